@@ -1,0 +1,27 @@
+# Warnings are set once here for every target of the project.
+add_library(orvanta_warnings INTERFACE)
+target_compile_options(orvanta_warnings INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wnon-virtual-dtor -Wimplicit-fallthrough -Wsuggest-override
+  -Wshadow=local -Wcast-qual -Wformat=2)
+if(ORVANTA_WERROR)
+  target_compile_options(orvanta_warnings INTERFACE -Werror)
+endif()
+
+add_library(orvanta_sanitize INTERFACE)
+if(ORVANTA_SANITIZE)
+  target_compile_options(orvanta_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(orvanta_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Every project library and executable links this: warnings plus the sanitizer switch.
+add_library(orvanta_options INTERFACE)
+target_link_libraries(orvanta_options INTERFACE orvanta_warnings orvanta_sanitize)
+
+# A library made of every source file in the calling folder; a folder's CMakeLists names only its links.
+function(orvanta_folder_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC orvanta_options ${ARGN})
+endfunction()

@@ -1,0 +1,57 @@
+// Pointer and key input of the current world. Backends (or tests) inject events between frames;
+// at the start of a frame they become this frame's state. The mouse stands for touch, pointer 0;
+// Escape is the back key. "Pointer over UI" is true while the pointer is over a UI element.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace orv {
+
+enum class Key { Escape, Space, Return, W, L, R, S, B, G, Left, Right, Up, Down, Other };
+
+class Input {
+public:
+    // Injection, from the backend or a test.
+    void pointerDown(Vec2 screen);
+    void pointerMove(Vec2 screen);
+    void pointerUp(Vec2 screen);
+    void keyDown(Key key);
+    void keyUp(Key key);
+    void setPointerOverUI(bool over) { pointerOverUI_ = over; }
+
+    // Called by the World at the start and the end of each frame.
+    void beginFrame();
+    void endFrame();
+
+    // Queries, for this frame.
+    [[nodiscard]] bool getMouseButtonDown(int button = 0) const { return button == 0 && pressedThisFrame_; }
+    [[nodiscard]] bool getMouseButton(int button = 0) const { return button == 0 && held_; }
+    [[nodiscard]] bool getMouseButtonUp(int button = 0) const { return button == 0 && releasedThisFrame_; }
+    [[nodiscard]] Vec2 mousePosition() const { return position_; }
+    [[nodiscard]] bool getKeyDown(Key key) const { return keysDown_.contains(key); }
+    [[nodiscard]] bool getKey(Key key) const { return keysHeld_.contains(key); }
+    [[nodiscard]] bool isPointerOverUI() const { return pointerOverUI_; }
+
+    // Static access to the current world's input, for game code.
+    static Input& current();
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+        Vec2 position;
+        Key key = Key::Other;
+    };
+    std::vector<Event> queue_;
+    Vec2 position_{};
+    bool held_ = false;
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+    bool pointerOverUI_ = false;
+    std::set<Key> keysDown_;
+    std::set<Key> keysHeld_;
+};
+
+}  // namespace orv

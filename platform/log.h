@@ -1,0 +1,52 @@
+// The log: one line per message at information or error level. Everything goes to stderr unless a
+// test or tool installs a capture, which collects the lines instead.
+#pragma once
+
+#include <fmt/format.h>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void info(std::string_view text);
+    static void error(std::string_view text);
+    template <class... A>
+    static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A>
+    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+
+    // Silences the default stderr output of this thread (the bot and benchmarks use it).
+    static void setQuiet(bool quiet);
+};
+
+// Collects this thread's log lines for as long as it lives; captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    [[nodiscard]] const std::vector<LogLine>& lines() const { return lines_; }
+    [[nodiscard]] bool contains(std::string_view fragment) const;
+    [[nodiscard]] int count(LogLevel level) const;
+    void clear() { lines_.clear(); }
+    void record(LogLine line) { lines_.push_back(std::move(line)); }
+
+private:
+    std::vector<LogLine> lines_;
+    LogCapture* previous_;
+};
+
+}  // namespace orv

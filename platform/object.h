@@ -1,0 +1,197 @@
+// Scene objects and their components: the building blocks every game class is made of.
+// A GameObject has a name, an active flag, a transform, children and components; components
+// get the lifecycle calls (awake, onEnable, start, update, fixedUpdate, lateUpdate, onDisable,
+// onDestroy) from the World that runs the frame. Destruction is deferred to the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace orv {
+
+class GameObject;
+class Scene;
+class World;
+
+class Transform {
+public:
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  // degrees about z
+
+    [[nodiscard]] Vec3 position() const;
+    void setPosition(Vec3 world);
+    [[nodiscard]] Vec3 lossyScale() const;
+    [[nodiscard]] float rotation() const;
+    [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 inverseTransformPoint(Vec3 world) const;
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] const std::string& name() const;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // Timed sequences owned by this component: they stop when its object is deactivated or destroyed.
+    RoutineRef startRoutine(Routine routine);
+    void stopRoutine(const RoutineRef& routine);
+    void stopAllRoutines();
+
+    [[nodiscard]] const Liveness& liveness() const { return liveness_; }
+    [[nodiscard]] bool destroyed() const { return !liveness_.alive() || destroying_; }
+
+    template <class T>
+    [[nodiscard]] T* getComponent() const;
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool destroying_ = false;
+    Liveness liveness_;
+};
+
+class GameObject {
+public:
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Creates an object under `parent`, or as a root of the current world's scene.
+    static GameObject& create(std::string name, GameObject* parent = nullptr);
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    [[nodiscard]] Transform& transform() { return transform_; }
+    [[nodiscard]] const Transform& transform() const { return transform_; }
+
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool value);
+
+    // The parent, or nullptr for a scene root.
+    [[nodiscard]] GameObject* parent() const;
+    void setParent(GameObject* newParent, bool keepWorldPosition = true);
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+    [[nodiscard]] GameObject* child(int index) const;
+    // Walks child names: find("Image/Boosters/Boost1"). Inactive children are found too.
+    [[nodiscard]] GameObject* find(std::string_view path) const;
+    [[nodiscard]] bool isChildOf(const GameObject& ancestor) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    [[nodiscard]] T* getComponent() const;
+    template <class T>
+    [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    [[nodiscard]] const Liveness& liveness() const { return liveness_; }
+    [[nodiscard]] bool destroyed() const { return !liveness_.alive() || destroying_; }
+    [[nodiscard]] Scene* scene() const { return scene_; }
+
+private:
+    friend class World;
+    friend class Scene;
+    GameObject(std::string name, Scene* scene);
+    void attachComponent(std::unique_ptr<Component> c);
+    void updateActiveInHierarchy(bool parentActive);
+    void collect(std::vector<GameObject*>& out, bool includeInactive) const;
+
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool isSceneRoot_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Liveness liveness_;
+};
+
+// Shorthand for destroying at the end of the frame (after `delay` scaled seconds).
+void destroy(GameObject* obj, float delay = 0);
+void destroy(Component* component);
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attachComponent(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<GameObject*> all;
+    collect(all, includeInactive);
+    for (GameObject* o : all)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<GameObject*> all;
+    collect(all, includeInactive);
+    std::vector<T*> out;
+    for (GameObject* o : all)
+        for (const auto& c : o->components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}
+
+}  // namespace orv

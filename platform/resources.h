@@ -1,0 +1,74 @@
+// Content loaded by resource path ("Levels/Level_3", "Scriptable/DebugSettings") from JSON files
+// under the assets folder. A missing or malformed file, or a field of the wrong kind, gives one
+// ContentError whose message names the file and the field; nothing crashes.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace orv {
+
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+
+    [[nodiscard]] bool exists(const std::string& path) const;
+    // The parsed file; cached, since content does not change while the game runs.
+    [[nodiscard]] const nlohmann::json& loadJson(const std::string& path);
+    [[nodiscard]] std::filesystem::path fileFor(const std::string& path) const;
+    [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+    // Resource paths (without extension) of the JSON files under a folder, sorted.
+    [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
+
+    static Resources& current();
+    // The assets folder: ORVANTA_ASSETS_DIR if set, else the one the build was made from.
+    static std::filesystem::path defaultRoot();
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
+};
+
+// Reads fields of one JSON object with errors that say where: "Levels/Level_3.json: fields[1].rows:
+// expected an array of strings".
+class ContentReader {
+public:
+    ContentReader(const nlohmann::json& node, std::string file, std::string where = "")
+        : node_(node), file_(std::move(file)), where_(std::move(where)) {}
+
+    [[nodiscard]] bool has(const std::string& key) const { return node_.is_object() && node_.contains(key); }
+    [[nodiscard]] int getInt(const std::string& key) const;
+    [[nodiscard]] int getInt(const std::string& key, int fallback) const;
+    [[nodiscard]] float getFloat(const std::string& key) const;
+    [[nodiscard]] float getFloat(const std::string& key, float fallback) const;
+    [[nodiscard]] bool getBool(const std::string& key, bool fallback) const;
+    [[nodiscard]] std::string getString(const std::string& key) const;
+    [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback) const;
+    [[nodiscard]] ContentReader object(const std::string& key) const;
+    [[nodiscard]] std::vector<ContentReader> array(const std::string& key) const;  // of objects
+    [[nodiscard]] std::vector<std::string> strings(const std::string& key) const;
+    [[nodiscard]] std::vector<int> ints(const std::string& key) const;
+    [[nodiscard]] const nlohmann::json& raw() const { return node_; }
+    [[nodiscard]] std::string fieldPath(const std::string& key) const;
+    [[noreturn]] void fail(const std::string& key, const std::string& what) const;
+    [[nodiscard]] const std::string& file() const { return file_; }
+
+private:
+    [[nodiscard]] const nlohmann::json& require(const std::string& key) const;
+    const nlohmann::json& node_;
+    std::string file_;
+    std::string where_;
+};
+
+}  // namespace orv

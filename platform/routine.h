@@ -1,0 +1,162 @@
+// Timed sequences as C++20 coroutines. A Routine is a member function of a component that
+// returns `Routine`; `component.startRoutine(run(args))` starts it at once and runs it up to its
+// first wait. Inside one:
+//   co_await wait(0.5);            // scaled seconds (time scale 0 freezes it)
+//   co_await waitUnscaled(0.5);    // real seconds, for the UI
+//   co_await nextFrame();  co_await endOfFrame();  co_await fixedUpdate();
+//   co_await until([&]{ return ready; });  co_await whileTrue([&]{ return busy; });
+//   co_await other(args);          // runs another routine to its end
+// A routine is stopped when its component's object is deactivated or destroyed; a routine that
+// awaits a stopped one ends too. An exception ends only the routine that threw it, and is logged.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+class Component;
+struct RoutineState;
+class Scheduler;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::exception_ptr error;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Awaiting a routine that has not started runs it as part of the awaiting one.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(Handle parent);
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() &&;
+
+    [[nodiscard]] Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// What a suspended routine waits for.
+enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, FixedUpdate, Until, While, Routine };
+
+struct RoutineState {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::weak_ptr<char> ownerAlive;
+    WaitKind wait = WaitKind::None;
+    double until = 0;   // time to resume at, for the seconds waits
+    long frame = 0;     // frame the wait began in
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> awaited;  // the routine this one waits for
+    std::shared_ptr<RoutineState> parent;   // the routine waiting for this one, when it is a child
+    bool running = false;
+    bool finished = false;  // ran to its end (or threw)
+    bool stopped = false;   // stopped before its end
+    [[nodiscard]] bool over() const { return finished || stopped; }
+};
+
+// A weak reference to a started routine, for stopping it or awaiting it from elsewhere.
+class RoutineRef {
+public:
+    RoutineRef() = default;
+    explicit RoutineRef(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    [[nodiscard]] bool running() const {
+        auto s = state_.lock();
+        return s && !s->over();
+    }
+    [[nodiscard]] bool finished() const {
+        auto s = state_.lock();
+        return s && s->finished;
+    }
+    [[nodiscard]] std::shared_ptr<RoutineState> lock() const { return state_.lock(); }
+    explicit operator bool() const { return running(); }
+
+    // Lets one routine wait for another that was started on its own.
+    struct Awaiter {
+        std::shared_ptr<RoutineState> target;
+        bool await_ready() const noexcept { return !target || target->over(); }
+        void await_suspend(Routine::Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return {state_.lock()}; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+// The waits. Each sets what the suspended routine waits for; the scheduler resumes it.
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds = 0;
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+[[nodiscard]] WaitAwaiter wait(double seconds);
+[[nodiscard]] WaitAwaiter waitUnscaled(double seconds);
+[[nodiscard]] WaitAwaiter nextFrame();
+[[nodiscard]] WaitAwaiter endOfFrame();
+[[nodiscard]] WaitAwaiter fixedUpdate();
+[[nodiscard]] WaitAwaiter until(std::function<bool()> predicate);
+[[nodiscard]] WaitAwaiter whileTrue(std::function<bool()> predicate);
+
+// Runs the routines of one world in the frame's passes.
+class Scheduler {
+public:
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    std::shared_ptr<RoutineState> start(Component& owner, Routine routine);
+    void stop(const std::shared_ptr<RoutineState>& state);
+    void stopOwnedBy(const Component& owner);
+    void stopAll();
+
+    // The frame's passes, called by the World in frame order.
+    void runFixedPass();
+    void runUpdatePass();
+    void runEndOfFramePass();
+
+    [[nodiscard]] std::size_t liveCount() const;
+
+    // Used by the awaiters: starts `child` on the owner of `parent` as a part of it.
+    bool startChild(RoutineState& parent, Routine::Handle child);
+
+private:
+    void resume(const std::shared_ptr<RoutineState>& s);
+    void afterResume(const std::shared_ptr<RoutineState>& s);
+    void finish(const std::shared_ptr<RoutineState>& s);
+    void destroyFrame(RoutineState& s);
+    [[nodiscard]] bool ready(const RoutineState& s, WaitKind pass) const;
+    void runPass(WaitKind pass);
+    void compact();
+
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    int passDepth_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,188 @@
+// The World runs one game: its scenes, the frame loop, time, input, routines, tweens, 2D queries,
+// the camera, random numbers, preferences and resources. One world is current per thread, so
+// tests and simulator threads each run a world of their own. Backends drive it with `step(dt)`.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace orv {
+
+class Input;
+class Tweens;
+class Physics2D;
+class Camera;
+class Preferences;
+class Resources;
+class Random;
+
+// A scene: a set of root objects, built by a named builder.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] GameObject& root() { return *root_; }
+    [[nodiscard]] std::vector<GameObject*> rootObjects() const;
+
+private:
+    std::string name_;
+    std::unique_ptr<GameObject> root_;
+    friend class World;
+    friend class GameObject;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// Progress of a background scene load; it completes a frame after it was asked for.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+// Something that draws the world after lateUpdate (the SDL renderer, the headless screenshot).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void draw(World& world) = 0;
+};
+
+struct WorldConfig {
+    int tweenCapacity = 800;
+    // Where preferences live; empty means an in-memory store (tests).
+    std::string preferencesFile;
+    // Where content is read from; empty means the build's assets folder or ORVANTA_ASSETS_DIR.
+    std::string assetsDir;
+    unsigned seed = 0;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this thread; the last one created that still lives.
+    [[nodiscard]] static World& current();
+    [[nodiscard]] static World* currentOrNull();
+
+    // One frame of `unscaledDt` seconds, in the engine's frame order.
+    void step(double unscaledDt);
+
+    [[nodiscard]] TimeState& time() { return time_; }
+    [[nodiscard]] Input& input() { return *input_; }
+    [[nodiscard]] Scheduler& routines() { return *scheduler_; }
+    [[nodiscard]] Tweens& tweens() { return *tweens_; }
+    [[nodiscard]] Physics2D& physics() { return *physics_; }
+    [[nodiscard]] Preferences& prefs() { return *prefs_; }
+    [[nodiscard]] Resources& resources() { return *resources_; }
+    [[nodiscard]] Random& random() { return *random_; }
+    [[nodiscard]] const WorldConfig& config() const { return config_; }
+    [[nodiscard]] int screenWidth() const { return config_.screenWidth; }
+    [[nodiscard]] int screenHeight() const { return config_.screenHeight; }
+    void setScreenSize(int w, int h);
+
+    // The main camera: the first active Camera component, if any.
+    [[nodiscard]] Camera* mainCamera() const;
+
+    // Scenes.
+    void registerScene(const std::string& name, SceneBuilder builder);
+    [[nodiscard]] bool hasScene(const std::string& name) const;
+    void loadScene(const std::string& name);  // at the end of this frame
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    [[nodiscard]] Scene& scene() { return *scene_; }
+    [[nodiscard]] GameObject& persistentRoot() { return *persistent_; }
+    void dontDestroyOnLoad(GameObject& obj);
+
+    // Scene-wide queries over active objects (the persistent ones included).
+    [[nodiscard]] GameObject* findActive(std::string_view name) const;
+    template <class T>
+    [[nodiscard]] T* findObjectOfType() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> findObjectsOfType() const;
+
+    void destroy(GameObject* obj, float delay = 0);
+    void destroy(Component* component);
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+
+    // Internal: component bookkeeping used by GameObject.
+    void registerComponent(Component* c);
+    void unregisterComponent(Component* c);
+    void componentEnabledChanged(Component* c);
+    void objectActivated(GameObject& obj);
+    void objectDeactivated(GameObject& obj);
+
+private:
+    void callStarts();
+    void forEachActive(void (World::*call)(Component*));
+    void processDestroyQueue();
+    void switchScenes();
+    void destroyNow(GameObject* obj);
+    void destroyComponentNow(Component* c);
+    void collectAllActive(std::vector<GameObject*>& out) const;
+
+    WorldConfig config_;
+    World* previous_ = nullptr;
+    TimeState time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Random> random_;
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<GameObject> persistent_;
+    std::vector<Component*> components_;  // every live component; nulls are compacted at frame end
+    std::vector<Component*> pendingStart_;
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+        double at;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::string pendingScene_;
+    struct PendingAsync {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        long askedFrame;
+    };
+    std::vector<PendingAsync> asyncLoads_;
+    Renderer* renderer_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* World::findObjectOfType() const {
+    std::vector<GameObject*> all;
+    collectAllActive(all);
+    for (GameObject* o : all)
+        if (T* t = o->getComponent<T>(); t && t->enabled()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType() const {
+    std::vector<GameObject*> all;
+    collectAllActive(all);
+    std::vector<T*> out;
+    for (GameObject* o : all)
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+    return out;
+}
+
+}  // namespace orv
