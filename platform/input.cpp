@@ -11,6 +11,10 @@ void Input::keyDown(Key key) { queue_.push_back({Event::KeyDown, {}, key}); }
 void Input::keyUp(Key key) { queue_.push_back({Event::KeyUp, {}, key}); }
 
 void Input::beginFrame() {
+    // This frame's presses and releases replace the last frame's, which stay readable until now.
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    keysDown_.clear();
     // A press and a release within one frame both show: the press this frame, the release the next.
     std::vector<Event> later;
     bool sawUp = false;
@@ -55,11 +59,7 @@ void Input::beginFrame() {
     queue_ = std::move(later);
 }
 
-void Input::endFrame() {
-    pressedThisFrame_ = false;
-    releasedThisFrame_ = false;
-    keysDown_.clear();
-}
+void Input::endFrame() {}
 
 Input& Input::current() { return World::current().input(); }
 
