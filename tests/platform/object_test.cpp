@@ -10,7 +10,6 @@ namespace {
 
 struct Counter : Component {
     int enables = 0, disables = 0, destroys = 0;
-    static inline int liveSingletons = 0;
     void onEnable() override { ++enables; }
     void onDisable() override { ++disables; }
     void onDestroy() override { ++destroys; }
