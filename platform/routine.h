@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -119,7 +120,7 @@ struct WaitAwaiter {
 [[nodiscard]] WaitAwaiter waitUnscaled(double seconds);
 [[nodiscard]] WaitAwaiter nextFrame();
 [[nodiscard]] WaitAwaiter endOfFrame();
-[[nodiscard]] WaitAwaiter fixedUpdate();
+[[nodiscard]] WaitAwaiter nextFixedUpdate();  // named apart from Component::fixedUpdate
 [[nodiscard]] WaitAwaiter until(std::function<bool()> predicate);
 [[nodiscard]] WaitAwaiter whileTrue(std::function<bool()> predicate);
 

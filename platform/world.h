@@ -126,7 +126,6 @@ public:
 
 private:
     void callStarts();
-    void forEachActive(void (World::*call)(Component*));
     void processDestroyQueue();
     void switchScenes();
     void destroyNow(GameObject* obj);

@@ -15,6 +15,7 @@ struct TestWorld {
 
     // Runs one frame.
     void frame() { runner.step(); }
+    void runFrames(int n) { runner.runFrames(n); }
     void runFor(double seconds) { runner.runFor(seconds); }
     bool runUntil(const std::function<bool()>& condition, double limitSeconds = 30) {
         return runner.runUntil(condition, limitSeconds);

@@ -1,0 +1,66 @@
+#include "platform/input.h"
+
+#include "platform/world.h"
+
+namespace orv {
+
+void Input::pointerDown(Vec2 screen) { queue_.push_back({Event::Down, screen}); }
+void Input::pointerMove(Vec2 screen) { queue_.push_back({Event::Move, screen}); }
+void Input::pointerUp(Vec2 screen) { queue_.push_back({Event::Up, screen}); }
+void Input::keyDown(Key key) { queue_.push_back({Event::KeyDown, {}, key}); }
+void Input::keyUp(Key key) { queue_.push_back({Event::KeyUp, {}, key}); }
+
+void Input::beginFrame() {
+    // This frame's presses and releases replace the last frame's, which stay readable until now.
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    keysDown_.clear();
+    // A press and a release within one frame both show: the press this frame, the release the next.
+    std::vector<Event> later;
+    bool sawUp = false;
+    for (const Event& e : queue_) {
+        if (sawUp && (e.kind == Event::Down || e.kind == Event::Move)) {
+            later.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+            case Event::Down:
+                if (pressedThisFrame_ || held_) {
+                    later.push_back(e);
+                    break;
+                }
+                position_ = e.position;
+                held_ = true;
+                pressedThisFrame_ = true;
+                break;
+            case Event::Move:
+                position_ = e.position;
+                break;
+            case Event::Up:
+                if (pressedThisFrame_) {
+                    later.push_back(e);
+                    sawUp = true;
+                    break;
+                }
+                position_ = e.position;
+                held_ = false;
+                releasedThisFrame_ = true;
+                sawUp = true;
+                break;
+            case Event::KeyDown:
+                keysDown_.insert(e.key);
+                keysHeld_.insert(e.key);
+                break;
+            case Event::KeyUp:
+                keysHeld_.erase(e.key);
+                break;
+        }
+    }
+    queue_ = std::move(later);
+}
+
+void Input::endFrame() {}
+
+Input& Input::current() { return World::current().input(); }
+
+}  // namespace orv

@@ -1,0 +1,158 @@
+#include "platform/resources.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+#include "platform/world.h"
+
+#ifndef ORVANTA_ASSETS_DIR
+#define ORVANTA_ASSETS_DIR "assets"
+#endif
+
+namespace orv {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Resources::Resources(fs::path root) : root_(std::move(root)) {}
+
+fs::path Resources::defaultRoot() {
+    if (const char* env = std::getenv("ORVANTA_ASSETS_DIR"); env && *env) return env;
+    return ORVANTA_ASSETS_DIR;
+}
+
+fs::path Resources::fileFor(const std::string& path) const { return root_ / (path + ".json"); }
+
+bool Resources::exists(const std::string& path) const {
+    std::error_code ec;
+    return fs::is_regular_file(fileFor(path), ec);
+}
+
+const json& Resources::loadJson(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return *it->second;
+    // Resource paths are names inside the assets folder, never a way out of it.
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
+        throw ContentError(fmt::format("{}: not a resource path", path));
+    fs::path file = fileFor(path);
+    std::ifstream in(file);
+    if (!in) throw ContentError(fmt::format("{}.json: missing (looked in {})", path, root_.string()));
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = std::make_unique<json>();
+    try {
+        *parsed = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw ContentError(fmt::format("{}.json: not valid JSON at byte {}: {}", path, e.byte, e.what()));
+    }
+    return *cache_.emplace(path, std::move(parsed)).first->second;
+}
+
+std::vector<std::string> Resources::list(const std::string& folder) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path dir = root_ / folder;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            out.push_back((fs::path(folder) / e.path().stem()).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Resources& Resources::current() { return World::current().resources(); }
+
+// ---- ContentReader ----
+
+std::string ContentReader::fieldPath(const std::string& key) const {
+    if (where_.empty()) return key;
+    if (key.empty()) return where_;
+    return where_ + "." + key;
+}
+
+void ContentReader::fail(const std::string& key, const std::string& what) const {
+    throw ContentError(fmt::format("{}: {}: {}", file_, fieldPath(key).empty() ? "(top)" : fieldPath(key), what));
+}
+
+const json& ContentReader::require(const std::string& key) const {
+    if (!node_.is_object()) fail("", "expected an object");
+    auto it = node_.find(key);
+    if (it == node_.end()) fail(key, "missing");
+    return *it;
+}
+
+int ContentReader::getInt(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_number_integer()) fail(key, "expected an integer");
+    auto n = v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) fail(key, "out of range");
+    return static_cast<int>(n);
+}
+int ContentReader::getInt(const std::string& key, int fallback) const { return has(key) ? getInt(key) : fallback; }
+
+float ContentReader::getFloat(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_number()) fail(key, "expected a number");
+    return v.get<float>();
+}
+float ContentReader::getFloat(const std::string& key, float fallback) const {
+    return has(key) ? getFloat(key) : fallback;
+}
+
+bool ContentReader::getBool(const std::string& key, bool fallback) const {
+    if (!has(key)) return fallback;
+    const json& v = node_.at(key);
+    if (!v.is_boolean()) fail(key, "expected true or false");
+    return v.get<bool>();
+}
+
+std::string ContentReader::getString(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_string()) fail(key, "expected a string");
+    return v.get<std::string>();
+}
+std::string ContentReader::getString(const std::string& key, const std::string& fallback) const {
+    return has(key) ? getString(key) : fallback;
+}
+
+ContentReader ContentReader::object(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_object()) fail(key, "expected an object");
+    return ContentReader(v, file_, fieldPath(key));
+}
+
+std::vector<ContentReader> ContentReader::array(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_array()) fail(key, "expected an array");
+    std::vector<ContentReader> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string at = fmt::format("{}[{}]", fieldPath(key), i);
+        if (!v[i].is_object()) throw ContentError(fmt::format("{}: {}: expected an object", file_, at));
+        out.emplace_back(v[i], file_, at);
+    }
+    return out;
+}
+
+std::vector<std::string> ContentReader::strings(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_array()) fail(key, "expected an array of strings");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string()) fail(fmt::format("{}[{}]", key, i), "expected a string");
+        out.push_back(v[i].get<std::string>());
+    }
+    return out;
+}
+
+std::vector<int> ContentReader::ints(const std::string& key) const {
+    const json& v = require(key);
+    if (!v.is_array()) fail(key, "expected an array of integers");
+    std::vector<int> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number_integer()) fail(fmt::format("{}[{}]", key, i), "expected an integer");
+        out.push_back(v[i].get<int>());
+    }
+    return out;
+}
+
+}  // namespace orv

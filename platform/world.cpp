@@ -1,0 +1,364 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+
+namespace orv {
+namespace {
+thread_local World* currentWorld = nullptr;
+}
+
+// ---- Scene ----
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    root_.reset(new GameObject("<scene " + name_ + ">", this));
+    root_->isSceneRoot_ = true;
+}
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& c : root_->children()) out.push_back(c.get());
+    return out;
+}
+
+// ---- World ----
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      previous_(currentWorld),
+      input_(std::make_unique<Input>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      tweens_(std::make_unique<Tweens>(config_.tweenCapacity)),
+      physics_(std::make_unique<Physics2D>()),
+      random_(std::make_unique<Random>(config_.seed)) {
+    currentWorld = this;
+    prefs_ = config_.preferencesFile.empty() ? std::make_unique<Preferences>()
+                                             : std::make_unique<Preferences>(config_.preferencesFile);
+    resources_ = std::make_unique<Resources>(config_.assetsDir.empty() ? Resources::defaultRoot()
+                                                                       : std::filesystem::path(config_.assetsDir));
+    scene_ = std::make_unique<Scene>("");
+    persistent_.reset(new GameObject("<persistent>", nullptr));
+    persistent_->isSceneRoot_ = true;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    World* saved = currentWorld;
+    currentWorld = this;
+    // Objects get their disable and destroy calls, so that singletons let go of themselves.
+    for (GameObject* root : scene_->rootObjects()) destroyNow(root);
+    std::vector<GameObject*> persistent;
+    for (const auto& c : persistent_->children()) persistent.push_back(c.get());
+    for (GameObject* o : persistent) destroyNow(o);
+    scheduler_->stopAll();
+    scene_.reset();
+    persistent_.reset();
+    currentWorld = saved == this ? previous_ : saved;
+}
+
+World& World::current() {
+    assert(currentWorld && "no World on this thread");
+    return *currentWorld;
+}
+
+World* World::currentOrNull() { return currentWorld; }
+
+void World::setScreenSize(int w, int h) {
+    config_.screenWidth = w;
+    config_.screenHeight = h;
+}
+
+Camera* World::mainCamera() const {
+    Camera* best = nullptr;
+    for (Component* c : components_) {
+        auto* cam = dynamic_cast<Camera*>(c);
+        if (cam && cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
+    }
+    return best;
+}
+
+void World::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool World::hasScene(const std::string& name) const { return builders_.contains(name); }
+
+void World::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::errorf("Scene not found: \"{}\"", name);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!hasScene(name)) {
+        Log::errorf("Scene not found: \"{}\"", name);
+        op->isDone = true;
+        return op;
+    }
+    asyncLoads_.push_back({name, op, time_.frameCount});
+    return op;
+}
+
+void World::dontDestroyOnLoad(GameObject& obj) {
+    GameObject* top = &obj;
+    while (top->parent()) top = top->parent();
+    top->setParent(persistent_.get());
+    top->scene_ = nullptr;
+}
+
+void World::collectAllActive(std::vector<GameObject*>& out) const {
+    for (const auto& c : scene_->root().children()) c->collect(out, false);
+    for (const auto& c : persistent_->children()) c->collect(out, false);
+}
+
+GameObject* World::findActive(std::string_view name) const {
+    std::vector<GameObject*> all;
+    collectAllActive(all);
+    for (GameObject* o : all)
+        if (o->name == name) return o;
+    return nullptr;
+}
+
+void World::destroy(GameObject* obj, float delay) {
+    if (!obj || obj->isSceneRoot_) return;
+    destroyQueue_.push_back({Handle<GameObject>(obj), {}, time_.time + delay});
+}
+
+void World::destroy(Component* component) {
+    if (!component) return;
+    destroyQueue_.push_back({{}, Handle<Component>(component), time_.time});
+}
+
+// ---- component bookkeeping ----
+
+void World::registerComponent(Component* c) {
+    components_.push_back(c);
+    GameObject& obj = c->gameObject();
+    if (!obj.activeInHierarchy()) return;
+    c->awoken_ = true;
+    c->awake();
+    if (c->enabled_ && !c->destroying_ && obj.activeInHierarchy() && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->onEnable();
+    }
+    pendingStart_.push_back(c);
+}
+
+void World::unregisterComponent(Component* c) {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if (*it == c) {
+            *it = nullptr;
+            break;
+        }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::componentEnabledChanged(Component* c) {
+    if (!c->gameObject().activeInHierarchy() || c->destroying_) return;
+    if (c->enabled_) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (!c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+        }
+        if (!c->started_) pendingStart_.push_back(c);
+    } else if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+    }
+}
+
+void World::objectActivated(GameObject& obj) {
+    for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->destroying_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+        }
+        if (!c->started_) pendingStart_.push_back(c);
+    }
+}
+
+void World::objectDeactivated(GameObject& obj) {
+    for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        scheduler_->stopOwnedBy(*c);
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+    }
+}
+
+// ---- the frame ----
+
+void World::callStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        if (!c || c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // starts when it is first active and enabled
+        c->started_ = true;
+        c->start();
+    }
+}
+
+
+void World::step(double unscaledDt) {
+    World* saved = currentWorld;
+    currentWorld = this;
+
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = static_cast<float>(unscaledDt);
+    t.unscaledTime += unscaledDt;
+    t.deltaTime = static_cast<float>(unscaledDt * t.timeScale);
+    t.time += unscaledDt * t.timeScale;
+
+    input_->beginFrame();
+    callStarts();
+
+    // Components added during a pass first get their calls on the next one.
+    auto eachActive = [this](auto&& fn) {
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) fn(c);
+        }
+    };
+
+    t.fixedAccumulator += unscaledDt * t.timeScale;
+    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        eachActive([](Component* c) { c->fixedUpdate(); });
+        scheduler_->runFixedPass();
+        t.inFixedStep = false;
+    }
+
+    eachActive([](Component* c) { c->update(); });
+    scheduler_->runUpdatePass();
+    tweens_->update(t.deltaTime, t.unscaledDeltaTime);
+    eachActive([](Component* c) { c->lateUpdate(); });
+    if (renderer_) renderer_->draw(*this);
+    scheduler_->runEndOfFramePass();
+    processDestroyQueue();
+    switchScenes();
+    input_->endFrame();
+    std::erase(components_, nullptr);
+
+    currentWorld = saved;
+}
+
+void World::processDestroyQueue() {
+    if (destroyQueue_.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroyQueue_) (d.at <= time_.time + 1e-9 ? due : later).push_back(d);
+    destroyQueue_ = std::move(later);
+    for (auto& d : due) {
+        if (Component* c = d.component.get()) destroyComponentNow(c);
+        if (GameObject* o = d.object.get(); o && !o->destroying_) destroyNow(o);
+    }
+}
+
+void World::destroyComponentNow(Component* c) {
+    if (c->destroying_) return;
+    scheduler_->stopOwnedBy(*c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+    }
+    c->destroying_ = true;
+    if (c->awoken_) c->onDestroy();
+    GameObject& obj = c->gameObject();
+    for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
+        if (it->get() == c) {
+            std::unique_ptr<Component> dying = std::move(*it);
+            obj.components_.erase(it);
+            dying->liveness_.kill();
+            unregisterComponent(c);
+            break;
+        }
+}
+
+void World::destroyNow(GameObject* obj) {
+    // Disable and destroy calls run for the whole subtree before any memory goes.
+    std::vector<GameObject*> subtree;
+    obj->collect(subtree, true);
+    for (GameObject* o : subtree) o->destroying_ = true;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        for (auto& c : (*it)->components_) {
+            scheduler_->stopOwnedBy(*c);
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->onDisable();
+            }
+        }
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        for (auto& c : (*it)->components_) {
+            c->destroying_ = true;
+            if (c->awoken_) c->onDestroy();
+        }
+    GameObject* host = obj->parent_;
+    if (!host) return;
+    auto& siblings = host->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+        if (it->get() == obj) {
+            std::unique_ptr<GameObject> dying = std::move(*it);
+            siblings.erase(it);
+            break;  // the destructor unregisters the components and kills the handles
+        }
+}
+
+void World::switchScenes() {
+    std::string next;
+    for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
+        if (time_.frameCount > it->askedFrame) {
+            it->op->progress = 0.9f;
+            if (it->op->allowSceneActivation && next.empty()) {
+                next = it->name;
+                it->op->progress = 1;
+                it->op->isDone = true;
+                it = asyncLoads_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    if (!pendingScene_.empty()) next = std::exchange(pendingScene_, {});
+    if (next.empty()) return;
+
+    for (GameObject* root : scene_->rootObjects()) destroyNow(root);
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [](const PendingDestroy& d) { return !d.object && !d.component; }),
+                        destroyQueue_.end());
+    scene_ = std::make_unique<Scene>(next);
+    Log::infof("Scene \"{}\" loaded", next);
+    builders_[next](*scene_);
+}
+
+}  // namespace orv
