@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/world.h"
@@ -40,6 +41,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         return nullptr;
     }
     w->videoStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing; those only count when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "SDL found no display, only its " + driver + " video driver";
+        return nullptr;
+    }
     const int logicalW = world.screenWidth(), logicalH = world.screenHeight();
     // The largest portrait window that fits the display, at most the logical size.
     int winH = logicalH, winW = logicalW;
