@@ -1,0 +1,42 @@
+// Calls from the level controller into the parts of the game that are built around it (the match
+// cycle's searches, the win sequence, the menus' popups and sounds, the economy). The scene that
+// creates the controller fills the ones it has; an empty hook is skipped, as the game does with
+// any missing object. Each entry says when the controller calls it.
+#pragma once
+
+#include <functional>
+
+#include "platform/routine.h"
+
+namespace orv {
+
+struct LevelHooks {
+    // Entering PrepareGame and Playing: start the search for possible moves.
+    std::function<void()> startPossibleMoveSearch;
+    // Entering WaitForPopup: a fresh idle hint sequence, started on the controller (which stops
+    // the previous one first, so exactly one runs).
+    std::function<Routine()> idleHint;
+    // Entering PreWinAnimations: the win sequence, started on the controller.
+    std::function<Routine()> winSequence;
+    // Three seconds after PreFailed / 0.3 s after BombFailed, before the pre-failed popup is shown:
+    // put it in its "failed" or "bomb" form.
+    std::function<void()> setFailed;
+    std::function<void()> setBombFailed;
+    // Entering Win: the second clip of the sound bank's completion list.
+    std::function<void()> playCompleteSound;
+    // Entering Win with a win reward of at least 1: the economy shows and grants it.
+    std::function<void(int amount)> showGemsReward;
+    // Level preparation: reset the score bar when the scene has one.
+    std::function<void()> initScoreBar;
+    // End of board generation: apply the pre-game boosts.
+    std::function<void()> setPreBoosts;
+    // Switching to the board: the economy stores the server date as its exit date, once received.
+    std::function<void()> storeExitDate;
+    // The offer-wall button.
+    std::function<void()> requestOfferWall;
+    // A restart's game-start check (the start popup's play check: a life left, or the AI switch).
+    // Without one the level starts at once: nothing in the scene counts lives.
+    std::function<void()> startGameCheck;
+};
+
+}  // namespace orv

@@ -1,0 +1,59 @@
+// The three settings records the level controller reads when it is first enabled: developer
+// switches ("Scriptable/DebugSettings"), rule switches for special pieces
+// ("Scriptable/AdditionalSettings") and the gems given on every win ("Scriptable/WinReward").
+// Each is a JSON object whose keys are the field names below; a missing key keeps its default.
+#pragma once
+
+#include <string>
+
+#include "platform/input.h"
+
+namespace orv {
+
+class Resources;
+
+struct DebugSettingsRecord {
+    bool BonusCombinesShowLog = false;
+    bool DestroyLog = false;
+    bool FallingLog = false;
+    bool StackTrace = false;
+    bool ShowLogImmediately = false;
+    bool AI = false;  // automatic play: a decided level logs its result and restarts
+    int testLevel = 0;
+    float TimeScaleUI = 1;
+    float TimeScaleItems = 1;
+    bool enableHotkeys = false;
+    // Hot keys of the developer build, by key name in the record ("W", "Escape", …).
+    Key Win = Key::W;
+    Key Lose = Key::L;
+    Key Restart = Key::R;
+    Key SubSwitch = Key::S;
+    Key Back = Key::B;
+    Key Regen = Key::G;
+    std::string TestLanguage;
+
+    inline static constexpr const char* resourcePath = "Scriptable/DebugSettings";
+    // Throws ContentError naming the file and the field when the record is malformed.
+    [[nodiscard]] static DebugSettingsRecord load(Resources& resources);
+};
+
+struct AdditionalSettingsRecord {
+    bool MulticolorSpreadJellyOnlyUnder = false;
+    bool StripedStopByUndestroyable = false;
+    bool DoubleMulticolorDestroySolid = false;
+
+    inline static constexpr const char* resourcePath = "Scriptable/AdditionalSettings";
+    [[nodiscard]] static AdditionalSettingsRecord load(Resources& resources);
+};
+
+struct WinRewardRecord {
+    int winRewardAmount = 0;
+
+    inline static constexpr const char* resourcePath = "Scriptable/WinReward";
+    [[nodiscard]] static WinRewardRecord load(Resources& resources);
+};
+
+// "W" → Key::W, "Escape" → Key::Escape; nothing for a name the engine has no key for.
+[[nodiscard]] bool keyFromName(const std::string& name, Key& out);
+
+}  // namespace orv
