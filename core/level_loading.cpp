@@ -189,7 +189,7 @@ Routine LevelManager::AnimateField(Vec3 destPos, float cameraParametersSize) {
     double startTime = Time::timeExact();
     float covered = 0;
     while (covered < distance) {
-        co_await fixedUpdate();
+        co_await nextFixedUpdate();
         auto elapsed = static_cast<float>(Time::timeExact() - startTime);
         covered = elapsed * cameraMoveSpeed;
         Vec3& local = transform().localPosition;

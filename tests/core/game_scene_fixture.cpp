@@ -28,7 +28,7 @@ GameScene BuildGameScene(ActionLog& log) {
     s.level = &GameObject::create("Level");
     s.level->setActive(false);
     s.fieldsParent = &GameObject::create("FieldsParent", s.level);
-    s.failedWord = &probed(log, "FailedWord", s.level, false);
+    s.failedWord = &probed(log, "FailedWord", nullptr, false);
 
     GameObject& canvas = GameObject::create("CanvasGlobal");
     s.menus = &canvas.addComponent<MenuReference>();
@@ -61,6 +61,7 @@ GameScene BuildGameScene(ActionLog& log) {
     h.initScoreBar = [&log] { log.push_back("initScoreBar"); };
     h.setPreBoosts = [&log] { log.push_back("setPreBoosts"); };
     s.controller = &controller;
+    log.clear();  // from here on, only what the controller does
     cameraObject.setActive(true);
     return s;
 }

@@ -4,7 +4,9 @@
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/restart_level.h"
+#include "board/item.h"
 #include "game_scene_fixture.h"
+#include "level_files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{GameState::WaitAfterClose, 0.1, {}},
         StateCase{GameState::BlockedGame, 0.1, {}},
         StateCase{GameState::BombFailed, 0.4, {"setBombFailed", "show PreFailed"}}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(gameStateName(info.param.state)); });
+    [](const ::testing::TestParamInfo<StateCase>& p) { return std::string(gameStateName(p.param.state)); });
 
 TEST_F(GameStatesTest, WinWithoutARewardShowsNoGems) {
     scene.controller->winRewardAmount = 0;
@@ -135,12 +137,12 @@ TEST_P(DragBlock, LiftsByItselfAfterThreeSecondsUnlessANewMoveBegan) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, DragBlock,
                          ::testing::Values(DragCase{"SameMove", false, false}, DragCase{"NewMove", true, true}),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GameStatesTest, ReleasingTheDragBlockLetsGoOfThePieceInUse) {
-    // The piece itself is the board's; any non-null pointer stands for "a piece is in use".
-    alignas(Item*) static char pieceStandIn;
-    Item::usedItem = reinterpret_cast<Item*>(&pieceStandIn);
+    auto& piece = GameObject::create("Piece").addComponent<Item>();
+    Item::usedItem = &piece;
+    ASSERT_FALSE(scene.controller->DragBlocked());  // released even when it was not set
     scene.controller->DragBlocked(false);
     EXPECT_EQ(Item::usedItem, nullptr);
 }
@@ -186,7 +188,8 @@ struct LevelTestCase {
 class LevelTestRequest : public ::testing::Test, public ::testing::WithParamInterface<LevelTestCase> {
 protected:
     LevelTestRequest() { CrosssceneData::reset(); }
-    testing::TestWorld world;
+    testing::LevelFiles files{{{1, 1}}};
+    testing::TestWorld world{files.config()};
     ActionLog log;
 };
 
@@ -211,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LevelTestCase{"Plain", false, false, GameState::PrepareGame, 0},
                       LevelTestCase{"KeptForTestByPlay", false, true, GameState::PrepareGame, 1},
                       LevelTestCase{"DuringARestart", true, false, GameState::Map, 1}),
-    [](const ::testing::TestParamInfo<LevelTestCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LevelTestCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace orv
