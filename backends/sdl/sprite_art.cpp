@@ -209,16 +209,19 @@ void paintGem(Canvas& c, Rgba colour, int shapeIndex) {
     c.fill(shine, withAlpha(kWhite, 0.55f));
 }
 
-void paintStripes(Canvas& c, int shapeIndex, bool horizontal) {
+void paintStripes(Canvas& c, Rgba colour, int shapeIndex, bool horizontal) {
     float u = c.unit();
     auto shape = [&](Vec2 p) { return pieceShape(shapeIndex, p, u) + u * 0.07f; };
     for (int i = -1; i <= 1; ++i) {
         float offset = static_cast<float>(i) * u * 0.36f;
-        auto band = [&, offset](Vec2 p) {
-            float d = std::fabs((horizontal ? p.y : p.x) - offset) - u * 0.08f;
-            return std::max(d, shape(p));
+        auto band = [&, offset](float halfWidth) {
+            return [&, offset, halfWidth](Vec2 p) {
+                return std::max(std::fabs((horizontal ? p.y : p.x) - offset) - halfWidth, shape(p));
+            };
         };
-        c.fill(band, withAlpha(kWhite, 0.85f));
+        // A dark edge, so that the stripes show on the light colours too.
+        c.fill(band(u * 0.12f), shade(colour, 0.5f));
+        c.fill(band(u * 0.075f), withAlpha(kWhite, 0.95f));
     }
 }
 
@@ -330,8 +333,9 @@ bool paintItem(Canvas& c, const std::vector<std::string>& id) {
                        kind == "package" || kind == "marmalade" || kind == "spiral" || kind == "timebomb";
     if (!known) return false;
     paintGem(c, kPieceColours[static_cast<std::size_t>(colour)], colour);
-    if (kind == "horizontal_striped") paintStripes(c, colour, true);
-    if (kind == "vertical_striped") paintStripes(c, colour, false);
+    const Rgba body = kPieceColours[static_cast<std::size_t>(colour)];
+    if (kind == "horizontal_striped") paintStripes(c, body, colour, true);
+    if (kind == "vertical_striped") paintStripes(c, body, colour, false);
     if (kind == "package") paintPackage(c);
     if (kind == "marmalade") paintMarmalade(c);
     if (kind == "spiral") paintSpiralMark(c);
