@@ -202,24 +202,38 @@ TEST_F(LevelLoadingTest, TheMapDestroysTheBoards) {
     EXPECT_EQ(c.GetLastSubLevel(), 1);
 }
 
-TEST_F(LevelLoadingTest, ALevelWithNoStoredDescriptionIsRefusedAndPlayStaysOnTheMap) {
+TEST_F(LevelLoadingTest, ALevelWithNoStoredDescriptionIsRefusedBeforePlayAndPlayStaysOnTheMap) {
     LogCapture capture;
     log.clear();
     play(kMissingLevel);
     LevelManager& c = controller();
     EXPECT_EQ(c.gameStatus(), GameState::Map);
-    EXPECT_TRUE(capture.contains("Level 9999"));
+    EXPECT_TRUE(capture.contains("Level 9999")) << "the message does not name the level";
     EXPECT_GE(capture.count(LogLevel::Error), 1);
     EXPECT_TRUE(c.fieldBoards.empty());
     EXPECT_TRUE(scene.map->activeSelf());
     EXPECT_FALSE(scene.level->activeSelf());
     EXPECT_EQ(CrosssceneData::passLevelCounter, 0);
-    EXPECT_EQ(log, ActionLog{});
+    EXPECT_EQ(log, ActionLog{}) << "nothing of a level start may happen";
     world.runFor(2);
     EXPECT_EQ(c.gameStatus(), GameState::Map);
 
     // The start popup's look-up of the level's targets is refused the same way.
     EXPECT_FALSE(c.LoadLevel());
+    EXPECT_EQ(c.levelData, nullptr);
+}
+
+TEST_F(LevelLoadingTest, AMalformedLevelFileEndsBackOnTheMapWithTheFileAndFieldNamed) {
+    files.writeLevel(903, {{"limit", -3}, {"fields", {{{"rows", {". . ."}}}}}});
+    LogCapture capture;
+    play(903);
+    LevelManager& c = controller();
+    EXPECT_EQ(c.gameStatus(), GameState::Map);
+    EXPECT_TRUE(capture.contains("Levels/Level_903.json")) << "the message does not name the file";
+    EXPECT_TRUE(capture.contains("limit")) << "the message does not name the field";
+    EXPECT_TRUE(c.fieldBoards.empty());
+    EXPECT_TRUE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.level->activeSelf());
 }
 
 TEST_F(LevelLoadingTest, ChoosingALevelOnTheMapLoadsItsDescriptionWithoutBoards) {
@@ -270,6 +284,35 @@ TEST(LevelRestart, ReloadsTheSceneAndStartsTheSameLevelAgain) {
     world.frame();
     EXPECT_FALSE(RestartLevel::exists());
     EXPECT_EQ(CrosssceneData::passLevelCounter, 2);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(AutomaticPlay, WithTheAISwitchAndATestLevelTheGameStartsThatLevelByItself) {
+    CrosssceneData::reset();
+    testing::LevelFiles files{{{kThreeBoardLevel, 3}}};
+    files.writeRecord("Scriptable/DebugSettings", {{"AI", true}, {"testLevel", kThreeBoardLevel}});
+    testing::TestWorld world(files.config());
+    ActionLog log;
+    std::optional<testing::GameScene> scene;
+    int builds = 0;
+    world.world.registerScene("game", [&](Scene&) {
+        ++builds;
+        scene = testing::BuildGameScene(log);
+    });
+    world.world.loadScene("game");
+    ASSERT_TRUE(world.runUntil([&] { return builds == 2; }, 5)) << "entering the map did not restart";
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), kThreeBoardLevel);
+    ASSERT_TRUE(world.runUntil([&] { return LevelManager::GetGameStatus() == GameState::PrepareGame; }, 5));
+    EXPECT_EQ(LevelManager::THIS->currentLevel, kThreeBoardLevel);
+    EXPECT_EQ(LevelManager::THIS->GetLastSubLevel(), 3);
+    // The restarted scene showed the map instead of restarting once more.
+    world.runFor(1);
+    EXPECT_EQ(builds, 2);
 }
 
 }  // namespace
