@@ -90,6 +90,7 @@ TEST_F(LevelLoadingTest, ThreeBoardsArePlacedSideBySideAndTheCameraPansFromBeyon
     EXPECT_NEAR(start.z, -10, 1e-4);
     EXPECT_TRUE(scene.level->activeSelf());
     EXPECT_FALSE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.mapCamera->enabled());
 
     // The pan runs right to left without turning back, and ends exactly on the first board.
     // Every board's clean-up enters WaitForPopup; only the first entry starts a pan.
@@ -169,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(Boards, ChangingSubLevel,
                                            SubLevelCase{"FromTheLast", 3, 3, false}),
                          [](const ::testing::TestParamInfo<SubLevelCase>& p) { return std::string(p.param.name); });
 
+struct LimitCase {
+    const char* name;
+    const char* limitType;
+    bool extraMovesShown;
+    bool extraTimeShown;
+};
+
+class BoostBar : public LevelLoadingTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(BoostBar, ShowsTheButtonThatFitsTheLimit) {
+    files.writeLevel(904, {{"limitType", GetParam().limitType}, {"limit", 30}, {"fields", {{{"rows", {". . .", ". . .", ". . ."}}}}}});
+    play(904);
+    ASSERT_EQ(controller().GetLastSubLevel(), 1);
+    EXPECT_EQ(scene.extraMovesButton->activeSelf(), GetParam().extraMovesShown);
+    EXPECT_EQ(scene.extraTimeButton->activeSelf(), GetParam().extraTimeShown);
+    EXPECT_TRUE(scene.level->find("BombButton")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BoostBar,
+                         ::testing::Values(LimitCase{"Moves", "MOVES", true, false}, LimitCase{"Time", "TIME", false, true}),
+                         [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
+
 TEST_F(LevelLoadingTest, ASecondCameraMoveWhileOneRunsDoesNothing) {
     play(kThreeBoardLevel);
     runUntilThePanEnds();
@@ -195,6 +218,7 @@ TEST_F(LevelLoadingTest, TheMapDestroysTheBoards) {
     EXPECT_TRUE(scene.map->activeSelf());
     EXPECT_FALSE(scene.level->activeSelf());
     EXPECT_FLOAT_EQ(c.getComponent<Camera>()->orthographicSize, 5.3f);
+    EXPECT_TRUE(scene.mapCamera->enabled());
     EXPECT_EQ(log, (ActionLog{"show LevelsMap", "OnMapState"}));
 
     // The same controller can play another level afterwards.
