@@ -8,6 +8,7 @@
 #include "core/map_selection.h"
 #include "core/menu_reference.h"
 #include "core/win_sequence.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
 
