@@ -107,6 +107,28 @@ GameObject* overlayParent() {
 // many of them.
 constexpr int kMaxSpecialsSetOff = 500;
 
+bool anyAlive(const std::vector<Handle<GameObject>>& objects) {
+    return std::any_of(objects.begin(), objects.end(), [](const auto& o) { return bool(o); });
+}
+
+bool hasSpecials(FieldBoard* board) { return board && !board->GetAllExtaItems().empty(); }
+
+// Sets off the first special piece of the board: a colour bomb against a random plain piece, any
+// other by destroying it. False when the board has none.
+bool setOffFirstSpecial(FieldBoard* board) {
+    if (!board) return false;
+    std::vector<Item*> specials = board->GetAllExtaItems();
+    if (specials.empty()) return false;
+    Item* special = specials.front();
+    if (special->currentType == ItemsTypes::MULTICOLOR) {
+        std::vector<Item*> plain = board->GetRandomItems(1);
+        special->Check(special, plain.empty() ? nullptr : plain.front());
+    } else {
+        special->DestroyItem(false, true);
+    }
+    return true;
+}
+
 }  // namespace
 
 void LevelManager::CheckStars() {
@@ -171,35 +193,27 @@ Routine LevelManager::PreWinLoop(int limit) {
         if (skipWin) co_return;
     }
     if (!trails.empty()) {
-        co_await until([this, trails] {
-            return skipWin || std::none_of(trails.begin(), trails.end(), [](const auto& t) { return bool(t); });
-        });
+        const std::vector<Handle<GameObject>>* flying = &trails;
+        co_await until([this, flying] { return skipWin || !anyAlive(*flying); });
         if (skipWin) co_return;
     }
     if (levelData) levelData->limit = 0;
 
-    for (int setOff = 0;; ++setOff) {
-        board = field();
-        std::vector<Item*> specials = board ? board->GetAllExtaItems() : std::vector<Item*>{};
-        if (!specials.empty() && GameStatus != GameState::Win && setOff < kMaxSpecialsSetOff) {
-            Item* special = specials.front();
-            if (special->currentType == ItemsTypes::MULTICOLOR) {
-                std::vector<Item*> plain = board->GetRandomItems(1);
-                special->Check(special, plain.empty() ? nullptr : plain.front());
-            } else {
-                special->DestroyItem(false, true);
-            }
+    // Every special piece left goes off, one at a time, until the board is quiet.
+    int setOff = 0;
+    while (true) {
+        if (GameStatus != GameState::Win && setOff < kMaxSpecialsSetOff && setOffFirstSpecial(field())) {
+            ++setOff;
             DragBlocked(true);
             co_await waitUnlessSkipped(this, 0.1);
             if (skipWin) co_return;
             if (auto& find = LevelFlowHooks::current().findMatches) find();
             continue;
         }
-        if (setOff >= kMaxSpecialsSetOff) Log::errorf("win sequence: special pieces still left after {}", setOff);
         co_await whileTrue([this] { return findMatchesStarted && !skipWin; });
         if (skipWin) co_return;
-        board = field();
-        if (board && !board->GetAllExtaItems().empty() && setOff < kMaxSpecialsSetOff) continue;
+        if (setOff < kMaxSpecialsSetOff && hasSpecials(field())) continue;
+        if (setOff >= kMaxSpecialsSetOff) Log::errorf("win sequence: special pieces still left after {}", setOff);
         if (auto& find = LevelFlowHooks::current().findMatches) find();
         break;
     }

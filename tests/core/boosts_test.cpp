@@ -4,6 +4,7 @@
 
 #include "board/item.h"
 #include "core/boosts.h"
+#include "core/level_flow.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "winlose_scene.h"
@@ -100,7 +101,7 @@ TEST(BoostsTest, StripesAndPackagesSpendOneEachMakeTwoAndTwoAndNoneOnARegenerati
     Prefs::setInt("Packages", 1);
     BoostIcon& stripes = scene.addBarButton(BoostType::Stripes);
     BoostIcon& packages = scene.addBarButton(BoostType::Packages);
-    scene.state(GameState::Map);  // chosen on the start popup
+    ASSERT_EQ(scene.controller->gameStatus(), GameState::Map);  // chosen on the start popup
     Boosts::Tap(*scene.controller, stripes);
     Boosts::Tap(*scene.controller, packages);
     EXPECT_EQ(scene.controller->BoostStriped, 2);
@@ -124,7 +125,7 @@ TEST(BoostsTest, StripesAndPackagesSpendOneEachMakeTwoAndTwoAndNoneOnARegenerati
 
 TEST(BoostsTest, ABoardWithOnePlainPieceConvertsItAndStillSpendsOne) {
     // One plain piece among holes and an ingredient.
-    LevelScene scene({". _ .", "_ _ _"}, {"2 . I"});
+    LevelScene scene({". _ .", "_ _ _"}, {"2 . I", ". . ."});
     Prefs::setInt("Packages", 2);
     scene.controller->BoostPackage = 2;
     scene.controller->SetPreBoosts();
