@@ -5,6 +5,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/square.h"
+#include "core/level_manager.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/world.h"
 
@@ -303,6 +308,175 @@ const std::vector<int>& CombineManager::CheckCellCombines(std::vector<int>& foun
         mark(inCounted_, c);
     }
     return counted_;
+}
+
+}  // namespace orv
+
+// ---- Over a board ----
+
+namespace orv {
+
+namespace {
+
+// Whether a piece may join a match: it exists, takes part in colour matches, is neither falling
+// nor being destroyed, and is neither a colour bomb nor an ingredient.
+bool eligible(const Item* it) {
+    return it && it->Combinable && !it->falling && !it->destroying && it->currentType != ItemsTypes::MULTICOLOR &&
+           it->currentType != ItemsTypes::INGREDIENT;
+}
+
+Item* pieceAt(const FieldBoard& field, int index) {
+    if (index < 0 || index >= static_cast<int>(field.squaresArray.size())) return nullptr;
+    Square* sq = field.squaresArray[static_cast<std::size_t>(index)];
+    return sq ? sq->Item() : nullptr;
+}
+
+int boardIndex(const Item& it, int cols) {
+    const Square* sq = it.square.get();
+    return sq ? sq->row * cols + sq->col : -1;
+}
+
+}  // namespace
+
+void CombineManager::ReadCells(const FieldBoard& field, MatchCells& out) {
+    const BoardCells& bc = field.cells();
+    out.cols = bc.cols;
+    out.rows = bc.rows;
+    const int n = bc.cols * bc.rows;
+    constexpr std::uint8_t need = BoardCells::PiecePresent | BoardCells::PieceMatchable;
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<ItemsTypes>(bc.kind[static_cast<std::size_t>(i)]);
+        bool ok = (bc.piece[static_cast<std::size_t>(i)] & need) == need && k != ItemsTypes::MULTICOLOR &&
+                  k != ItemsTypes::INGREDIENT;
+        out.code[static_cast<std::size_t>(i)] = ok ? bc.color[static_cast<std::size_t>(i)] : MatchCells::kNoPiece;
+    }
+    for (int i = n; i < n + 16 && i < static_cast<int>(out.code.size()); ++i)
+        out.code[static_cast<std::size_t>(i)] = MatchCells::kNoPiece;
+}
+
+void CombineManager::toItemCombine(const CellCombine& cc, const FieldBoard& field, Combine& out) const {
+    out.items.clear();
+    out.addingItem.reset();
+    for (int cell : cc.cells)
+        if (Item* it = pieceAt(field, cell)) out.items.emplace_back(it);
+    if (!out.items.empty()) out.addingItem = out.items.back();
+    out.hCount = cc.hCount;
+    out.vCount = cc.vCount;
+    out.color = cc.color;
+    out.nextType = cc.nextType;
+    out.latestItemPositionH = out.latestItemPositionV = {-1, -1};
+}
+
+const std::vector<Combine>& CombineManager::GetCombines(FieldBoard& field, ItemsTypes prioritise) {
+    prioritiseItem = prioritise;
+    ReadCells(field, cells_);
+    std::uint32_t across[MatchCells::kMaxSide], down[MatchCells::kMaxSide];
+    if (!lineStarts(cells_, across, down)) {
+        result_.clear();
+        return result_;
+    }
+    // The view knows colours, kinds and the Combinable flag; whether a piece is falling or being
+    // destroyed is read from the pieces on the lines it shows. Leaving a piece out never makes a
+    // line, so only those squares can change the answer.
+    const int cols = cells_.cols;
+    auto check = [&](int index) {
+        std::int8_t& code = cells_.code[static_cast<std::size_t>(index)];
+        if (code < 0) return;
+        const Item* it = pieceAt(field, index);
+        if (!eligible(it) || it->color() != code) code = MatchCells::kNoPiece;
+    };
+    for (int r = 0; r < cells_.rows; ++r) {
+        for (std::uint32_t m = across[r]; m; m &= m - 1) {
+            int c = __builtin_ctz(m);
+            for (int k = 0; k < 3; ++k) check(r * cols + c + k);
+        }
+        for (std::uint32_t m = down[r]; m; m &= m - 1) {
+            int c = __builtin_ctz(m);
+            for (int k = 0; k < 3; ++k) check((r + k) * cols + c);
+        }
+    }
+    const std::vector<int>& ids = ScanCells(cells_);
+    result_.resize(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) toItemCombine(pool_[static_cast<std::size_t>(ids[i])], field, result_[i]);
+    return result_;
+}
+
+std::vector<std::vector<Handle<Item>>> CombineManager::GetCombinedItems(FieldBoard& field, bool setNextItemType) {
+    std::vector<std::vector<Handle<Item>>> out;
+    const std::vector<Combine>& combines = GetCombines(field, ItemsTypes::NONE);
+    LevelManager* lm = LevelManager::THIS;
+    for (const Combine& c : combines) {
+        if (c.items.empty()) continue;
+        if (setNextItemType) {
+            Item* chosen = c.items[static_cast<std::size_t>(Random::range(0, static_cast<int>(c.items.size())))].get();
+            auto contains = [&](Item* it) {
+                return it && std::any_of(c.items.begin(), c.items.end(), [&](const Handle<Item>& h) { return h.get() == it; });
+            };
+            Item* dragged = lm ? lm->lastDraggedItem.get() : nullptr;
+            Item* switched = lm ? lm->lastSwitchedItem.get() : nullptr;
+            if (contains(dragged)) {
+                chosen = dragged;
+            } else if (chosen && dragged && dragged->color() != chosen->color() && contains(switched)) {
+                chosen = switched;
+            }
+            if (chosen) chosen->NextType(c.nextType);
+        }
+        out.push_back(c.items);
+    }
+    return out;
+}
+
+std::vector<Combine> CombineManager::CheckCombines(std::map<Item*, Combine*>& d,
+                                                   const std::vector<Combine*>& foundCombines) {
+    std::vector<Combine> out;
+    if (foundCombines.empty()) return out;
+    // The board the pieces lie on gives the index space.
+    const FieldBoard* field = nullptr;
+    for (const Combine* c : foundCombines)
+        for (const auto& h : c->items)
+            if (Item* it = h.get(); it && it->square && it->square->field) field = it->square->field;
+    if (!field) return out;
+    const int cols = field->maxCols();
+    used_ = 0;
+    found_.clear();
+    owner_.assign(static_cast<std::size_t>(cols * field->maxRows()), -1);
+    std::map<const Combine*, int> ids;
+    for (const Combine* c : foundCombines) {
+        int id = newCellCombine();
+        ids[c] = id;
+        CellCombine& cc = pool_[static_cast<std::size_t>(id)];
+        for (const auto& h : c->items)
+            if (Item* it = h.get()) cc.cells.push_back(boardIndex(*it, cols));
+        cc.cells.erase(std::remove(cc.cells.begin(), cc.cells.end(), -1), cc.cells.end());
+        cc.hCount = c->hCount;
+        cc.vCount = c->vCount;
+        cc.color = c->color;
+        found_.push_back(id);
+    }
+    for (const auto& [item, combine] : d) {
+        auto it = ids.find(combine);
+        int cell = item ? boardIndex(*item, cols) : -1;
+        if (it != ids.end() && cell >= 0) owner_[static_cast<std::size_t>(cell)] = it->second;
+    }
+    const std::vector<int>& counted = CheckCellCombines(found_, owner_, cols);
+    out.resize(counted.size());
+    for (std::size_t i = 0; i < counted.size(); ++i) toItemCombine(pool_[static_cast<std::size_t>(counted[i])], *field, out[i]);
+    return out;
+}
+
+ItemsTypes CombineManager::SetNextItemType(const Combine& combine, std::vector<Handle<Item>>& found) {
+    found.clear();
+    const FieldBoard* field = nullptr;
+    std::vector<int> cells;
+    for (const auto& h : combine.items)
+        if (Item* it = h.get(); it && it->square && it->square->field) field = it->square->field;
+    if (!field) return ItemsTypes::NONE;
+    for (const auto& h : combine.items)
+        if (Item* it = h.get(); it && boardIndex(*it, field->maxCols()) >= 0) cells.push_back(boardIndex(*it, field->maxCols()));
+    ItemsTypes t = bonusItemCombiner.GetBonusCombine(cells.data(), static_cast<int>(cells.size()), field->maxCols(), scratch_);
+    for (int cell : scratch_)
+        if (Item* it = pieceAt(*field, cell)) found.emplace_back(it);
+    return t;
 }
 
 }  // namespace orv
