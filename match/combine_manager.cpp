@@ -65,6 +65,15 @@ CombineManager::CombineManager() {
     if (World* w = World::currentOrNull()) bonusItemCombiner = BonusItemCombiner::FromContent(w->resources());
 }
 
+CombineManager& CombineManager::Current() {
+    if (LevelManager* lm = LevelManager::THIS) {
+        if (!lm->combineManager) lm->combineManager = std::make_shared<CombineManager>();
+        return *lm->combineManager;
+    }
+    thread_local CombineManager standalone;
+    return standalone;
+}
+
 CombineManager::CombineManager(BonusItemCombiner combiner) : bonusItemCombiner(std::move(combiner)) {}
 
 int CombineManager::newCellCombine() {

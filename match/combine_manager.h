@@ -37,6 +37,10 @@ public:
     CombineManager();
     explicit CombineManager(BonusItemCombiner combiner);
 
+    // The controller's match finder (made on first use, kept in LevelManager::combineManager), or
+    // one of this thread's own when there is no controller.
+    [[nodiscard]] static CombineManager& Current();
+
     BonusItemCombiner bonusItemCombiner;
     ItemsTypes prioritiseItem = ItemsTypes::NONE;
     int maxCols = 0;
