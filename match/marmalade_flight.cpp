@@ -65,10 +65,10 @@ void MarmaladeClaims::clear() { claims.clear(); }
 void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
     LevelManager* lm = LevelManager::THIS;
     Square* sq = marmalade.square.get();
-    if (!lm || !sq || !sq->field) return;
+    if (!sq || !sq->field) return;
     auto* kind = marmalade.gameObject().getComponent<ItemMarmalade>();
     const int count = kind && !kind->marmalades.empty() ? static_cast<int>(kind->marmalades.size()) : kDefaultFlights;
-    const bool partnerOnJelly = lm->lastSwitchedItem && lm->lastSwitchedItem->square &&
+    const bool partnerOnJelly = lm && lm->lastSwitchedItem && lm->lastSwitchedItem->square &&
                                 lm->lastSwitchedItem->square->type == SquareTypes::JellyBlock;
     std::vector<Handle<GameObject>> flights;
     for (int i = 0; i < count; ++i) {
@@ -76,6 +76,7 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
         obj.transform().setPosition(marmalade.transform().position());
         auto& fly = obj.addComponent<MarmaladeFly>();
         fly.thisItem = &marmalade;
+        fly.board = sq->field;
         fly.priority = i;
         if (marmalade.hasItemForEditor) fly.targets = marmalade.itemForEditor.TargetMarmaladePositions;
         if (t != ItemsTypes::MULTICOLOR && t != ItemsTypes::MARMALADE && t != ItemsTypes::INGREDIENT)
@@ -84,7 +85,7 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
         fly.startRoutine(fly.StartFly());
         flights.emplace_back(&obj);
     }
-    lm->startRoutine(WaitForFlights(Handle<Item>(&marmalade), std::move(flights)));
+    sq->field->startRoutine(WaitForFlights(Handle<Item>(&marmalade), std::move(flights)));
 }
 
 Routine MarmaladeFly::WaitForFlights(Handle<Item> marmalade, std::vector<Handle<GameObject>> flights) {
@@ -104,8 +105,7 @@ bool MarmaladeFly::keep(const void* target, const Item* piece) const {
 }
 
 void MarmaladeFly::FindTarget() {
-    LevelManager* lm = LevelManager::THIS;
-    FieldBoard* board = lm ? lm->field() : nullptr;
+    FieldBoard* board = this->board.get();
     if (!board) return;
     struct Candidate {
         Item* piece;
@@ -170,8 +170,8 @@ void MarmaladeFly::FindTarget() {
 Routine MarmaladeFly::StartFly() {
     canBeStarted = true;
     // A short rise towards the board's middle first.
-    if (LevelManager::THIS && LevelManager::THIS->field()) {
-        const Vec2 centre = LevelManager::THIS->field()->GetCenter();
+    if (board) {
+        const Vec2 centre = board->GetCenter();
         const Vec3 from = transform().position();
         const Vec3 to(centre.x + static_cast<float>(priority - 1) * 0.4f, centre.y, from.z);
         const double t0 = Time::timeExact();
@@ -182,9 +182,9 @@ Routine MarmaladeFly::StartFly() {
         }
     }
     // Designer targets come first.
-    if (LevelManager::THIS && LevelManager::THIS->field())
+    if (board)
         for (const Vector2Int& t : targets) {
-            Square* s = LevelManager::THIS->field()->GetSquare(t.x, t.y);
+            Square* s = board->GetSquare(t.x, t.y);
             Item* p = s ? s->Item() : nullptr;
             if (p && !MarmaladeClaims::of(p) && !targetItem) {
                 targetItem = p;

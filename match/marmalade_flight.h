@@ -42,6 +42,7 @@ public:
     static constexpr double kFlightSeconds = 0.4;
 
     Handle<Item> thisItem;
+    Handle<FieldBoard> board;
     ItemsTypes nextItemType = ItemsTypes::NONE;
     bool setJelly = false;
     std::vector<Vector2Int> targets;

@@ -20,6 +20,8 @@ EffectHooks& EffectHooks::current() {
     return hooks;
 }
 
+thread_local AdditionalSettingsRecord SpecialEffects::rulesWithoutController;
+
 namespace {
 
 EffectHooks& hooks() { return EffectHooks::current(); }
@@ -88,6 +90,10 @@ FieldBoard* boardOf(const Item& it) {
 
 LevelManager* controller() { return LevelManager::THIS; }
 
+AdditionalSettingsRecord rules() {
+    return LevelManager::THIS ? LevelManager::THIS->AdditionalSettings : SpecialEffects::rulesWithoutController;
+}
+
 // A line effect from one piece to another (the colour bomb's lightning); only drawn.
 void lightning(const Item&, const Item&) {}
 
@@ -114,7 +120,7 @@ void pushUnique(std::vector<Square*>& out, Square* s) {
 // ---- Board lines and blocks ----
 
 std::vector<Item*> SpecialEffects::GetRow(FieldBoard& board, const Square& square) {
-    const bool stop = controller() && controller()->AdditionalSettings.StripedStopByUndestroyable;
+    const bool stop = rules().StripedStopByUndestroyable;
     std::vector<Item*> out;
     auto walk = [&](int step) {
         for (int col = square.col; col >= 0 && col < board.maxCols(); col += step) {
@@ -129,7 +135,7 @@ std::vector<Item*> SpecialEffects::GetRow(FieldBoard& board, const Square& squar
 }
 
 std::vector<Item*> SpecialEffects::GetColumn(FieldBoard& board, const Square& square) {
-    const bool stop = controller() && controller()->AdditionalSettings.StripedStopByUndestroyable;
+    const bool stop = rules().StripedStopByUndestroyable;
     std::vector<Item*> out;
     auto walk = [&](int step) {
         for (int row = square.row; row >= 0 && row < board.maxRows(); row += step) {
@@ -185,6 +191,7 @@ void SpecialEffects::install() {
 void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
     (void)item1;
     LevelManager* lm = controller();
+    FieldBoard* host = boardOf(self);
     Square* sq = self.square.get();
     switch (self.currentType) {
         case ItemsTypes::NONE:
@@ -202,10 +209,10 @@ void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
             return;
         case ItemsTypes::VERTICAL_STRIPED:
         case ItemsTypes::HORIZONTAL_STRIPED:
-            if (lm) lm->startRoutine(StripedBlast(Handle<Item>(&self)));
+            if (host) host->startRoutine(StripedBlast(Handle<Item>(&self)));
             return;
         case ItemsTypes::PACKAGE:
-            if (lm) lm->startRoutine(PackageExplosion(Handle<Item>(&self)));
+            if (host) host->startRoutine(PackageExplosion(Handle<Item>(&self)));
             return;
         case ItemsTypes::MULTICOLOR: {
             if (item2) {
@@ -308,13 +315,12 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
 void SpecialEffects::DestroyColor(Item& bomb, int color) {
     sound("colorBombExpl");
     FieldBoard* board = boardOf(bomb);
-    LevelManager* lm = controller();
-    if (!board || !lm) return;
+    if (!board) return;
     std::vector<Handle<Item>> pieces;
     for (Item* p : board->GetItemsByColor(color))
         if (p != &bomb && !p->destroying) pieces.emplace_back(p);
     Handle<Item> b(&bomb);
-    lm->startRoutine(IterateItems(
+    board->startRoutine(IterateItems(
         std::move(pieces), b,
         [b](Item& p) {
             if (!b) return;
@@ -360,8 +366,8 @@ void SpecialEffects::Check(Item& self, Item* item1, Item* item2) {
         case ItemsTypes::VERTICAL_STRIPED:
         case ItemsTypes::HORIZONTAL_STRIPED:
             if (isStriped(tb)) CheckStripes(*a, *b);
-            if (tb == ItemsTypes::PACKAGE && a->gameObject().activeInHierarchy() && controller())
-                controller()->startRoutine(StripePackage(Handle<Item>(a), Handle<Item>(b)));
+            if (tb == ItemsTypes::PACKAGE && a->gameObject().activeInHierarchy())
+                if (FieldBoard* host = boardOf(*a)) host->startRoutine(StripePackage(Handle<Item>(a), Handle<Item>(b)));
             if (tb == ItemsTypes::MULTICOLOR || tb == ItemsTypes::MARMALADE) Check(*b, b, a);
             return;
         case ItemsTypes::PACKAGE:
@@ -464,8 +470,8 @@ void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
     if (auto* mc = kind<ItemMulticolor>(bomb)) mc->jellySpread = onJelly(&bomb) || onJelly(item2);
     if (item2 && !item2->Combinable && item2->currentType != ItemsTypes::MULTICOLOR) return;
     bomb.destroying = true;
-    LevelManager* lm = controller();
-    if (!item2 || !lm) return;
+    FieldBoard* host = boardOf(bomb);
+    if (!item2 || !host) return;
     switch (item2->currentType) {
         case ItemsTypes::NONE:
             DestroyColor(bomb, item2->color());
@@ -475,13 +481,13 @@ void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
             // The partner leaves with the sweep, not by a colour clear of its own.
             item2->destroying = true;
             smoothDestroy(*item2);
-            lm->startRoutine(DestroyDoubleMulticolor(Handle<Item>(&bomb), Handle<Item>(item2)));
+            host->startRoutine(DestroyDoubleMulticolor(Handle<Item>(&bomb), Handle<Item>(item2)));
             return;
         case ItemsTypes::MARMALADE:
         case ItemsTypes::PACKAGE:
         case ItemsTypes::VERTICAL_STRIPED:
         case ItemsTypes::HORIZONTAL_STRIPED:
-            lm->startRoutine(SetTypeByColor(Handle<Item>(&bomb), Handle<Item>(item2)));
+            host->startRoutine(SetTypeByColor(Handle<Item>(&bomb), Handle<Item>(item2)));
             return;
         default:
             return;
@@ -490,10 +496,9 @@ void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
 
 Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> partner) {
     FieldBoard* board = bomb ? boardOf(*bomb) : nullptr;
-    LevelManager* lm = controller();
-    if (!board || !lm) co_return;
+    if (!board) co_return;
     Handle<FieldBoard> boardHandle(board);
-    const AdditionalSettingsRecord rules = lm->AdditionalSettings;
+    const AdditionalSettingsRecord rule = rules();
     const bool jellySpread = kind<ItemMulticolor>(*bomb) && kind<ItemMulticolor>(*bomb)->jellySpread;
     for (int col = 0; boardHandle && col < boardHandle->maxCols(); ++col) {
         std::vector<Handle<Item>> pieces;
@@ -506,17 +511,17 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
             if (auto* m = kind<ItemMarmalade>(*h)) m->noMarmaladeLaunch = true;
             if (bomb) lightning(*bomb, *h);
             if (jellySpread && h->square) makeJelly(*h->square);
-            if (rules.MulticolorSpreadJellyOnlyUnder)
+            if (rule.MulticolorSpreadJellyOnlyUnder)
                 h->DestroyItem(false, true, nullptr, false);
             else if (bomb)
                 h->DestroyItem(true, true, bomb.get(), true);  // as by a colour bomb's own clear
             if (h) lit.push_back(h.get());
         }
-        if (rules.DoubleMulticolorDestroySolid)
+        if (rule.DoubleMulticolorDestroySolid)
             for (Square* s : GetColumnSquare(*boardHandle, col))
                 if (s->type == SquareTypes::SolidBlock) s->DestroyBlock();
         checkItems(lit);
-        if (rules.MulticolorSpreadJellyOnlyUnder && hooks().destroyPipeline) {
+        if (rule.MulticolorSpreadJellyOnlyUnder && hooks().destroyPipeline) {
             std::function<bool()> done = hooks().destroyPipeline(lit);
             if (done) co_await until(done);
         }
@@ -529,8 +534,7 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
 Routine SpecialEffects::SetTypeByColor(Handle<Item> bomb, Handle<Item> partner) {
     if (!bomb || !partner) co_return;
     FieldBoard* board = boardOf(*bomb);
-    LevelManager* lm = controller();
-    if (!board || !lm) co_return;
+    if (!board) co_return;
     const int color = partner->color();
     const ItemsTypes k = partner->currentType;
     std::vector<Handle<Item>> pieces;
@@ -540,7 +544,7 @@ Routine SpecialEffects::SetTypeByColor(Handle<Item> bomb, Handle<Item> partner) 
     auto claim = std::make_shared<MarmaladeClaim>();
     partner->DestroyItem(false, true, nullptr, false);
     auto finished = std::make_shared<bool>(false);
-    lm->startRoutine(IterateItems(
+    board->startRoutine(IterateItems(
         std::move(pieces), bomb,
         [k, claim, bomb](Item& p) {
             ItemsTypes t = k;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/items_types.h"
+#include "core/settings_records.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 
@@ -43,6 +44,9 @@ struct EffectHooks {
 
 class SpecialEffects {
 public:
+    // The rule switches when no level controller is present (tests of single boards).
+    static thread_local AdditionalSettingsRecord rulesWithoutController;
+
     // Fills the board's hooks for kind effects and combinations.
     static void install();
 
