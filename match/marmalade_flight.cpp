@@ -20,10 +20,12 @@ namespace {
 thread_local std::map<const void*, std::weak_ptr<MarmaladeClaim>> claims;
 
 void makeJelly(Square& sq) {
-    if (!sq.IsNone() && sq.type != SquareTypes::JellyBlock) sq.AddLayer(SquareTypes::JellyBlock);
+    if (!sq.IsNone() && sq.GetTopType() != SquareTypes::JellyBlock) sq.AddLayer(SquareTypes::JellyBlock);
 }
 
+// Plain pieces always go when hit; special kinds say so themselves.
 bool explodable(const Item& p) {
+    if (p.currentType == ItemsTypes::NONE) return true;
     const IItemInterface* k = p.GetTopItemInterface();
     return k && k->IsExplodable();
 }
@@ -69,7 +71,7 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
     auto* kind = marmalade.gameObject().getComponent<ItemMarmalade>();
     const int count = kind && !kind->marmalades.empty() ? static_cast<int>(kind->marmalades.size()) : kDefaultFlights;
     const bool partnerOnJelly = lm && lm->lastSwitchedItem && lm->lastSwitchedItem->square &&
-                                lm->lastSwitchedItem->square->type == SquareTypes::JellyBlock;
+                                lm->lastSwitchedItem->square->GetTopType() == SquareTypes::JellyBlock;
     std::vector<Handle<GameObject>> flights;
     for (int i = 0; i < count; ++i) {
         GameObject& obj = GameObject::create("MarmaladeFly", nullptr);
@@ -81,16 +83,17 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
         if (marmalade.hasItemForEditor) fly.targets = marmalade.itemForEditor.TargetMarmaladePositions;
         if (t != ItemsTypes::MULTICOLOR && t != ItemsTypes::MARMALADE && t != ItemsTypes::INGREDIENT)
             fly.nextItemType = t;
-        fly.setJelly = sq->type == SquareTypes::JellyBlock || partnerOnJelly;
+        fly.setJelly = sq->GetTopType() == SquareTypes::JellyBlock || partnerOnJelly;
         fly.startRoutine(fly.StartFly());
         flights.emplace_back(&obj);
     }
-    sq->field->startRoutine(WaitForFlights(Handle<Item>(&marmalade), std::move(flights)));
+    sq->field->startRoutine(
+        WaitForFlights(Handle<Item>(&marmalade), std::make_shared<std::vector<Handle<GameObject>>>(std::move(flights))));
 }
 
-Routine MarmaladeFly::WaitForFlights(Handle<Item> marmalade, std::vector<Handle<GameObject>> flights) {
+Routine MarmaladeFly::WaitForFlights(Handle<Item> marmalade, std::shared_ptr<std::vector<Handle<GameObject>>> flights) {
     co_await whileTrue([flights] {
-        return std::any_of(flights.begin(), flights.end(),
+        return std::any_of(flights->begin(), flights->end(),
                            [](const Handle<GameObject>& f) { return f && f->activeInHierarchy(); });
     });
     if (marmalade) finalRemoval(*marmalade);
@@ -121,7 +124,7 @@ void MarmaladeFly::FindTarget() {
     // 1. Jelly to spread, or lonely and caged pieces.
     if (setJelly) {
         for (Square* s : squares)
-            if (!s->IsNone() && s->type != SquareTypes::JellyBlock && s->Item() && explodable(*s->Item()))
+            if (!s->IsNone() && s->GetTopType() != SquareTypes::JellyBlock && s->Item() && explodable(*s->Item()))
                 addPiece(s->Item());
     } else {
         for (Square* s : squares) {

@@ -72,7 +72,7 @@ private:
     void ReachItem();
     void DestroyMarmalade();
     [[nodiscard]] bool keep(const void* target, const Item* piece) const;
-    static Routine WaitForFlights(Handle<Item> marmalade, std::vector<Handle<GameObject>> flights);
+    static Routine WaitForFlights(Handle<Item> marmalade, std::shared_ptr<std::vector<Handle<GameObject>>> flights);
 };
 
 }  // namespace orv

@@ -70,16 +70,16 @@ void sound(const char* clip) {
 
 bool isStriped(ItemsTypes t) { return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED; }
 
-bool onJelly(const Item* it) { return it && it->square && it->square->type == SquareTypes::JellyBlock; }
+bool onJelly(const Item* it) { return it && it->square && it->square->GetTopType() == SquareTypes::JellyBlock; }
 
 bool anyJelly(const std::vector<Square*>& squares) {
     return std::any_of(squares.begin(), squares.end(),
-                       [](const Square* s) { return s && s->type == SquareTypes::JellyBlock; });
+                       [](const Square* s) { return s && s->GetTopType() == SquareTypes::JellyBlock; });
 }
 
 // The square becomes jelly (a jelly layer under its piece), unless it is jelly already.
 void makeJelly(Square& sq) {
-    if (sq.IsNone() || sq.type == SquareTypes::JellyBlock) return;
+    if (sq.IsNone() || sq.GetTopType() == SquareTypes::JellyBlock) return;
     sq.AddLayer(SquareTypes::JellyBlock);
 }
 
@@ -125,7 +125,7 @@ std::vector<Item*> SpecialEffects::GetRow(FieldBoard& board, const Square& squar
     auto walk = [&](int step) {
         for (int col = square.col; col >= 0 && col < board.maxCols(); col += step) {
             Square* s = board.GetSquare(col, square.row, true);
-            if (stop && s->type == SquareTypes::UndestrBlock) break;
+            if (stop && s->GetTopType() == SquareTypes::UndestrBlock) break;
             if (Item* it = s->Item()) out.push_back(it);
         }
     };
@@ -140,7 +140,7 @@ std::vector<Item*> SpecialEffects::GetColumn(FieldBoard& board, const Square& sq
     auto walk = [&](int step) {
         for (int row = square.row; row >= 0 && row < board.maxRows(); row += step) {
             Square* s = board.GetSquare(square.col, row, true);
-            if (stop && s->type == SquareTypes::UndestrBlock) break;
+            if (stop && s->GetTopType() == SquareTypes::UndestrBlock) break;
             if (Item* it = s->Item()) out.push_back(it);
         }
     };
@@ -219,7 +219,7 @@ void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
                 smoothDestroy(self);
                 return;
             }
-            if (sq && sq->type == SquareTypes::WireBlock) sq->DestroyBlock();  // the bomb still goes off
+            if (sq && sq->GetTopType() == SquareTypes::WireBlock) sq->DestroyBlock();  // the bomb still goes off
             if (lm && lm->gameStatus() == GameState::PreWinAnimations)
                 if (FieldBoard* board = boardOf(self))
                     for (Square* s : board->GetSquares())
@@ -247,7 +247,7 @@ Routine SpecialEffects::StripedBlast(Handle<Item> self) {
     if (!it || !it->square) co_return;
     Handle<Square> sq = it->square;
     sq->DestroyBlock();
-    if (sq->type == SquareTypes::WireBlock) {
+    if (sq->GetTopType() == SquareTypes::WireBlock) {
         stopDestroy(*it);
         co_return;
     }
@@ -275,7 +275,7 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
     Item* it = self.get();
     if (!it || !it->square) co_return;
     Handle<Square> sq = it->square;
-    if (sq->type == SquareTypes::WireBlock) {
+    if (sq->GetTopType() == SquareTypes::WireBlock) {
         sq->DestroyBlock();
         stopDestroy(*it);
         co_return;
@@ -519,7 +519,7 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
         }
         if (rule.DoubleMulticolorDestroySolid)
             for (Square* s : GetColumnSquare(*boardHandle, col))
-                if (s->type == SquareTypes::SolidBlock) s->DestroyBlock();
+                if (s->GetTopType() == SquareTypes::SolidBlock) s->DestroyBlock();
         checkItems(lit);
         if (rule.MulticolorSpreadJellyOnlyUnder && hooks().destroyPipeline) {
             std::function<bool()> done = hooks().destroyPipeline(lit);
@@ -572,7 +572,7 @@ Routine SpecialEffects::SetTypeByColor(Handle<Item> bomb, Handle<Item> partner) 
 
 void SpecialEffects::MarmaladeDestroy(Item& self, Item* item2) {
     Square* sq = self.square.get();
-    if (sq && sq->type == SquareTypes::WireBlock) {
+    if (sq && sq->GetTopType() == SquareTypes::WireBlock) {
         sq->DestroyBlock();
         return;
     }
