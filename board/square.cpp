@@ -62,7 +62,7 @@ bool Square::IsAvailable() const { return !IsNone() && !GetSubSquare().undestroy
 bool Square::IsUndestroyable() const { return GetSubSquare().undestroyable; }
 bool Square::IsHaveDestroybleObstacle() const {
     const Square& s = GetSubSquare();
-    return !s.undestroyable && !s.canMoveIn;
+    return !IsNone() && !s.undestroyable && !s.canMoveIn;
 }
 
 bool Square::IsSolidAbove() const {
