@@ -4,6 +4,8 @@
 
 #include "board/square.h"
 #include "core/boost_icon.h"
+#include "match/match_cycle.h"
+#include "match/moves_installer.h"
 #include "moves_scene.h"
 
 namespace orv {
@@ -151,6 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoTimeBombsWithAMatch", {"T1 T0 1 1", "1 2 0 3", "2 0 3 2"}, true},
                       PairCase{"StripedWithPlainWithoutAMatch", {"V0 1 2 3", "1 2 0 1", "2 0 1 2"}, false}),
     [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// With the whole match cycle: a line of four made by a swap leaves a striped piece where the
+// dragged piece arrived, and the board settles.
+TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
+    PlayScene s({". . . . .", ". . . . .", ". . . . .", ". . . . ."},
+                {"0 1 0 0 2", "1 0 2 3 4", "2 3 4 1 0", "3 4 1 2 3"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    s.play();
+    s.drag(1, 1, {0, 0.5f});  // the 0 below goes up into the row
+    s.world.runFor(4);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    Item* made = s.fixture.item(1, 0);
+    ASSERT_NE(made, nullptr) << s.fixture.dump();
+    EXPECT_TRUE(made->currentType == ItemsTypes::VERTICAL_STRIPED || made->currentType == ItemsTypes::HORIZONTAL_STRIPED)
+        << static_cast<int>(made->currentType) << "\n" << s.fixture.dump();
+    EXPECT_EQ(made->color(), 0);
+    EXPECT_FALSE(s.lm->DragBlocked());
+}
 
 }  // namespace
 }  // namespace orv
