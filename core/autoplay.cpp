@@ -11,6 +11,8 @@
 #include "core/orientation_game_camera_handle.h"
 #include "core/win_lose.h"
 #include "match/ai.h"
+#include "match/idle_direction_hint.h"
+#include "match/special_effects.h"
 #include "match/swap_input.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -30,14 +32,20 @@ void buildAutoplayScene(Scene&) {
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
     GameObject& fields = GameObject::create("FieldsParent", &level);
-    camera.addComponent<AI>();
+    auto& ai = camera.addComponent<AI>();
     camera.addComponent<SwapInput>();
+    SpecialEffects::install();
     // The controller is enabled last, with its scene fields set, as a scene file would have it.
     camera.setActive(false);
     auto& controller = camera.addComponent<LevelManager>();
     controller.LevelsMap = &map;
     controller.Level = &level;
     controller.FieldsParent = &fields;
+    Handle<AI> search(&ai);
+    controller.hooks.startPossibleMoveSearch = [search] {
+        if (search) search->startSearch();
+    };
+    controller.hooks.idleHint = [] { return IdleDirectionHint::IdleItemsDirection(); };
     installLevelFlow(controller);
     camera.setActive(true);
 }

@@ -4,12 +4,12 @@
 
 #include "board/field_board.h"
 #include "board/item.h"
+#include "board/item_kinds.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "match/special_effects.h"
-#include "match/target_checks.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
@@ -28,9 +28,16 @@ void effectAt(const char* name, Vec3 at, float seconds) {
     destroy(&effect, seconds);
 }
 
+// A plain piece always goes; a special kind only when explosions may set it off.
 bool explodable(Item& piece) {
-    IItemInterface* kind = piece.GetTopItemInterface();
-    return !kind || kind->IsExplodable();
+    auto* special = dynamic_cast<ItemSpecialBase*>(piece.GetTopItemInterface());
+    return !special || special->IsExplodable();
+}
+
+bool hasJelly(const Square& square) {
+    for (const auto& layer : square.subSquares)
+        if (layer && layer->type == SquareTypes::JellyBlock) return true;
+    return false;
 }
 
 void explode(Item& piece) { piece.DestroyItem(true, true, nullptr, false); }
@@ -58,7 +65,7 @@ void BoostAnimation::OnFinished(BoostType type) {
     bool spread = level && level->IsTargetByActionExist(CollectingTypes::Spread);
     Square* touched = square.get();
     if (type == BoostType::Bomb && touched) {
-        if (spread && touched->type != SquareTypes::JellyBlock) touched->AddLayer(SquareTypes::JellyBlock);
+        if (spread && !hasJelly(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
         if (Item* piece = touched->Item()) explode(*piece);
     }
     FieldBoard* board = controller ? controller->field() : nullptr;
@@ -70,7 +77,8 @@ void BoostAnimation::OnFinished(BoostType type) {
             pieces.emplace_back(piece);
             if (piece->square) squares.push_back(piece->square.get());
         }
-        if (spread) TargetChecks::CheckSquares(squares);
+        if (spread)
+            if (auto& check = EffectHooks::current().checkSquares) check(squares);
         for (const Handle<Item>& piece : pieces)
             if (piece && explodable(*piece)) explode(*piece);
     }
