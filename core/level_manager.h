@@ -200,6 +200,22 @@ public:
     // Moves play to the next board.
     void ChangeSubLevel();
 
+    // Boosts (core/boosts.cpp): applies the chosen pre-game boosts to the board being played;
+    // shows the lock of every bar button of another type than the armed one; hides all locks.
+    void SetPreBoosts();
+    void LockBoosts();
+    void UnLockBoosts();
+
+    // Win and loss (core/win_lose.cpp): the one decision point after a move, a target reached
+    // or a clock tick; its effect is a state change.
+    void CheckWinLose();
+
+    // The win sequence and the stars (core/win_sequence.cpp).
+    Routine PreWinAnimationsCor();
+    Routine PreWinLoop(int limit);
+    // Raises `stars` to what Score has reached; never lowers them.
+    void CheckStars();
+
     // Whether the controller's first enable has run (settings loaded, Map entered).
     [[nodiscard]] bool initialized() const { return initialized_; }
     // The level "OpenLevel" names: 0 or absent reads as 1.

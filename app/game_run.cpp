@@ -1,0 +1,123 @@
+#include <ostream>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "app/command_line.h"
+#include "app/scenes.h"
+#include "backends/headless/headless.h"
+#include "backends/sdl/offscreen.h"
+#include "backends/sdl/sdl_window.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+
+namespace orv {
+namespace {
+
+// Prints each scene the run enters, with the frame and the game time it entered it at.
+class SceneTrail {
+public:
+    SceneTrail(World& world, std::ostream& out) : world_(world), out_(out) {}
+    void check() {
+        const std::string& name = world_.scene().name();
+        if (name == last_) return;
+        last_ = name;
+        out_ << fmt::format("frame {} ({:.2f} s): scene \"{}\"\n", world_.time().frameCount, world_.time().unscaledTime,
+                            name);
+    }
+
+private:
+    World& world_;
+    std::ostream& out_;
+    std::string last_;
+};
+
+RenderSettings renderSettings(const GameOptions& options) {
+    RenderSettings s;
+    if (!options.fontPath.empty()) s.fontPath = options.fontPath;
+    return s;
+}
+
+bool limitReached(const GameOptions& options, World& world) {
+    if (options.frames) return world.time().frameCount >= *options.frames;
+    if (options.seconds) return world.time().unscaledTime >= *options.seconds - 1e-9;
+    return false;
+}
+
+int writeScreenshot(const GameOptions& options, World& world, std::ostream& out, std::ostream& err) {
+    try {
+        Offscreen screen(world.screenWidth(), world.screenHeight(), renderSettings(options));
+        screen.draw(world);
+        std::string why;
+        if (!screen.savePng(options.screenshot, &why)) {
+            err << "orvanta: " << why << "\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
+    }
+    out << "screenshot written to " << options.screenshot << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path dataDir = resolveDataDir(options.dataDir);
+    WorldConfig config;
+    config.preferencesFile = Preferences::fileIn(dataDir).string();
+    config.seed = options.seed ? *options.seed : std::random_device{}();
+    std::unique_ptr<World> world;
+    try {
+        world = std::make_unique<World>(config);
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
+    }
+    registerScenes(*world);
+
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        std::string why;
+        window = SdlWindow::open(*world, {.render = renderSettings(options)}, why);
+        if (!window) {
+            err << "orvanta: no display is available (" << why << ").\n"
+                << "Run `orvanta --headless` to play without a window.\n";
+            return 1;
+        }
+    }
+
+    out << fmt::format("orvanta: {}, seed {}, data folder {}\n", options.headless ? "headless" : "window", config.seed,
+                       dataDir.string());
+    world->loadScene(options.scene);
+    SceneTrail trail(*world, out);
+    if (window) {
+        window->run([&] {
+            trail.check();
+            return !limitReached(options, *world);
+        });
+    } else {
+        GameOptions limited = options;
+        if (!limited.frames && !limited.seconds) limited.seconds = kDefaultHeadlessSeconds;
+        HeadlessRunner runner(*world);
+        while (!limitReached(limited, *world)) {
+            runner.step();
+            trail.check();
+        }
+    }
+    out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
+
+    int status = 0;
+    if (!options.screenshot.empty()) status = writeScreenshot(options, *world, out, err);
+    try {
+        world->prefs().save();
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        status = 1;
+    }
+    window.reset();
+    return status;
+}
+
+}  // namespace orv

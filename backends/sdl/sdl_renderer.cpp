@@ -1,0 +1,227 @@
+#include "backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "backends/sdl/sprite_art.h"
+#include "backends/sdl/ui_pointer.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace orv {
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+// Pictures are painted at sizes rounded up to a step, so that a piece that shrinks in a tween reuses
+// a few textures instead of painting one per frame.
+int bucket(float pixels) {
+    int n = static_cast<int>(std::ceil(pixels / 16.f)) * 16;
+    return std::clamp(n, 16, 1024);
+}
+
+// Textures not drawn for this many frames are let go.
+constexpr long kKeepFrames = 120;
+
+}  // namespace
+
+std::string RenderSettings::defaultFontPath() {
+    if (const char* env = std::getenv("ORVANTA_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
+    : renderer_(renderer), settings_(std::move(settings)) {
+    if (TTF_Init() == 0) {
+        ttfStarted_ = true;
+    } else {
+        Log::errorf("Texts cannot be drawn: the font library did not start ({})", TTF_GetError());
+        fontUsable_ = false;
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+void SdlRenderer::draw(World& world) {
+    ++drawCount_;
+    screenH_ = static_cast<float>(world.screenHeight());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Camera* camera = world.mainCamera();
+    Color bg = camera ? camera->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    if (camera) drawWorld(world);
+    drawUi(world);
+    evictUnused();
+}
+
+void SdlRenderer::drawWorld(World& world) {
+    Camera* camera = world.mainCamera();
+    const float ppu = screenH_ / (2 * std::max(camera->orthographicSize, 1e-4f));
+
+    struct Item {
+        int order;
+        SpriteRenderer* sprite;
+        TextMesh* text;
+    };
+    std::vector<Item> items;
+    for (Component* c : world.findObjectsOfType<Component>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c); s && s->visible) items.push_back({s->sortingOrder, s, nullptr});
+        else if (auto* t = dynamic_cast<TextMesh*>(c); t && !t->text.empty()) items.push_back({t->sortingOrder, nullptr, t});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    for (const Item& item : items) {
+        Transform& tr = item.sprite ? item.sprite->transform() : item.text->transform();
+        Vec2 at = camera->worldToScreenPoint(tr.position());
+        float x = at.x, y = screenH_ - at.y;
+        Vec3 scale = tr.lossyScale();
+        if (item.sprite) {
+            SpriteRenderer& s = *item.sprite;
+            float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
+            drawSprite(s.sprite, x, y, std::fabs(w), std::fabs(h), -tr.rotation(), w < 0, h < 0, s.color, 1);
+        } else {
+            TextMesh& t = *item.text;
+            int px = static_cast<int>(std::lround(t.fontSize * std::fabs(scale.y) * ppu));
+            if (px < 2) continue;
+            drawText(t.text, std::min(px, 400), x, y, 0, 0, 1, t.color);
+        }
+    }
+}
+
+void SdlRenderer::drawUi(World& world) {
+    for (UIRect* rect : uiRectsInDrawingOrder(world)) {
+        float x = rect->center.x, y = screenH_ - rect->center.y;
+        if (auto* image = rect->getComponent<UIImage>(); image && image->enabled()) {
+            float fill = std::clamp(image->fillAmount, 0.f, 1.f);
+            if (fill > 0) drawSprite(image->sprite, x, y, rect->size.x, rect->size.y, 0, false, false, image->color, fill);
+        }
+        if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
+            int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
+            drawText(label->text, std::clamp(label->fontSize, 2, 400), x, y, rect->size.x, rect->size.y, align,
+                     label->color);
+        }
+    }
+}
+
+void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
+                             bool flipY, const Color& tint, float fill) {
+    if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
+    Cached* c = sprite(id.empty() ? "shape/rect" : id, bucket(w), bucket(h));
+    if (!c) return;
+    SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
+    // A partial fill shows the left part of the picture, not a squeezed whole.
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(c->width) * fill))), c->height};
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w * fill, h};
+    SDL_FPoint pivot{w / 2, h / 2};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // The plain copy where it will do: the software renderer's rotating copy is slower.
+    if (flip == 0 && std::fabs(angle) < 1e-3f)
+        SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, float y, float boxW, float boxH, int align,
+                           const Color& colour) {
+    Cached* c = this->text(text, pixelSize, boxW > 0 ? static_cast<int>(boxW) : 0, align);
+    if (!c) return;
+    SDL_SetTextureColorMod(c->texture, byte(colour.r), byte(colour.g), byte(colour.b));
+    SDL_SetTextureAlphaMod(c->texture, byte(colour.a));
+    auto w = static_cast<float>(c->width), h = static_cast<float>(c->height);
+    float left = x - w / 2;
+    if (boxW > 0 && align == 0) left = x - boxW / 2;
+    if (boxW > 0 && align == 2) left = x + boxW / 2 - w;
+    (void)boxH;  // texts are centred on the box's middle line, overflowing it when taller
+    SDL_FRect dst{std::round(left), std::round(y - h / 2), w, h};
+    SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+}
+
+SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
+    auto key = std::make_tuple(id, w, h);
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = drawCount_;
+        return &it->second;
+    }
+    bool known = true;
+    Picture picture = SpriteArt::paint(id, w, h, &known);
+    if (!known && reportedUnknown_.insert(id).second)
+        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                                              picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return &(sprites_[key] = Cached{texture, w, h, drawCount_});
+}
+
+SdlRenderer::Cached* SdlRenderer::text(const std::string& text, int pixelSize, int wrapWidth, int align) {
+    auto key = std::make_tuple(text, pixelSize, wrapWidth, align);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = drawCount_;
+        return &it->second;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &(texts_[key] = Cached{texture, w, h, drawCount_});
+}
+
+TTF_Font* SdlRenderer::font(int pixelSize) {
+    if (!fontUsable_) return nullptr;
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    // World texts that grow in a tween ask for many sizes; the drawn textures do not need their font.
+    if (fonts_.size() >= 32) {
+        for (auto& [size, open] : fonts_) TTF_CloseFont(open);
+        fonts_.clear();
+    }
+    TTF_Font* f = TTF_OpenFont(settings_.fontPath.c_str(), pixelSize);
+    if (!f) {
+        Log::errorf("The font {} cannot be opened ({}); texts are not drawn", settings_.fontPath, TTF_GetError());
+        fontUsable_ = false;
+        return nullptr;
+    }
+    return fonts_[pixelSize] = f;
+}
+
+void SdlRenderer::evictUnused() {
+    auto sweep = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (drawCount_ - it->second.lastUsed > kKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(sprites_);
+    sweep(texts_);
+}
+
+}  // namespace orv

@@ -1,0 +1,71 @@
+// Draws a world with an SDL renderer: the main camera's background, world sprites and texts by
+// sorting order, then the UI on top in the logical screen. Pictures come from SpriteArt by sprite
+// id and texts from SDL_ttf; both are kept as textures while they are in use. The same class draws
+// into a window and into an off-screen surface for screenshots.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/world.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace orv {
+
+struct RenderSettings {
+    // The font of every text; DejaVu Sans from fonts-dejavu-core unless ORVANTA_FONT says otherwise.
+    std::string fontPath = defaultFontPath();
+
+    [[nodiscard]] static std::string defaultFontPath();
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws with `renderer`, which the caller owns and keeps alive for as long as this object.
+    SdlRenderer(SDL_Renderer* renderer, RenderSettings settings = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void draw(World& world) override;
+
+    // Whether texts can be drawn (the font opened).
+    [[nodiscard]] bool hasFont() const { return fontUsable_; }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        long lastUsed = 0;
+    };
+
+    void drawWorld(World& world);
+    void drawUi(World& world);
+    void drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX, bool flipY,
+                    const Color& tint, float fill);
+    void drawText(const std::string& text, int pixelSize, float x, float y, float boxW, float boxH, int align,
+                  const Color& colour);
+    Cached* sprite(const std::string& id, int w, int h);
+    Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
+    TTF_Font* font(int pixelSize);
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    RenderSettings settings_;
+    bool fontUsable_ = true;
+    bool ttfStarted_ = false;
+    long drawCount_ = 0;
+    float screenH_ = 0;
+    std::map<std::tuple<std::string, int, int>, Cached> sprites_;
+    std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
+    std::map<int, TTF_Font*> fonts_;
+    std::set<std::string> reportedUnknown_;
+};
+
+}  // namespace orv

@@ -1,0 +1,50 @@
+// The game's window: portrait, drawn at the logical 720 x 1280 and scaled to whatever size the
+// player gives the window. It runs the frame loop on the real clock, feeds the mouse to the world
+// as touch (through UIPointer, so the UI gets it first) and Escape as the back key.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/ui_pointer.h"
+
+struct SDL_Window;
+
+namespace orv {
+
+struct WindowSettings {
+    std::string title = "Orvanta";
+    RenderSettings render;
+    // Longest frame the clock hands the world; a stall (a dragged window) does not jump the game.
+    double maxFrameSeconds = 0.1;
+};
+
+class SdlWindow {
+public:
+    // Opens the window; returns nullptr and says why in `error` when there is no display.
+    static std::unique_ptr<SdlWindow> open(World& world, WindowSettings settings, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Runs frames until the window is closed or `keepGoing` says stop (checked after each frame).
+    // Returns the number of frames run.
+    long run(const std::function<bool()>& keepGoing = {});
+
+private:
+    SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
+    bool pollEvents();  // false when the player closed the window
+    [[nodiscard]] Vec2 toScreen(float x, float y) const;
+
+    World& world_;
+    WindowSettings settings_;
+    UIPointer pointer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool videoStarted_ = false;
+};
+
+}  // namespace orv

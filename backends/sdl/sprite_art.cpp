@@ -1,0 +1,638 @@
+#include "backends/sdl/sprite_art.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/math.h"
+
+namespace orv {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+Rgba mix(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Rgba shade(Rgba c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a}; }
+Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+
+const Rgba kWhite{1, 1, 1, 1};
+const Rgba kBlack{0, 0, 0, 1};
+
+// The six piece colours: clear and far apart, so that a glance tells them apart.
+const std::array<Rgba, 6> kPieceColours{{
+    {0.93f, 0.16f, 0.20f, 1},  // red
+    {1.00f, 0.83f, 0.12f, 1},  // yellow
+    {0.22f, 0.80f, 0.30f, 1},  // green
+    {0.18f, 0.48f, 0.96f, 1},  // blue
+    {0.66f, 0.30f, 0.92f, 1},  // purple
+    {1.00f, 0.52f, 0.08f, 1},  // orange
+}};
+const std::array<std::string_view, 6> kColourNames{"red", "yellow", "green", "blue", "purple", "orange"};
+
+// ---- signed distances, in pixels from the picture's centre, y downwards; negative inside ----
+
+float len(Vec2 p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+
+float circle(Vec2 p, float r) { return len(p) - r; }
+
+float roundedBox(Vec2 p, float halfW, float halfH, float radius) {
+    radius = std::min({radius, halfW, halfH});
+    float qx = std::fabs(p.x) - (halfW - radius), qy = std::fabs(p.y) - (halfH - radius);
+    float outside = len({std::max(qx, 0.f), std::max(qy, 0.f)});
+    return outside + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+float polygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = Vec2::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vec2 e = v[j] - v[i], w = p - v[i];
+        Vec2 b = w - e * std::clamp(Vec2::dot(w, e) / Vec2::dot(e, e), 0.f, 1.f);
+        d = std::min(d, Vec2::dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+std::vector<Vec2> regular(int sides, float r, float startDeg) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < sides; ++i) {
+        float a = (startDeg + 360.f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180;
+        v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+}
+
+std::vector<Vec2> star(int points, float outer, float inner) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = (-90.f + 180.f * static_cast<float>(i) / static_cast<float>(points)) * kPi / 180;
+        float r = i % 2 == 0 ? outer : inner;
+        v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+}
+
+float segment(Vec2 p, Vec2 a, Vec2 b, float halfThickness) {
+    Vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(Vec2::dot(pa, ba) / Vec2::dot(ba, ba), 0.f, 1.f);
+    return len(pa - ba * h) - halfThickness;
+}
+
+float ellipse(Vec2 p, float rx, float ry) {
+    // Good enough near the edge, which is all antialiasing needs.
+    float k = len({p.x / rx, p.y / ry});
+    return (k - 1) * std::min(rx, ry);
+}
+
+// ---- the canvas: premultiplied colour, shapes filled with one pixel of antialiasing ----
+
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), Rgba{0, 0, 0, 0}) {}
+
+    [[nodiscard]] int width() const { return w_; }
+    [[nodiscard]] int height() const { return h_; }
+    // Half of the shorter side: the unit that square pictures are drawn in.
+    [[nodiscard]] float unit() const { return static_cast<float>(std::min(w_, h_)) / 2; }
+    [[nodiscard]] float halfW() const { return static_cast<float>(w_) / 2; }
+    [[nodiscard]] float halfH() const { return static_cast<float>(h_) / 2; }
+
+    template <class Shape, class Paint>
+    void fillWith(const Shape& shape, const Paint& paint) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                Vec2 p{static_cast<float>(x) + 0.5f - halfW(), static_cast<float>(y) + 0.5f - halfH()};
+                float coverage = std::clamp(0.5f - shape(p), 0.f, 1.f);
+                if (coverage <= 0) continue;
+                blend(px_[static_cast<std::size_t>(y * w_ + x)], paint(p), coverage);
+            }
+    }
+    template <class Shape>
+    void fill(const Shape& shape, Rgba colour) {
+        fillWith(shape, [colour](Vec2) { return colour; });
+    }
+
+    [[nodiscard]] Picture picture() const {
+        Picture out{w_, h_, std::vector<std::uint32_t>(px_.size())};
+        for (std::size_t i = 0; i < px_.size(); ++i) {
+            const Rgba& c = px_[i];
+            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            float a = c.a;
+            std::uint32_t r = a > 0 ? byte(c.r / a) : 0, g = a > 0 ? byte(c.g / a) : 0, b = a > 0 ? byte(c.b / a) : 0;
+            out.pixels[i] = byte(a) << 24 | r << 16 | g << 8 | b;
+        }
+        return out;
+    }
+
+private:
+    static void blend(Rgba& dst, Rgba src, float coverage) {
+        float a = src.a * coverage;
+        dst.r = src.r * a + dst.r * (1 - a);
+        dst.g = src.g * a + dst.g * (1 - a);
+        dst.b = src.b * a + dst.b * (1 - a);
+        dst.a = a + dst.a * (1 - a);
+    }
+
+    int w_, h_;
+    std::vector<Rgba> px_{};
+};
+
+// ---- id parsing ----
+
+std::vector<std::string> parts(std::string_view id) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= id.size()) {
+        std::size_t slash = id.find('/', start);
+        if (slash == std::string_view::npos) slash = id.size();
+        std::string part(id.substr(start, slash - start));
+        std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
+        out.push_back(std::move(part));
+        start = slash + 1;
+    }
+    return out;
+}
+
+bool number(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return err == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
+bool colourIndex(const std::string& s, int& out) {
+    if (number(s, out)) {
+        out %= static_cast<int>(kPieceColours.size());
+        return true;
+    }
+    for (std::size_t i = 0; i < kColourNames.size(); ++i)
+        if (s == kColourNames[i]) {
+            out = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+// ---- pieces ----
+
+// Each colour has a shape of its own as well, so that colour-blind players can play.
+float pieceShape(int colour, Vec2 p, float u) {
+    switch (colour) {
+        case 0: return circle(p, u * 0.80f);
+        case 1: return roundedBox(p, u * 0.72f, u * 0.72f, u * 0.22f);
+        case 2: return polygon(p, regular(4, u * 0.88f, -90)) - u * 0.06f;
+        case 3: return polygon(p, regular(6, u * 0.82f, 0)) - u * 0.04f;
+        case 4: return polygon(p + Vec2{0, -u * 0.12f}, regular(3, u * 0.86f, -90)) - u * 0.10f;
+        default: return polygon(p, regular(8, u * 0.80f, 22.5f)) - u * 0.04f;
+    }
+}
+
+void paintGem(Canvas& c, Rgba colour, int shapeIndex) {
+    float u = c.unit();
+    auto body = [&](Vec2 p) { return pieceShape(shapeIndex, p, u); };
+    c.fill(body, shade(colour, 0.55f));
+    auto inner = [&](Vec2 p) { return body(p) + u * 0.07f; };
+    c.fillWith(inner, [&](Vec2 p) {
+        float t = std::clamp((p.y / u + 1) / 2, 0.f, 1.f);  // lighter at the top
+        return mix(mix(colour, kWhite, 0.30f), shade(colour, 0.80f), t);
+    });
+    auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.25f, -u * 0.32f}, u * 0.24f, u * 0.13f); };
+    c.fill(shine, withAlpha(kWhite, 0.55f));
+}
+
+void paintStripes(Canvas& c, int shapeIndex, bool horizontal) {
+    float u = c.unit();
+    auto shape = [&](Vec2 p) { return pieceShape(shapeIndex, p, u) + u * 0.07f; };
+    for (int i = -1; i <= 1; ++i) {
+        float offset = static_cast<float>(i) * u * 0.36f;
+        auto band = [&, offset](Vec2 p) {
+            float d = std::fabs((horizontal ? p.y : p.x) - offset) - u * 0.08f;
+            return std::max(d, shape(p));
+        };
+        c.fill(band, withAlpha(kWhite, 0.85f));
+    }
+}
+
+void paintPackage(Canvas& c) {
+    float u = c.unit();
+    auto ring = [&](Vec2 p) { return std::fabs(roundedBox(p, u * 0.62f, u * 0.62f, u * 0.18f)) - u * 0.07f; };
+    c.fill(ring, withAlpha(kWhite, 0.9f));
+    auto knot = [&](Vec2 p) { return circle(p - Vec2{0, -u * 0.62f}, u * 0.14f); };
+    c.fill(knot, kWhite);
+}
+
+void paintMarmalade(Canvas& c) {
+    float u = c.unit();
+    auto ring = [&](Vec2 p) { return std::fabs(circle(p, u * 0.42f)) - u * 0.07f; };
+    c.fill(ring, withAlpha(kWhite, 0.85f));
+    auto dot = [&](Vec2 p) { return circle(p, u * 0.16f); };
+    c.fill(dot, withAlpha(kWhite, 0.95f));
+}
+
+void paintSpiralMark(Canvas& c) {
+    float u = c.unit();
+    auto swirl = [&](Vec2 p) {
+        float r = len(p) / u, a = std::atan2(p.y, p.x);
+        // An Archimedean spiral: the distance to the nearest turn of r = 0.12 + 0.1 * angle.
+        float turn = 0.1f * 2 * kPi;
+        float k = r - 0.12f - 0.1f * (a + kPi);
+        float nearest = k - std::round(k / turn) * turn;
+        float d = std::fabs(nearest) * u - u * 0.05f;
+        return std::max(d, len(p) - u * 0.62f);
+    };
+    c.fill(swirl, withAlpha(kWhite, 0.9f));
+}
+
+void paintTimeBomb(Canvas& c) {
+    float u = c.unit();
+    auto ring = [&](Vec2 p) { return std::fabs(circle(p, u * 0.48f)) - u * 0.06f; };
+    c.fill(ring, withAlpha(kBlack, 0.75f));
+    auto fuse = [&](Vec2 p) { return segment(p, {u * 0.35f, -u * 0.55f}, {u * 0.6f, -u * 0.85f}, u * 0.05f); };
+    c.fill(fuse, {0.25f, 0.2f, 0.15f, 1});
+    auto spark = [&](Vec2 p) { return polygon(p - Vec2{u * 0.62f, -u * 0.86f}, star(5, u * 0.14f, u * 0.06f)); };
+    c.fill(spark, {1, 0.9f, 0.3f, 1});
+}
+
+void paintMulticolour(Canvas& c) {
+    float u = c.unit();
+    auto ball = [&](Vec2 p) { return circle(p, u * 0.82f); };
+    c.fill(ball, {0.22f, 0.12f, 0.08f, 1});
+    auto inner = [&](Vec2 p) { return circle(p, u * 0.74f); };
+    c.fillWith(inner, [&](Vec2 p) { return mix({0.45f, 0.28f, 0.18f, 1}, {0.28f, 0.16f, 0.1f, 1}, (p.y / u + 1) / 2); });
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) * 2 * kPi / 12 + 0.3f;
+        float r = (i % 2 == 0 ? 0.5f : 0.25f) * u;
+        Vec2 at{r * std::cos(a), r * std::sin(a)};
+        auto dot = [&, at](Vec2 p) { return circle(p - at, u * 0.1f); };
+        c.fill(dot, kPieceColours[static_cast<std::size_t>(i) % kPieceColours.size()]);
+    }
+    auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.28f, -u * 0.4f}, u * 0.22f, u * 0.1f); };
+    c.fill(shine, withAlpha(kWhite, 0.4f));
+}
+
+void paintIngredient(Canvas& c, int which) {
+    float u = c.unit();
+    if (which % 2 == 0) {  // a hazelnut
+        auto nut = [&](Vec2 p) { return ellipse(p - Vec2{0, u * 0.1f}, u * 0.62f, u * 0.68f); };
+        c.fill(nut, {0.45f, 0.26f, 0.1f, 1});
+        auto body = [&](Vec2 p) { return ellipse(p - Vec2{0, u * 0.12f}, u * 0.54f, u * 0.6f); };
+        c.fill(body, {0.72f, 0.46f, 0.22f, 1});
+        auto cap = [&](Vec2 p) { return std::max(circle(p - Vec2{0, -u * 0.1f}, u * 0.62f), p.y + u * 0.3f); };
+        c.fill(cap, {0.4f, 0.24f, 0.1f, 1});
+    } else {  // a pair of cherries
+        auto stem = [&](Vec2 p) {
+            return std::min(segment(p, {-u * 0.3f, u * 0.25f}, {u * 0.1f, -u * 0.7f}, u * 0.05f),
+                            segment(p, {u * 0.35f, u * 0.25f}, {u * 0.1f, -u * 0.7f}, u * 0.05f));
+        };
+        c.fill(stem, {0.3f, 0.5f, 0.15f, 1});
+        for (float x : {-0.33f, 0.35f}) {
+            auto cherry = [&, x](Vec2 p) { return circle(p - Vec2{x * u, u * 0.42f}, u * 0.34f); };
+            c.fill(cherry, {0.75f, 0.05f, 0.15f, 1});
+            auto shine = [&, x](Vec2 p) { return circle(p - Vec2{(x - 0.12f) * u, u * 0.3f}, u * 0.08f); };
+            c.fill(shine, withAlpha(kWhite, 0.6f));
+        }
+    }
+}
+
+bool paintItem(Canvas& c, const std::vector<std::string>& id) {
+    if (id.size() < 2) return false;
+    if (id[1] == "multicolor") {
+        paintMulticolour(c);
+        return id.size() == 2;
+    }
+    if (id[1] == "ingredient") {
+        int which = 0;
+        if (id.size() > 3 || (id.size() == 3 && !number(id[2], which))) return false;
+        paintIngredient(c, which);
+        return true;
+    }
+    int colour = 0;
+    if (!colourIndex(id[1], colour) || id.size() > 3) return false;
+    const std::string kind = id.size() == 3 ? id[2] : "none";
+    if (kind == "multicolor") {
+        paintMulticolour(c);
+        return true;
+    }
+    if (kind == "ingredient") {
+        paintIngredient(c, colour);
+        return true;
+    }
+    const bool known = kind == "none" || kind == "horizontal_striped" || kind == "vertical_striped" ||
+                       kind == "package" || kind == "marmalade" || kind == "spiral" || kind == "timebomb";
+    if (!known) return false;
+    paintGem(c, kPieceColours[static_cast<std::size_t>(colour)], colour);
+    if (kind == "horizontal_striped") paintStripes(c, colour, true);
+    if (kind == "vertical_striped") paintStripes(c, colour, false);
+    if (kind == "package") paintPackage(c);
+    if (kind == "marmalade") paintMarmalade(c);
+    if (kind == "spiral") paintSpiralMark(c);
+    if (kind == "timebomb") paintTimeBomb(c);
+    return true;
+}
+
+// ---- squares and blockers ----
+
+void paintTile(Canvas& c, bool dark) {
+    float u = c.unit();
+    Rgba colour = dark ? Rgba{0.27f, 0.31f, 0.50f, 0.92f} : Rgba{0.36f, 0.41f, 0.62f, 0.92f};
+    auto tile = [&](Vec2 p) { return roundedBox(p, c.halfW() - 0.5f, c.halfH() - 0.5f, u * 0.08f); };
+    c.fill(tile, colour);
+}
+
+// Small white pips along the bottom, one per layer still to break.
+void paintLayerPips(Canvas& c, int layers) {
+    if (layers <= 0) return;
+    float u = c.unit();
+    int shown = std::min(layers, 5);
+    float step = u * 0.3f;
+    float start = -step * static_cast<float>(shown - 1) / 2;
+    for (int i = 0; i < shown; ++i) {
+        Vec2 at{start + step * static_cast<float>(i), u * 0.78f};
+        auto pip = [&, at](Vec2 p) { return circle(p - at, u * 0.1f); };
+        c.fill(pip, {0.1f, 0.1f, 0.12f, 0.85f});
+        auto inner = [&, at](Vec2 p) { return circle(p - at, u * 0.065f); };
+        c.fill(inner, kWhite);
+    }
+}
+
+std::string blockerName(const std::string& s) {
+    // The level format's kind names, lower-cased, and the short names.
+    if (s == "jellyblock" || s == "jelly") return "jelly";
+    if (s == "sugarsquare" || s == "sugar") return "sugar";
+    if (s == "wireblock" || s == "wire") return "wire";
+    if (s == "solidblock" || s == "solid") return "solid";
+    if (s == "thrivingblock" || s == "thriving") return "thriving";
+    if (s == "spiralblock" || s == "spiral") return "spiral";
+    if (s == "undestrblock" || s == "undestroyable" || s == "undestr") return "undestroyable";
+    if (s == "bigblock" || s == "big") return "big";
+    if (s == "marshmello" || s == "marshmallow") return "marshmello";
+    if (s == "chocospread" || s == "choco" || s == "chocolate") return "choco";
+    return "";
+}
+
+void paintBlocker(Canvas& c, const std::string& kind, int layers) {
+    float u = c.unit();
+    const float depth = std::clamp(static_cast<float>(layers - 1) * 0.18f, 0.f, 0.54f);  // more layers: darker
+    auto full = [&](Vec2 p) { return roundedBox(p, c.halfW() - 1, c.halfH() - 1, u * 0.14f); };
+    if (kind == "jelly") {
+        Rgba pink = shade({1.0f, 0.45f, 0.75f, 0.55f + depth * 0.5f}, 1 - depth * 0.6f);
+        c.fill(full, pink);
+        auto edge = [&](Vec2 p) { return std::fabs(full(p) + u * 0.08f) - u * 0.04f; };
+        c.fill(edge, withAlpha(kWhite, 0.5f));
+    } else if (kind == "sugar") {
+        c.fill(full, shade({0.96f, 0.93f, 0.85f, 1}, 1 - depth * 0.5f));
+        for (int i = 0; i < 9; ++i) {
+            Vec2 at{(static_cast<float>(i % 3) - 1) * u * 0.5f + (i % 2 ? 0.1f : -0.1f) * u,
+                    (static_cast<float>(i / 3) - 1) * u * 0.5f};
+            auto grain = [&, at](Vec2 p) { return roundedBox(p - at, u * 0.08f, u * 0.08f, u * 0.02f); };
+            c.fill(grain, {0.8f, 0.75f, 0.65f, 1});
+        }
+    } else if (kind == "wire") {
+        auto bars = [&](Vec2 p) {
+            float gx = std::fabs(std::fmod(std::fabs(p.x) + u * 0.25f, u * 0.5f) - u * 0.25f);
+            float gy = std::fabs(std::fmod(std::fabs(p.y) + u * 0.25f, u * 0.5f) - u * 0.25f);
+            return std::max(std::min(gx, gy) - u * 0.05f, full(p));
+        };
+        c.fill(bars, shade({0.75f, 0.78f, 0.82f, 1}, 1 - depth * 0.5f));
+        auto frame = [&](Vec2 p) { return std::fabs(full(p) + u * 0.05f) - u * 0.05f; };
+        c.fill(frame, {0.55f, 0.58f, 0.62f, 1});
+    } else if (kind == "solid" || kind == "undestroyable") {
+        Rgba stone = kind == "solid" ? Rgba{0.55f, 0.55f, 0.6f, 1} : Rgba{0.25f, 0.27f, 0.32f, 1};
+        c.fill(full, shade(stone, 0.7f));
+        auto top = [&](Vec2 p) { return full(p) + u * 0.12f; };
+        c.fill(top, shade(stone, 1 - depth * 0.5f));
+        if (kind == "undestroyable")
+            for (Vec2 at : {Vec2{-0.6f, -0.6f}, Vec2{0.6f, -0.6f}, Vec2{-0.6f, 0.6f}, Vec2{0.6f, 0.6f}}) {
+                auto rivet = [&, at](Vec2 p) { return circle(p - at * u, u * 0.09f); };
+                c.fill(rivet, {0.7f, 0.72f, 0.78f, 1});
+            }
+        else {
+            auto crack = [&](Vec2 p) {
+                return std::min(segment(p, {-u * 0.3f, -u * 0.5f}, {0, 0}, u * 0.03f),
+                                segment(p, {0, 0}, {u * 0.25f, u * 0.4f}, u * 0.03f));
+            };
+            c.fill(crack, shade(stone, 0.5f));
+        }
+    } else if (kind == "thriving") {
+        c.fill(full, shade({0.2f, 0.55f, 0.2f, 1}, 1 - depth * 0.5f));
+        for (int i = 0; i < 5; ++i) {
+            float a = static_cast<float>(i) * 2 * kPi / 5;
+            Vec2 at{u * 0.42f * std::cos(a), u * 0.42f * std::sin(a)};
+            auto leaf = [&, at](Vec2 p) { return circle(p - at, u * 0.22f); };
+            c.fill(leaf, {0.35f, 0.78f, 0.3f, 1});
+        }
+    } else if (kind == "spiral") {
+        c.fill(full, shade({0.45f, 0.2f, 0.6f, 0.9f}, 1 - depth * 0.5f));
+        paintSpiralMark(c);
+    } else if (kind == "big") {
+        c.fill(full, {0.45f, 0.28f, 0.12f, 1});
+        for (int i = -1; i <= 1; ++i) {
+            float y = static_cast<float>(i) * u * 0.6f;
+            auto plank = [&, y](Vec2 p) { return roundedBox(p - Vec2{0, y}, c.halfW() - u * 0.1f, u * 0.24f, u * 0.06f); };
+            c.fill(plank, shade({0.72f, 0.5f, 0.26f, 1}, 1 - depth * 0.5f));
+        }
+    } else if (kind == "marshmello") {
+        auto puff = [&](Vec2 p) { return roundedBox(p, c.halfW() - 2, c.halfH() - 2, u * 0.45f); };
+        c.fill(puff, shade({1.0f, 0.86f, 0.9f, 1}, 1 - depth * 0.4f));
+        auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.3f, -u * 0.4f}, u * 0.3f, u * 0.12f); };
+        c.fill(shine, withAlpha(kWhite, 0.7f));
+    } else {  // chocolate
+        c.fill(full, {0.3f, 0.16f, 0.07f, 1});
+        for (Vec2 at : {Vec2{-0.45f, -0.45f}, Vec2{0.45f, -0.45f}, Vec2{-0.45f, 0.45f}, Vec2{0.45f, 0.45f}}) {
+            auto piece = [&, at](Vec2 p) { return roundedBox(p - at * u, u * 0.36f, u * 0.36f, u * 0.08f); };
+            c.fill(piece, shade({0.5f, 0.3f, 0.15f, 1}, 1 - depth * 0.4f));
+        }
+    }
+    paintLayerPips(c, layers);
+}
+
+bool paintSquare(Canvas& c, const std::vector<std::string>& id) {
+    if (id.size() < 2) return false;
+    int n = 0;
+    if (id.size() == 2 && (id[1] == "light" || id[1] == "dark" || id[1] == "empty" || number(id[1], n))) {
+        paintTile(c, id[1] == "dark" || (id[1] != "light" && id[1] != "empty" && n % 2 == 1));
+        return true;
+    }
+    const std::string kind = blockerName(id[1]);
+    if (kind.empty() || id.size() > 3) return false;
+    int layers = 1;
+    if (id.size() == 3 && !number(id[2], layers)) return false;
+    paintBlocker(c, kind, layers);
+    return true;
+}
+
+// ---- interface pictures, in white so that a tint colours them ----
+
+const Rgba kGrey{0.78f, 0.78f, 0.8f, 1};
+
+bool paintUi(Canvas& c, const std::string& what) {
+    float u = c.unit(), hw = c.halfW(), hh = c.halfH();
+    auto whole = [&](float radius) { return [&, radius](Vec2 p) { return roundedBox(p, hw - 0.5f, hh - 0.5f, radius); }; };
+    if (what == "panel") {
+        float r = std::min(u * 0.5f, 28.f);
+        c.fill(whole(r), kGrey);
+        auto inner = [&, r](Vec2 p) { return roundedBox(p, hw - 4, hh - 4, r - 3); };
+        c.fill(inner, kWhite);
+    } else if (what == "button") {
+        float r = std::min(u * 0.6f, 30.f);
+        c.fill(whole(r), {0.62f, 0.62f, 0.66f, 1});
+        auto face = [&, r](Vec2 p) { return roundedBox(p - Vec2{0, -u * 0.06f}, hw - 3, hh - 3 - u * 0.06f, r - 2); };
+        c.fill(face, kWhite);
+        auto shine = [&](Vec2 p) { return roundedBox(p - Vec2{0, -hh * 0.45f}, hw * 0.8f, hh * 0.18f, hh * 0.18f); };
+        c.fill(shine, withAlpha(kWhite, 0.6f));
+    } else if (what == "bar") {
+        c.fill(whole(hh), kWhite);
+    } else if (what == "frame") {
+        auto ring = [&](Vec2 p) { return std::fabs(roundedBox(p, hw - 3, hh - 3, std::min(u * 0.4f, 20.f))) - 2.5f; };
+        c.fill(ring, kWhite);
+    } else if (what == "circle") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
+    } else if (what == "star") {
+        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; }, kWhite);
+    } else if (what == "heart") {
+        auto heart = [&](Vec2 p) {
+            float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f), circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
+            float tip = polygon(p, {{-u * 0.84f, -u * 0.16f}, {u * 0.84f, -u * 0.16f}, {0, u * 0.85f}});
+            return std::min(lobes, tip);
+        };
+        c.fill(heart, kWhite);
+    } else if (what == "gem") {
+        auto gem = [&](Vec2 p) {
+            return polygon(p, {{-u * 0.5f, -u * 0.7f}, {u * 0.5f, -u * 0.7f}, {u * 0.9f, -u * 0.25f}, {0, u * 0.85f}, {-u * 0.9f, -u * 0.25f}});
+        };
+        c.fill(gem, kWhite);
+        auto facet = [&](Vec2 p) { return polygon(p, {{-u * 0.45f, -u * 0.25f}, {u * 0.45f, -u * 0.25f}, {0, u * 0.75f}}); };
+        c.fill(facet, kGrey);
+    } else if (what == "coin") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kGrey);
+        c.fill([&](Vec2 p) { return circle(p, u * 0.82f); }, kWhite);
+        c.fill([&](Vec2 p) { return roundedBox(p, u * 0.14f, u * 0.45f, u * 0.1f); }, kGrey);
+    } else if (what == "lock") {
+        auto shackle = [&](Vec2 p) { return std::max(std::fabs(circle(p - Vec2{0, -u * 0.2f}, u * 0.4f)) - u * 0.1f, p.y + u * 0.2f); };
+        c.fill(shackle, kGrey);
+        auto legs = [&](Vec2 p) {
+            return std::min(roundedBox(p - Vec2{-u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0), roundedBox(p - Vec2{u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0));
+        };
+        c.fill(legs, kGrey);
+        c.fill([&](Vec2 p) { return roundedBox(p - Vec2{0, u * 0.4f}, u * 0.7f, u * 0.5f, u * 0.12f); }, kWhite);
+        c.fill([&](Vec2 p) { return circle(p - Vec2{0, u * 0.35f}, u * 0.12f); }, kGrey);
+    } else if (what == "close") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
+        auto cross = [&](Vec2 p) {
+            return std::min(segment(p, {-u * 0.4f, -u * 0.4f}, {u * 0.4f, u * 0.4f}, u * 0.12f),
+                            segment(p, {-u * 0.4f, u * 0.4f}, {u * 0.4f, -u * 0.4f}, u * 0.12f));
+        };
+        c.fill(cross, {0.35f, 0.35f, 0.4f, 1});
+    } else if (what == "check") {
+        auto tick = [&](Vec2 p) {
+            return std::min(segment(p, {-u * 0.6f, 0}, {-u * 0.15f, u * 0.45f}, u * 0.16f),
+                            segment(p, {-u * 0.15f, u * 0.45f}, {u * 0.65f, -u * 0.5f}, u * 0.16f));
+        };
+        c.fill(tick, kWhite);
+    } else if (what == "back") {
+        auto arrow = [&](Vec2 p) {
+            return std::min(polygon(p, {{-u * 0.85f, 0}, {-u * 0.1f, -u * 0.7f}, {-u * 0.1f, u * 0.7f}}),
+                            roundedBox(p - Vec2{u * 0.35f, 0}, u * 0.5f, u * 0.22f, u * 0.05f));
+        };
+        c.fill(arrow, kWhite);
+    } else if (what == "play") {
+        c.fill([&](Vec2 p) { return polygon(p, regular(3, u * 0.85f, 0)) - u * 0.05f; }, kWhite);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool paintShape(Canvas& c, const std::string& what) {
+    float u = c.unit();
+    if (what == "rect") c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, kWhite);
+    else if (what == "circle") c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
+    else if (what == "rounded") c.fill([&](Vec2 p) { return roundedBox(p, c.halfW() - 0.5f, c.halfH() - 0.5f, u * 0.3f); }, kWhite);
+    else return false;
+    return true;
+}
+
+bool paintFx(Canvas& c, const std::string& what) {
+    float u = c.unit();
+    auto soft = [&](float reach, float power) {
+        return [&, reach, power](Vec2 p) { return withAlpha(kWhite, std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), power)); };
+    };
+    auto disc = [&](Vec2 p) { return circle(p, u - 0.5f); };
+    if (what == "particle") c.fillWith(disc, soft(1, 1.5f));
+    else if (what == "glow") c.fillWith(disc, soft(1, 2.5f));
+    else if (what == "ring") c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.8f)) - u * 0.08f; }, kWhite);
+    else if (what == "star") c.fill([&](Vec2 p) { return polygon(p, star(4, u * 0.95f, u * 0.25f)); }, kWhite);
+    else if (what == "beam") {
+        auto band = [&](Vec2 p) { return std::fabs(p.y) - c.halfH(); };
+        c.fillWith(band, [&](Vec2 p) { return withAlpha(kWhite, std::clamp(1 - std::fabs(p.y) / c.halfH(), 0.f, 1.f)); });
+    } else return false;
+    return true;
+}
+
+bool paintMap(Canvas& c, const std::string& what) {
+    float u = c.unit();
+    if (what == "level" || what == "locked") {
+        Rgba rim = what == "level" ? Rgba{0.85f, 0.55f, 0.1f, 1} : Rgba{0.4f, 0.4f, 0.45f, 1};
+        Rgba face = what == "level" ? Rgba{1, 0.8f, 0.3f, 1} : Rgba{0.65f, 0.65f, 0.7f, 1};
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, rim);
+        c.fillWith([&](Vec2 p) { return circle(p, u * 0.82f); },
+                   [&](Vec2 p) { return mix(mix(face, kWhite, 0.3f), face, (p.y / u + 1) / 2); });
+    } else if (what == "dot") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, {0.95f, 0.9f, 0.75f, 1});
+    } else if (what == "avatar") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
+        c.fill([&](Vec2 p) { return circle(p, u * 0.85f); }, {0.3f, 0.6f, 0.95f, 1});
+        c.fill([&](Vec2 p) { return circle(p - Vec2{0, -u * 0.2f}, u * 0.3f); }, {1, 0.85f, 0.7f, 1});
+        c.fill([&](Vec2 p) { return std::max(circle(p - Vec2{0, u * 0.65f}, u * 0.5f), -p.y + u * 0.2f); }, {1, 0.85f, 0.7f, 1});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void paintUnknown(Canvas& c) {
+    c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, kBlack);
+    c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW() + 3, std::fabs(p.y) - c.halfH() + 3); }, {1, 0, 1, 1});
+}
+
+bool paintById(Canvas& c, std::string_view id) {
+    const std::vector<std::string> p = parts(id);
+    const std::string& head = p[0];
+    if (head == "item") return paintItem(c, p);
+    if (head == "square") return paintSquare(c, p);
+    if (p.size() != 2) return false;
+    if (head == "ui") return paintUi(c, p[1]);
+    if (head == "shape") return paintShape(c, p[1]);
+    if (head == "fx") return paintFx(c, p[1]);
+    if (head == "map") return paintMap(c, p[1]);
+    return false;
+}
+
+}  // namespace
+
+Picture SpriteArt::paint(std::string_view id, int width, int height, bool* known) {
+    Canvas canvas(std::max(width, 1), std::max(height, 1));
+    bool ok = paintById(canvas, id);
+    if (!ok) {
+        canvas = Canvas(std::max(width, 1), std::max(height, 1));
+        paintUnknown(canvas);
+    }
+    if (known) *known = ok;
+    return canvas.picture();
+}
+
+bool SpriteArt::knows(std::string_view id) {
+    Canvas scratch(4, 4);
+    return paintById(scratch, id);
+}
+
+}  // namespace orv

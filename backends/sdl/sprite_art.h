@@ -1,0 +1,41 @@
+// Pictures for sprite ids, painted in code so that the game ships no image files. The renderer
+// asks for a sprite at about the pixel size it is drawn at, and SpriteArt paints it. An id that
+// names no picture is painted as a magenta box, so that it shows on screen.
+//
+// Ids, by first part:
+//   item/<colour>[/<kind>]   a piece: colour 0-5 (or red, yellow, green, blue, purple, orange);
+//                            kind horizontal_striped, vertical_striped, package, marmalade, spiral,
+//                            timebomb, multicolor
+//   item/multicolor, item/ingredient[/<n>]
+//   square/light, square/dark, square/<n> (checkerboard parity), square/<blocker>[/<layers>] with
+//                            blocker jelly, sugar, wire, solid, thriving, spiral, undestroyable, big,
+//                            marshmello, choco (or the SquareTypes names: JellyBlock, SugarSquare, ...)
+//   ui/<panel|button|bar|circle|star|heart|gem|coin|lock|close|check|back|play|frame>
+//   shape/<rect|circle|rounded>, fx/<particle|glow|ring|beam|star>, map/<level|locked|dot|avatar>
+// Pictures meant to be tinted (ui/, shape/, fx/) are painted in white and greys.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// Straight-alpha pixels, top row first, each 0xAARRGGBB.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    [[nodiscard]] std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+class SpriteArt {
+public:
+    // Paints `id` at `width` x `height` pixels; `known`, when given, says whether the id named a
+    // picture (an unknown id gets the magenta box).
+    [[nodiscard]] static Picture paint(std::string_view id, int width, int height, bool* known = nullptr);
+    [[nodiscard]] static bool knows(std::string_view id);
+};
+
+}  // namespace orv

@@ -1,0 +1,208 @@
+// The orvanta program: the prefs subcommand, a store that is not a database, the data folder's
+// sources, and headless runs of the built executable.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/prefs.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        static int made = 0;
+        path_ = fs::temp_directory_path() / ("orvanta-app-" + std::string(info->name()) + "-" +
+                                             std::to_string(::getpid()) + "-" + std::to_string(++made));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    [[nodiscard]] const fs::path& path() const { return path_; }
+    [[nodiscard]] fs::path store() const { return Preferences::fileIn(path_); }
+
+private:
+    fs::path path_;
+};
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runMain(std::vector<std::string> args) {
+    args.insert(args.begin(), "orvanta");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PrefsCommand, PrintsEveryEntrySortedByKeyOneLineEach) {
+    TempDir dir;
+    {
+        Preferences store(dir.store());
+        store.setInt("scorecount", 10000);
+        store.setString("Level.001.StarsCount", "x");
+        store.setFloat("Music", 0.5f);
+        store.setInt("Bomb", 2);
+        store.setString("note", "two\tparts\nand a line");
+        store.save();
+    }
+    Outcome r = runMain({"prefs", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Bomb\tint\t2\n"
+              "Level.001.StarsCount\tstring\tx\n"
+              "Music\tfloat\t0.5\n"
+              "note\tstring\ttwo\\tparts\\nand a line\n"
+              "scorecount\tint\t10000\n");
+}
+
+TEST(PrefsCommand, StoreThatIsNotADatabaseIsNamedAndLeftAsItIs) {
+    TempDir dir;
+    const std::string junk = "these are not the preferences you are looking for\n";
+    std::ofstream(dir.store(), std::ios::binary) << junk;
+    for (auto args : {std::vector<std::string>{"prefs", "--data-dir", dir.path().string()},
+                      std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", dir.path().string()}}) {
+        Outcome r = runMain(args);
+        EXPECT_NE(r.status, 0) << args[0];
+        EXPECT_NE(r.err.find(dir.store().string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran "), std::string::npos) << "the game ran on a broken store";
+    }
+    EXPECT_EQ(readFile(dir.store()), junk);
+}
+
+TEST(PrefsCommand, EmptyDataFolderPrintsNothingAndCreatesNoStore) {
+    TempDir dir;
+    Outcome r = runMain({"prefs", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir.store()));
+}
+
+TEST(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutTheOption) {
+    TempDir fromEnv, fromOption;
+    for (auto [dir, value] : {std::pair{&fromEnv, 1}, std::pair{&fromOption, 2}}) {
+        Preferences store(dir->store());
+        store.setInt("which", value);
+        store.save();
+    }
+    ::setenv("ORVANTA_DATA_DIR", fromEnv.path().c_str(), 1);
+    Outcome env = runMain({"prefs"});
+    Outcome option = runMain({"prefs", "--data-dir", fromOption.path().string()});
+    ::unsetenv("ORVANTA_DATA_DIR");
+    EXPECT_EQ(env.out, "which\tint\t1\n");
+    EXPECT_EQ(option.out, "which\tint\t2\n");
+}
+
+TEST(GameRun, HeadlessRunGoesFromTheSplashToTheStartScreenAndSavesTheStore) {
+    TempDir dir;
+    Outcome r = runMain({"--headless", "--seconds", "3", "--seed", "5", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("seed 5"), std::string::npos) << r.out;
+    auto splash = r.out.find("scene \"splash\""), main = r.out.find("scene \"main\"");
+    ASSERT_NE(splash, std::string::npos) << r.out;
+    ASSERT_NE(main, std::string::npos) << r.out;
+    EXPECT_LT(splash, main);
+    EXPECT_NE(r.out.find("ran 180 frames"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir.store()));
+}
+
+TEST(GameRun, BadOptionsAreRefused) {
+    TempDir dir;
+    for (auto args : {std::vector<std::string>{"--headless", "--frames", "0"},
+                      std::vector<std::string>{"--headless", "--frames", "3", "--seconds", "1"},
+                      std::vector<std::string>{"--headless", "--scene", "nowhere"},
+                      std::vector<std::string>{"--seed", "many"}}) {
+        args.push_back("--data-dir");
+        args.push_back(dir.path().string());
+        EXPECT_NE(runMain(args).status, 0) << args[1];
+    }
+}
+
+// ---- the built executable ----
+
+struct Process {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+Process run(const std::string& command) {
+    Process p{-1, {}};
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return p;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) p.output += buffer.data();
+    int raw = ::pclose(pipe);
+    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return p;
+}
+
+std::string binary() {
+    fs::path exe = fs::path(ORVANTA_BINARY_DIR) / "app" / "orvanta";
+    return exe.string();
+}
+
+TEST(Executable, HelpListsTheOptions) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    Process p = run(binary() + " --help");
+    EXPECT_EQ(p.status, 0);
+    for (const char* option : {"--headless", "--data-dir", "--seed", "--frames", "--seconds", "--screenshot", "prefs"})
+        EXPECT_NE(p.output.find(option), std::string::npos) << option;
+}
+
+TEST(Executable, HeadlessRunWritesAScreenshot) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    const fs::path shot = dir.path() / "end.png";
+    Process p = run(binary() + " --headless --frames 5 --scene main --data-dir '" + dir.path().string() +
+                    "' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(p.status, 0) << p.output;
+    EXPECT_NE(p.output.find("ran 5 frames"), std::string::npos) << p.output;
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+}
+
+TEST(Executable, WithoutADisplaySaysSoAndSuggestsHeadless) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + binary() + " --frames 1 --data-dir '" +
+                    dir.path().string() + "'");
+    EXPECT_NE(p.status, 0);
+    EXPECT_NE(p.output.find("no display"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("--headless"), std::string::npos) << p.output;
+}
+
+TEST(Executable, BadStoreExitsNonZeroNamingTheFile) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    std::ofstream(dir.store(), std::ios::binary) << "not sqlite";
+    Process p = run(binary() + " prefs --data-dir '" + dir.path().string() + "'");
+    EXPECT_NE(p.status, 0);
+    EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+}  // namespace
+}  // namespace orv

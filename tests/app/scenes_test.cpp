@@ -1,0 +1,81 @@
+// The scenes as a player goes through them: splash, start screen, game and back, by tapping the
+// buttons; and what each scene shows when drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenes.h"
+#include "backends/sdl/offscreen.h"
+#include "backends/sdl/ui_pointer.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+struct Game {
+    testing::TestWorld tw;
+    UIPointer pointer{tw.world};
+
+    explicit Game(const std::string& first) {
+        registerScenes(tw.world);
+        tw.world.loadScene(first);
+        tw.frame();
+    }
+    [[nodiscard]] std::string scene() { return tw.world.scene().name(); }
+    // Taps the middle of the named button, as a player would.
+    void tapButton(const std::string& name) {
+        GameObject* obj = tw.world.findActive(name);
+        ASSERT_NE(obj, nullptr) << name;
+        ASSERT_NE(obj->getComponent<UIButton>(), nullptr) << name;
+        pointer.tap(obj->getComponent<UIRect>()->center);
+        tw.frame();
+    }
+};
+
+TEST(Scenes, SplashFillsItsBarAndOpensTheStartScreen) {
+    Game g("splash");
+    EXPECT_EQ(g.scene(), "splash");
+    g.tw.runFor(1);
+    auto* bar = g.tw.world.findActive("Bar")->getComponent<UIImage>();
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
+    EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, 2.5));
+}
+
+TEST(Scenes, PlayOpensTheGameAndBackReturnsToTheStartScreen) {
+    Game g("main");
+    g.tapButton("Play");
+    EXPECT_EQ(g.scene(), "game");
+    EXPECT_NE(g.tw.world.findActive("Main Camera"), nullptr);
+    EXPECT_NE(g.tw.world.findActive("Level"), nullptr);
+    g.tapButton("Back");
+    EXPECT_EQ(g.scene(), "main");
+}
+
+TEST(Scenes, EveryScenePicturesAllItsSprites) {
+    for (const char* name : {"splash", "main", "game", "gameStatic"}) {
+        LogCapture log;
+        Game g(name);
+        Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+        screen.draw(g.tw.world);
+        EXPECT_FALSE(log.contains("No picture")) << name;
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << name;
+    }
+}
+
+TEST(Scenes, StartScreenShowsThePlayButton) {
+    Game g("main");
+    Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+    screen.draw(g.tw.world);
+    const UIRect* play = g.tw.world.findActive("Play")->getComponent<UIRect>();
+    // Just left of the label, on the button's face.
+    Color c = screen.pixel(static_cast<int>(play->center.x - play->size.x * 0.4f),
+                           g.tw.world.screenHeight() - static_cast<int>(play->center.y));
+    EXPECT_GT(c.g, 0.6f);
+    EXPECT_LT(c.r, 0.4f);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,239 @@
+// The renderer on an off-screen surface: what lands where, in which order, and the PNG it writes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/offscreen.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+// A small portrait screen: 90 x 160 pixels, a camera of half-height 5, so 16 pixels a world unit.
+constexpr int kW = 90, kH = 160;
+constexpr Color kBackground{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+
+WorldConfig smallScreen() {
+    WorldConfig c;
+    c.screenWidth = kW;
+    c.screenHeight = kH;
+    return c;
+}
+
+struct Screen {
+    testing::TestWorld tw{smallScreen()};
+    Offscreen screen{kW, kH};
+
+    Camera& camera(Vec3 at = {0, 0, -10}) {
+        GameObject& obj = GameObject::create("Main Camera");
+        obj.transform().localPosition = at;
+        auto& cam = obj.addComponent<Camera>();
+        cam.backgroundColor = kBackground;
+        return cam;
+    }
+    SpriteRenderer& sprite(std::string id, Vec3 at, float size, Color tint = Color::white(), int order = 0) {
+        GameObject& obj = GameObject::create("Sprite");
+        obj.transform().localPosition = at;
+        auto& s = obj.addComponent<SpriteRenderer>();
+        s.sprite = std::move(id);
+        s.size = {size, size};
+        s.color = tint;
+        s.sortingOrder = order;
+        return s;
+    }
+    UIImage& uiImage(Vec2 center, Vec2 size, Color colour, int order = 0) {
+        GameObject& obj = GameObject::create("Image");
+        auto& rect = obj.addComponent<UIRect>();
+        rect.center = center;
+        rect.size = size;
+        rect.order = order;
+        auto& img = obj.addComponent<UIImage>();
+        img.sprite = "shape/rect";
+        img.color = colour;
+        return img;
+    }
+    // Pixel at screen coordinates with the origin at the bottom left, as the game counts them.
+    Color at(int x, int yFromBottom) {
+        tw.frame();
+        screen.draw(tw.world);
+        return screen.pixel(x, kH - 1 - yFromBottom);
+    }
+};
+
+bool near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f;
+}
+bool reddish(Color c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; }
+
+TEST(Screenshot, RedPieceAtTheCentreIsRedThereAndTheBackgroundElsewhere) {
+    Screen s;
+    s.camera();
+    s.sprite("item/0", {0, 0, 0}, 2);  // the red piece, 32 pixels across
+    EXPECT_TRUE(reddish(s.at(45, 80)));
+    EXPECT_TRUE(near(s.screen.pixel(2, 2), kBackground));
+    EXPECT_TRUE(near(s.screen.pixel(45, 20), kBackground));  // above the piece
+    EXPECT_TRUE(near(s.screen.pixel(45, 140), kBackground));  // below it
+}
+
+TEST(Screenshot, PngOnDiskHoldsWhatWasDrawn) {
+    Screen s;
+    s.camera();
+    s.sprite("shape/rect", {0, 0, 0}, 2, kRed);
+    (void)s.at(0, 0);
+    const auto file = std::filesystem::temp_directory_path() / "orvanta-screenshot-test.png";
+    std::string why;
+    ASSERT_TRUE(s.screen.savePng(file, &why)) << why;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto pixel = [&](int x, int y) { return static_cast<const Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x]; };
+    EXPECT_EQ(rgba->w, kW);
+    EXPECT_EQ(rgba->h, kH);
+    EXPECT_EQ(pixel(45, 80), 0xFFFF0000u);
+    EXPECT_EQ(pixel(2, 2), 0xFF0000FFu);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(file);
+}
+
+TEST(Screenshot, SavingToAFolderThatDoesNotExistSaysWhy) {
+    Screen s;
+    s.camera();
+    (void)s.at(0, 0);
+    std::string why;
+    EXPECT_FALSE(s.screen.savePng("/nonexistent-folder/shot.png", &why));
+    EXPECT_NE(why.find("/nonexistent-folder/shot.png"), std::string::npos) << why;
+}
+
+// Each case builds a scene and names a pixel (origin bottom left) and the colour it must have.
+struct DrawCase {
+    const char* name;
+    std::function<void(Screen&)> build;
+    int x, y;
+    Color expected;
+};
+
+class DrawOrder : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawOrder, PixelShowsTheRightThing) {
+    Screen s;
+    GetParam().build(s);
+    EXPECT_TRUE(near(s.at(GetParam().x, GetParam().y), GetParam().expected)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, DrawOrder,
+    ::testing::Values(
+        DrawCase{"higher sorting order on top, whatever the creation order",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 2, kRed, 1);
+                     s.sprite("shape/rect", {}, 2, kGreen, 0);
+                 },
+                 45, 80, kRed},
+        DrawCase{"equal sorting order: the later one on top",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 2, kRed);
+                     s.sprite("shape/rect", {}, 2, kGreen);
+                 },
+                 45, 80, kGreen},
+        DrawCase{"the camera's position moves the view",
+                 [](Screen& s) {
+                     s.camera({3, 2, -10});
+                     s.sprite("shape/rect", {3, 2, 0}, 1, kRed);
+                 },
+                 45, 80, kRed},
+        DrawCase{"a sprite on an inactive object is not drawn",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 2, kRed).gameObject().setActive(false);
+                 },
+                 45, 80, kBackground},
+        DrawCase{"a hidden sprite is not drawn",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 2, kRed).visible = false;
+                 },
+                 45, 80, kBackground},
+        DrawCase{"the object's scale sizes the sprite",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 1, kRed).transform().localScale = {3, 3, 1};  // 48 px wide
+                 },
+                 45 + 20, 80, kRed},
+        DrawCase{"UI is drawn over world sprites of any order",
+                 [](Screen& s) {
+                     s.camera();
+                     s.sprite("shape/rect", {}, 2, kRed, 1000);
+                     s.uiImage({45, 80}, {20, 20}, kGreen);
+                 },
+                 45, 80, kGreen},
+        DrawCase{"higher UI order on top",
+                 [](Screen& s) {
+                     s.camera();
+                     s.uiImage({45, 80}, {20, 20}, kRed, 5);
+                     s.uiImage({45, 80}, {20, 20}, kGreen, 1);
+                 },
+                 45, 80, kRed},
+        DrawCase{"a half fill shows the left half",
+                 [](Screen& s) {
+                     s.camera();
+                     s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
+                 },
+                 35, 80, kRed},
+        DrawCase{"a half fill leaves the right half empty",
+                 [](Screen& s) {
+                     s.camera();
+                     s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
+                 },
+                 55, 80, kBackground},
+        DrawCase{"with no camera the UI still draws",
+                 [](Screen& s) { s.uiImage({45, 80}, {20, 20}, kGreen); }, 45, 80, kGreen}),
+    [](const ::testing::TestParamInfo<DrawCase>& param) { return std::to_string(param.index); });
+
+TEST(Screenshot, UnknownSpriteIsAMagentaBoxAndIsReportedOnce) {
+    LogCapture log;
+    Screen s;
+    s.camera();
+    s.sprite("lava/pool", {}, 2);
+    s.sprite("lava/pool", {}, 1.2f);  // another size, the same missing picture
+    EXPECT_TRUE(near(s.at(45, 80), Color{1, 0, 1, 1}));
+    (void)s.at(45, 80);
+    int reports = 0;
+    for (const LogLine& line : log.lines()) reports += line.text.find("lava/pool") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(Screenshot, TextIsDrawnWithTheFont) {
+    Screen s;
+    ASSERT_TRUE(std::filesystem::exists(RenderSettings{}.fontPath)) << "the font package is not installed";
+    s.camera().backgroundColor = Color::black();
+    GameObject& obj = GameObject::create("Label");
+    auto& rect = obj.addComponent<UIRect>();
+    rect.center = {45, 80};
+    rect.size = {90, 40};
+    auto& text = obj.addComponent<UIText>();
+    text.text = "HHHH";
+    text.fontSize = 30;
+    text.color = kGreen;
+    (void)s.at(0, 0);
+    int lit = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 0; x < kW; ++x) lit += s.screen.pixel(x, y).g > 0.8f;
+    EXPECT_GT(lit, 50);
+    EXPECT_TRUE(s.screen.renderer().hasFont());
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,60 @@
+// Pictures painted from sprite ids: which ids name a picture, and that pieces are told apart.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "backends/sdl/sprite_art.h"
+
+namespace orv {
+namespace {
+
+constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+
+TEST(SpriteArt, IdsTheGameUsesHavePictures) {
+    for (const char* id :
+         {"item/0", "item/5", "item/red", "item/3/horizontal_striped", "item/3/VERTICAL_STRIPED", "item/1/package",
+          "item/2/marmalade", "item/4/spiral", "item/0/timebomb", "item/multicolor", "item/ingredient",
+          "item/ingredient/1", "square/light", "square/dark", "square/3", "square/jelly/1", "square/JellyBlock/2",
+          "square/sugar", "square/SolidBlock/3", "square/wire/1", "square/choco/1", "square/ChocoSpread/1",
+          "square/marshmello/1", "square/thriving/1", "square/UndestrBlock/1", "square/BigBlock/1", "ui/panel",
+          "ui/button", "ui/star", "shape/circle", "fx/particle", "map/level"}) {
+        bool known = false;
+        Picture p = SpriteArt::paint(id, 32, 32, &known);
+        EXPECT_TRUE(known) << id;
+        EXPECT_NE(p.at(16, 16), kMagenta) << id;
+    }
+}
+
+TEST(SpriteArt, UnknownIdsAreAMagentaBox) {
+    for (const char* id : {"", "lava", "item", "item/7x", "item/-1", "item/0/sparkly", "item/0/package/2",
+                           "square/lava/1", "square/jelly/two", "ui/", "ui/panel/big"}) {
+        bool known = true;
+        Picture p = SpriteArt::paint(id, 20, 10, &known);
+        EXPECT_FALSE(known) << id;
+        EXPECT_FALSE(SpriteArt::knows(id)) << id;
+        ASSERT_EQ(p.width, 20);
+        ASSERT_EQ(p.height, 10);
+        EXPECT_EQ(p.at(10, 5), kMagenta) << id;
+    }
+}
+
+TEST(SpriteArt, SixPieceColoursAreDistinctAndColoursBeyondWrapAround) {
+    std::set<std::uint32_t> centres;
+    for (int c = 0; c < 6; ++c) centres.insert(SpriteArt::paint("item/" + std::to_string(c), 64, 64).at(32, 40));
+    EXPECT_EQ(centres.size(), 6u);
+    EXPECT_EQ(SpriteArt::paint("item/7", 64, 64).pixels, SpriteArt::paint("item/1", 64, 64).pixels);
+}
+
+TEST(SpriteArt, CornersOfAPieceAreTransparent) {
+    Picture p = SpriteArt::paint("item/0", 64, 64);
+    EXPECT_EQ(p.at(0, 0) >> 24, 0u);
+    EXPECT_EQ(p.at(32, 32) >> 24, 255u);
+}
+
+TEST(SpriteArt, BlockerLayersChangeThePicture) {
+    EXPECT_NE(SpriteArt::paint("square/jelly/1", 48, 48).pixels, SpriteArt::paint("square/jelly/2", 48, 48).pixels);
+}
+
+}  // namespace
+}  // namespace orv
