@@ -79,22 +79,22 @@ void buildStillBoard(GameObject& level) {
     constexpr int cols = 8, rows = 8;
     GameObject& field = GameObject::create("FieldsParent", &level);
     const float left = -static_cast<float>(cols - 1) / 2, top = static_cast<float>(rows - 1) / 2 + 0.5f;
-    const std::array<const char*, 8> specials{"horizontal_striped", "vertical_striped", "package", "marmalade",
-                                              "spiral",             "timebomb",         "multicolor", ""};
-    const std::array<const char*, 8> blockers{"jelly/1", "jelly/2", "sugar/1", "solid/2",
-                                              "wire/1",  "choco/1", "marshmello/1", "thriving/1"};
+    const std::array<const char*, 8> specials{"item/striped_h/0", "item/striped_v/1", "item/package/2",
+                                              "item/marmalade/3", "item/timebomb/4",  "item/multicolor",
+                                              "item/spiral",      "item/ingredient/0"};
+    const std::array<const char*, 8> blockers{"block/jelly/1", "block/jelly/2",     "block/sugar/1",  "block/solid/2",
+                                              "block/wire/1",  "block/chocolate/1", "block/marshmallow/1",
+                                              "block/chocospread/1"};
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             Vec3 at{left + static_cast<float>(col), top - static_cast<float>(row), 0};
             std::string name = fmt::format("Square {} {}", col, row);
-            auto& square = sprite(&field, name, (col + row) % 2 ? "square/dark" : "square/light", at, 1, 0);
+            auto& square = sprite(&field, name, fmt::format("square/{}", (col + row) % 2), at, 1, 0);
+            const bool under = col < 2;  // jelly lies under the piece; the others cover it
             if (row == rows - 1)
-                sprite(&square.gameObject(), "Block", std::string("square/") + blockers[static_cast<std::size_t>(col)],
-                       {}, 1, 1);
-            std::string piece = fmt::format("item/{}", Random::range(0, 6));
-            if (row == 0 && col < 7) piece = fmt::format("item/{}/{}", col % 6, specials[static_cast<std::size_t>(col)]);
-            if (row == 0 && col == 7) piece = "item/ingredient/0";
-            if (row == rows - 1 && (col == 2 || col == 3 || col == 7)) continue;  // sugar, solid and vines hold no piece
+                sprite(&square.gameObject(), "Block", blockers[static_cast<std::size_t>(col)], {}, 1, under ? 1 : 3);
+            std::string piece = row == 0 ? specials[static_cast<std::size_t>(col)] : fmt::format("item/{}", Random::range(0, 6));
+            if (row == rows - 1 && col >= 2 && col != 4) continue;  // only jelly and wire hold a piece
             sprite(&square.gameObject(), "Item", piece, {}, 0.9f, 2);
         }
 }

@@ -56,6 +56,11 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::draw(World& world) {
     ++drawCount_;
     screenH_ = static_cast<float>(world.screenHeight());
+    // A window smaller or larger than the logical screen scales everything drawn; pictures and
+    // texts are made at the size they end up on the screen, so they stay sharp.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    outputScale_ = sy > 0.05f ? sy : 1;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Camera* camera = world.mainCamera();
     Color bg = camera ? camera->backgroundColor : Color::black();
@@ -119,7 +124,7 @@ void SdlRenderer::drawUi(World& world) {
 void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
                              bool flipY, const Color& tint, float fill) {
     if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-    Cached* c = sprite(id.empty() ? "shape/rect" : id, bucket(w), bucket(h));
+    Cached* c = sprite(id.empty() ? "shape/rect" : id, bucket(w * outputScale_), bucket(h * outputScale_));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
@@ -137,16 +142,18 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
 
 void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, float y, float boxW, float boxH, int align,
                            const Color& colour) {
-    Cached* c = this->text(text, pixelSize, boxW > 0 ? static_cast<int>(boxW) : 0, align);
+    const int outputSize = std::max(2, static_cast<int>(std::lround(static_cast<float>(pixelSize) * outputScale_)));
+    const int wrap = boxW > 0 ? static_cast<int>(boxW * outputScale_) : 0;
+    Cached* c = this->text(text, outputSize, wrap, align);
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(colour.r), byte(colour.g), byte(colour.b));
     SDL_SetTextureAlphaMod(c->texture, byte(colour.a));
-    auto w = static_cast<float>(c->width), h = static_cast<float>(c->height);
+    auto w = static_cast<float>(c->width) / outputScale_, h = static_cast<float>(c->height) / outputScale_;
     float left = x - w / 2;
     if (boxW > 0 && align == 0) left = x - boxW / 2;
     if (boxW > 0 && align == 2) left = x + boxW / 2 - w;
     (void)boxH;  // texts are centred on the box's middle line, overflowing it when taller
-    SDL_FRect dst{std::round(left), std::round(y - h / 2), w, h};
+    SDL_FRect dst{left, y - h / 2, w, h};
     SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
 }
 

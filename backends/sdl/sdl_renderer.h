@@ -62,6 +62,7 @@ private:
     bool ttfStarted_ = false;
     long drawCount_ = 0;
     float screenH_ = 0;
+    float outputScale_ = 1;  // window pixels per logical pixel
     std::map<std::tuple<std::string, int, int>, Cached> sprites_;
     std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
     std::map<int, TTF_Font*> fonts_;

@@ -209,16 +209,19 @@ void paintGem(Canvas& c, Rgba colour, int shapeIndex) {
     c.fill(shine, withAlpha(kWhite, 0.55f));
 }
 
-void paintStripes(Canvas& c, int shapeIndex, bool horizontal) {
+void paintStripes(Canvas& c, Rgba colour, int shapeIndex, bool horizontal) {
     float u = c.unit();
     auto shape = [&](Vec2 p) { return pieceShape(shapeIndex, p, u) + u * 0.07f; };
     for (int i = -1; i <= 1; ++i) {
         float offset = static_cast<float>(i) * u * 0.36f;
-        auto band = [&, offset](Vec2 p) {
-            float d = std::fabs((horizontal ? p.y : p.x) - offset) - u * 0.08f;
-            return std::max(d, shape(p));
+        auto band = [&, offset](float halfWidth) {
+            return [&, offset, halfWidth](Vec2 p) {
+                return std::max(std::fabs((horizontal ? p.y : p.x) - offset) - halfWidth, shape(p));
+            };
         };
-        c.fill(band, withAlpha(kWhite, 0.85f));
+        // A dark edge, so that the stripes show on the light colours too.
+        c.fill(band(u * 0.12f), shade(colour, 0.5f));
+        c.fill(band(u * 0.075f), withAlpha(kWhite, 0.95f));
     }
 }
 
@@ -303,39 +306,59 @@ void paintIngredient(Canvas& c, int which) {
     }
 }
 
-bool paintItem(Canvas& c, const std::vector<std::string>& id) {
-    if (id.size() < 2) return false;
-    if (id[1] == "multicolor") {
-        paintMulticolour(c);
-        return id.size() == 2;
-    }
-    if (id[1] == "ingredient") {
-        int which = 0;
-        if (id.size() > 3 || (id.size() == 3 && !number(id[2], which))) return false;
-        paintIngredient(c, which);
-        return true;
-    }
-    int colour = 0;
-    if (!colourIndex(id[1], colour) || id.size() > 3) return false;
-    const std::string kind = id.size() == 3 ? id[2] : "none";
-    if (kind == "multicolor") {
-        paintMulticolour(c);
-        return true;
-    }
-    if (kind == "ingredient") {
-        paintIngredient(c, colour);
-        return true;
-    }
-    const bool known = kind == "none" || kind == "horizontal_striped" || kind == "vertical_striped" ||
-                       kind == "package" || kind == "marmalade" || kind == "spiral" || kind == "timebomb";
-    if (!known) return false;
-    paintGem(c, kPieceColours[static_cast<std::size_t>(colour)], colour);
-    if (kind == "horizontal_striped") paintStripes(c, colour, true);
-    if (kind == "vertical_striped") paintStripes(c, colour, false);
+// The kind part of a piece id, in the spellings the game uses ("striped_v") and the kind names.
+std::string pieceKind(const std::string& s) {
+    if (s == "striped_v" || s == "vertical_striped") return "vertical_striped";
+    if (s == "striped_h" || s == "horizontal_striped") return "horizontal_striped";
+    if (s == "package" || s == "marmalade" || s == "spiral" || s == "timebomb" || s == "ingredient" ||
+        s == "multicolor" || s == "none")
+        return s;
+    return "";
+}
+
+void paintPlus(Canvas& c) {
+    float u = c.unit();
+    c.fill([&](Vec2 p) { return circle(p, u * 0.8f); }, {0.15f, 0.6f, 0.2f, 1});
+    c.fill([&](Vec2 p) { return circle(p, u * 0.7f); }, {0.3f, 0.85f, 0.35f, 1});
+    auto plus = [&](Vec2 p) {
+        return std::min(roundedBox(p, u * 0.45f, u * 0.12f, u * 0.05f), roundedBox(p, u * 0.12f, u * 0.45f, u * 0.05f));
+    };
+    c.fill(plus, kWhite);
+}
+
+// A piece of `kind` in `colour`; a colour of -1 is a piece with no colour of its own.
+void paintPiece(Canvas& c, int colour, const std::string& kind) {
+    if (kind == "multicolor") return paintMulticolour(c);
+    if (kind == "ingredient") return paintIngredient(c, std::max(colour, 0));
+    const Rgba body = colour >= 0 ? kPieceColours[static_cast<std::size_t>(colour)] : Rgba{0.78f, 0.74f, 0.86f, 1};
+    const int shape = std::max(colour, 0);
+    paintGem(c, body, shape);
+    if (kind == "horizontal_striped") paintStripes(c, body, shape, true);
+    if (kind == "vertical_striped") paintStripes(c, body, shape, false);
     if (kind == "package") paintPackage(c);
     if (kind == "marmalade") paintMarmalade(c);
     if (kind == "spiral") paintSpiralMark(c);
     if (kind == "timebomb") paintTimeBomb(c);
+}
+
+// "item/<colour>", "item/<kind>/<colour>", "item/<colour>/<kind>", "item/<kind>".
+bool paintItem(Canvas& c, const std::vector<std::string>& id) {
+    if (id.size() < 2 || id.size() > 3) return false;
+    if (id[1] == "plus5" && id.size() == 2) {
+        paintPlus(c);
+        return true;
+    }
+    int colour = -1;
+    std::string kind;
+    if (colourIndex(id[1], colour)) {
+        kind = id.size() == 3 ? pieceKind(id[2]) : "none";
+    } else {
+        kind = pieceKind(id[1]);
+        if (id.size() == 3 && !colourIndex(id[2], colour)) return false;
+    }
+    if (kind.empty()) return false;
+    if (kind == "ingredient" && id.size() == 3 && colour < 0) return false;
+    paintPiece(c, colour, kind);
     return true;
 }
 
@@ -375,7 +398,8 @@ std::string blockerName(const std::string& s) {
     if (s == "undestrblock" || s == "undestroyable" || s == "undestr") return "undestroyable";
     if (s == "bigblock" || s == "big") return "big";
     if (s == "marshmello" || s == "marshmallow") return "marshmello";
-    if (s == "chocospread" || s == "choco" || s == "chocolate") return "choco";
+    if (s == "chocolate" || s == "choco") return "choco";
+    if (s == "chocospread") return "chocospread";
     return "";
 }
 
@@ -445,7 +469,17 @@ void paintBlocker(Canvas& c, const std::string& kind, int layers) {
         c.fill(puff, shade({1.0f, 0.86f, 0.9f, 1}, 1 - depth * 0.4f));
         auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.3f, -u * 0.4f}, u * 0.3f, u * 0.12f); };
         c.fill(shine, withAlpha(kWhite, 0.7f));
-    } else {  // chocolate
+    } else if (kind == "chocospread") {
+        // Melted chocolate: a round blob with drips, less tidy than the bar.
+        auto blob = [&](Vec2 p) {
+            float d = circle(p, u * 0.78f);
+            for (float x : {-0.45f, 0.1f, 0.5f}) d = std::min(d, segment(p, {x * u, 0}, {x * u, u * 0.9f}, u * 0.14f));
+            return d;
+        };
+        c.fill(blob, shade({0.38f, 0.2f, 0.09f, 1}, 1 - depth * 0.4f));
+        auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.3f, -u * 0.35f}, u * 0.25f, u * 0.1f); };
+        c.fill(shine, withAlpha(kWhite, 0.35f));
+    } else {  // a chocolate bar
         c.fill(full, {0.3f, 0.16f, 0.07f, 1});
         for (Vec2 at : {Vec2{-0.45f, -0.45f}, Vec2{0.45f, -0.45f}, Vec2{-0.45f, 0.45f}, Vec2{0.45f, 0.45f}}) {
             auto piece = [&, at](Vec2 p) { return roundedBox(p - at * u, u * 0.36f, u * 0.36f, u * 0.08f); };
@@ -455,8 +489,16 @@ void paintBlocker(Canvas& c, const std::string& kind, int layers) {
     paintLayerPips(c, layers);
 }
 
+// "square/<light|dark|n>", "square/<blocker>[/<layers>]" and "block/<blocker>[/<layers>]".
 bool paintSquare(Canvas& c, const std::vector<std::string>& id) {
     if (id.size() < 2) return false;
+    if (id[0] == "block" && id.size() <= 3) {
+        const std::string kind = blockerName(id[1]);
+        int layers = 1;
+        if (kind.empty() || (id.size() == 3 && !number(id[2], layers))) return false;
+        paintBlocker(c, kind, layers);
+        return true;
+    }
     int n = 0;
     if (id.size() == 2 && (id[1] == "light" || id[1] == "dark" || id[1] == "empty" || number(id[1], n))) {
         paintTile(c, id[1] == "dark" || (id[1] != "light" && id[1] != "empty" && n % 2 == 1));
@@ -608,7 +650,7 @@ bool paintById(Canvas& c, std::string_view id) {
     const std::vector<std::string> p = parts(id);
     const std::string& head = p[0];
     if (head == "item") return paintItem(c, p);
-    if (head == "square") return paintSquare(c, p);
+    if (head == "square" || head == "block") return paintSquare(c, p);
     if (p.size() != 2) return false;
     if (head == "ui") return paintUi(c, p[1]);
     if (head == "shape") return paintShape(c, p[1]);

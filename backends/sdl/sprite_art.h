@@ -3,14 +3,15 @@
 // names no picture is painted as a magenta box, so that it shows on screen.
 //
 // Ids, by first part:
-//   item/<colour>[/<kind>]   a piece: colour 0-5 (or red, yellow, green, blue, purple, orange);
-//                            kind horizontal_striped, vertical_striped, package, marmalade, spiral,
-//                            timebomb, multicolor
-//   item/multicolor, item/ingredient[/<n>]
-//   square/light, square/dark, square/<n> (checkerboard parity), square/<blocker>[/<layers>] with
-//                            blocker jelly, sugar, wire, solid, thriving, spiral, undestroyable, big,
-//                            marshmello, choco (or the SquareTypes names: JellyBlock, SugarSquare, ...)
-//   ui/<panel|button|bar|circle|star|heart|gem|coin|lock|close|check|back|play|frame>
+//   item/<colour>                a plain piece: colour 0-5 (or red, yellow, green, blue, purple, orange)
+//   item/<kind>/<colour>         a special piece (also item/<colour>/<kind>); kind striped_v, striped_h,
+//                                package, marmalade, ingredient, timebomb, spiral (or the ItemsTypes names)
+//   item/<kind>                  a piece with no colour: item/multicolor, item/spiral, ...; item/plus5
+//   square/<n>, square/light, square/dark   a board square; odd n is the dark one of the checkerboard
+//   block/<blocker>[/<layers>]   a blocker layer (also square/<blocker>/<layers>): jelly, sugar, wire,
+//                                solid, chocolate, spiral, undestroyable, big, marshmallow, chocospread,
+//                                thriving, or the SquareTypes names (JellyBlock, SugarSquare, ...)
+//   ui/<panel|button|bar|frame|circle|star|heart|gem|coin|lock|close|check|back|play>
 //   shape/<rect|circle|rounded>, fx/<particle|glow|ring|beam|star>, map/<level|locked|dot|avatar>
 // Pictures meant to be tinted (ui/, shape/, fx/) are painted in white and greys.
 #pragma once

@@ -13,9 +13,12 @@ constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
 TEST(SpriteArt, IdsTheGameUsesHavePictures) {
     for (const char* id :
-         {"item/0", "item/5", "item/red", "item/3/horizontal_striped", "item/3/VERTICAL_STRIPED", "item/1/package",
-          "item/2/marmalade", "item/4/spiral", "item/0/timebomb", "item/multicolor", "item/ingredient",
-          "item/ingredient/1", "square/light", "square/dark", "square/3", "square/jelly/1", "square/JellyBlock/2",
+         {"item/0", "item/5", "item/red", "item/striped_v/3", "item/striped_h/0", "item/package/1",
+          "item/marmalade/2", "item/timebomb/4", "item/ingredient/1", "item/multicolor", "item/spiral", "item/plus5",
+          "item/3/horizontal_striped", "item/3/VERTICAL_STRIPED", "item/ingredient", "square/0", "square/1",
+          "square/light", "block/jelly/3", "block/sugar/2", "block/wire/1", "block/solid/1", "block/chocolate/1",
+          "block/spiral/2", "block/undestroyable/1", "block/big/1", "block/marshmallow/3", "block/chocospread/2",
+          "square/jelly/1", "square/JellyBlock/2",
           "square/sugar", "square/SolidBlock/3", "square/wire/1", "square/choco/1", "square/ChocoSpread/1",
           "square/marshmello/1", "square/thriving/1", "square/UndestrBlock/1", "square/BigBlock/1", "ui/panel",
           "ui/button", "ui/star", "shape/circle", "fx/particle", "map/level"}) {
@@ -28,7 +31,8 @@ TEST(SpriteArt, IdsTheGameUsesHavePictures) {
 
 TEST(SpriteArt, UnknownIdsAreAMagentaBox) {
     for (const char* id : {"", "lava", "item", "item/7x", "item/-1", "item/0/sparkly", "item/0/package/2",
-                           "square/lava/1", "square/jelly/two", "ui/", "ui/panel/big"}) {
+                           "item/sparkly/1", "item/striped_v/x", "square/lava/1", "square/jelly/two", "block/lava/1",
+                           "block/jelly/1/2", "ui/", "ui/panel/big"}) {
         bool known = true;
         Picture p = SpriteArt::paint(id, 20, 10, &known);
         EXPECT_FALSE(known) << id;
@@ -52,8 +56,11 @@ TEST(SpriteArt, CornersOfAPieceAreTransparent) {
     EXPECT_EQ(p.at(32, 32) >> 24, 255u);
 }
 
-TEST(SpriteArt, BlockerLayersChangeThePicture) {
-    EXPECT_NE(SpriteArt::paint("square/jelly/1", 48, 48).pixels, SpriteArt::paint("square/jelly/2", 48, 48).pixels);
+TEST(SpriteArt, BlockerLayersAndSpecialKindsChangeThePicture) {
+    EXPECT_NE(SpriteArt::paint("block/jelly/1", 48, 48).pixels, SpriteArt::paint("block/jelly/2", 48, 48).pixels);
+    EXPECT_NE(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/2", 48, 48).pixels);
+    EXPECT_NE(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/striped_h/2", 48, 48).pixels);
+    EXPECT_EQ(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/2/vertical_striped", 48, 48).pixels);
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// From the map to a playable board and back: loading, placing the boards, the camera pan, sub-level
+// changes, the map destroying the boards, refusing a level that does not exist, and the restart.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "board/field_board.h"
+#include "board/level_data.h"
+#include "core/crossscene_data.h"
+#include "core/level_manager.h"
+#include "core/orientation_game_camera_handle.h"
+#include "core/restart_level.h"
+#include "game_scene_fixture.h"
+#include "level_files.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+using testing::ActionLog;
+
+constexpr int kThreeBoardLevel = 901;
+constexpr int kOneBoardLevel = 902;
+constexpr int kMissingLevel = 9999;
+
+class LevelLoadingTest : public ::testing::Test {
+protected:
+    LevelLoadingTest() : world(files.config()), recorder(log) { CrosssceneData::reset(); }
+
+    void play(int level) {
+        Prefs::setInt("OpenLevel", level);
+        controller().gameStatus(GameState::PrepareGame);
+    }
+    // What the boards do when their initial clean-up ends: each one enters WaitForPopup.
+    void boardsCleaned() {
+        for (std::size_t i = 0; i < controller().fieldBoards.size(); ++i)
+            controller().gameStatus(GameState::WaitForPopup);
+    }
+    // Runs until the camera has arrived on the board and the pause after the move is over.
+    void runUntilThePanEnds() {
+        boardsCleaned();
+        ASSERT_TRUE(controller().animStarted);
+        ASSERT_TRUE(world.runUntil([&] { return !controller().animStarted; }, 20));
+    }
+    [[nodiscard]] LevelManager& controller() const { return *scene.controller; }
+    [[nodiscard]] Vec3 cameraPosition() const { return controller().transform().position(); }
+    [[nodiscard]] Vec3 panTarget(int board) const {
+        Vec2 p = controller().fieldBoards[static_cast<std::size_t>(board)]->GetPosition() +
+                 controller().orientationGameCameraHandle->GetCenterOffset();
+        return {p.x, p.y, 0};
+    }
+    [[nodiscard]] int count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
+
+    testing::LevelFiles files{{{kThreeBoardLevel, 3}, {kOneBoardLevel, 1}}};
+    testing::TestWorld world;
+    ActionLog log;
+    testing::EventRecorder recorder;
+    testing::GameScene scene = testing::BuildGameScene(log);
+};
+
+TEST_F(LevelLoadingTest, ThreeBoardsArePlacedSideBySideAndTheCameraPansFromBeyondTheLastToTheFirst) {
+    play(kThreeBoardLevel);
+    LevelManager& c = controller();
+    ASSERT_EQ(c.GetLastSubLevel(), 3);
+    const float expectedX[] = {-0.9f, 14.1f, 29.1f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("board " + std::to_string(i + 1));
+        FieldBoard* board = c.fieldBoards[static_cast<std::size_t>(i)].get();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->gameObject().parent(), scene.fieldsParent);
+        Vec3 at = board->transform().position();
+        EXPECT_NEAR(at.x, expectedX[i], 1e-4);
+        EXPECT_NEAR(at.y, 0, 1e-4);
+        EXPECT_NEAR(at.z, -10, 1e-4);
+    }
+    EXPECT_EQ(c.field(), c.fieldBoards[0].get());
+    EXPECT_EQ(c.CurrentSubLevel(), 1);
+    EXPECT_EQ(c.levelData->currentSublevelIndex, 0);
+
+    // Just beyond the last board, whatever its pivot.
+    Vec2 lastPivot = c.fieldBoards[2]->GetPosition();
+    Vec3 start = cameraPosition();
+    EXPECT_NEAR(start.x, lastPivot.x + 10 - testing::kFieldOffset.x, 1e-4);
+    EXPECT_NEAR(start.y, lastPivot.y - testing::kFieldOffset.y, 1e-4);
+    EXPECT_NEAR(start.z, -10, 1e-4);
+    EXPECT_TRUE(scene.level->activeSelf());
+    EXPECT_FALSE(scene.map->activeSelf());
+
+    // The pan runs right to left without turning back, and ends exactly on the first board.
+    // Every board's clean-up enters WaitForPopup; only the first entry starts a pan.
+    boardsCleaned();
+    ASSERT_TRUE(c.animStarted);
+    EXPECT_EQ(count("idleHint"), 3);
+    float lastX = cameraPosition().x;
+    bool passedSecondBoard = false;
+    while (c.animStarted) {
+        world.frame();
+        float x = cameraPosition().x;
+        ASSERT_LE(x, lastX + 1e-4) << "the camera turned back";
+        lastX = x;
+        passedSecondBoard = passedSecondBoard || x < panTarget(1).x;
+        ASSERT_LT(world.world.time().unscaledTime, 60) << "the pan never ended";
+    }
+    EXPECT_TRUE(passedSecondBoard);
+    Vec3 end = cameraPosition();
+    EXPECT_NEAR(end.x, panTarget(0).x, 1e-4);
+    EXPECT_NEAR(end.y, panTarget(0).y, 1e-4);
+    EXPECT_NEAR(end.z, 0, 1e-4);
+    EXPECT_FLOAT_EQ(c.getComponent<Camera>()->orthographicSize,
+                    c.orientationGameCameraHandle->GetCameraParameters(c.fieldBoards[0].get()));
+    world.runFor(1);
+    EXPECT_EQ(count("show PrePlay"), 1);
+}
+
+TEST_F(LevelLoadingTest, PreparingALevelRunsItsStepsInOrder) {
+    log.clear();
+    play(kOneBoardLevel);
+    EXPECT_EQ(log, (ActionLog{"startPossibleMoveSearch", "initScoreBar", "OnEnterGame", "setPreBoosts",
+                              "OnLevelLoaded"}));
+    EXPECT_EQ(controller().gameStatus(), GameState::PrepareGame);
+    EXPECT_TRUE(controller().levelLoaded);
+    EXPECT_EQ(controller().currentLevel, kOneBoardLevel);
+    EXPECT_EQ(CrosssceneData::passLevelCounter, 1);
+}
+
+struct SubLevelCase {
+    const char* name;
+    int from;
+    int expectedSubLevel;
+    bool moves;
+};
+
+class ChangingSubLevel : public LevelLoadingTest, public ::testing::WithParamInterface<SubLevelCase> {};
+
+TEST_P(ChangingSubLevel, MovesOnToTheNextBoardExceptFromTheLast) {
+    const SubLevelCase& sc = GetParam();
+    play(kThreeBoardLevel);
+    runUntilThePanEnds();
+    LevelManager& c = controller();
+    c.CurrentSubLevel(sc.from);
+    Vec3 before = cameraPosition();
+    log.clear();
+
+    c.gameStatus(GameState::ChangeSubLevel);
+    EXPECT_EQ(c.CurrentSubLevel(), sc.expectedSubLevel);
+    EXPECT_EQ(c.levelData->currentSublevelIndex, sc.expectedSubLevel - 1);
+    EXPECT_EQ(c.animStarted, sc.moves);
+    world.runFor(5);
+    if (sc.moves) {
+        Vec3 after = cameraPosition();
+        EXPECT_NEAR(after.x, panTarget(sc.expectedSubLevel - 1).x, 1e-4);
+        EXPECT_EQ(log, (ActionLog{"OnSublevelChanged", "startPossibleMoveSearch"}));
+        EXPECT_EQ(c.gameStatus(), GameState::Playing);
+    } else {
+        EXPECT_EQ(cameraPosition(), before);
+        EXPECT_EQ(log, ActionLog{});
+        EXPECT_EQ(c.gameStatus(), GameState::ChangeSubLevel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ChangingSubLevel,
+                         ::testing::Values(SubLevelCase{"FromTheFirst", 1, 2, true},
+                                           SubLevelCase{"FromTheSecond", 2, 3, true},
+                                           SubLevelCase{"FromTheLast", 3, 3, false}),
+                         [](const ::testing::TestParamInfo<SubLevelCase>& p) { return std::string(p.param.name); });
+
+TEST_F(LevelLoadingTest, ASecondCameraMoveWhileOneRunsDoesNothing) {
+    play(kThreeBoardLevel);
+    runUntilThePanEnds();
+    LevelManager& c = controller();
+    c.CurrentSubLevel(2);
+    log.clear();
+    c.startRoutine(c.AnimateField({50, 0, 0}, 4));
+    c.startRoutine(c.AnimateField({-50, 0, 0}, 4));
+    world.runFor(8);
+    EXPECT_NEAR(cameraPosition().x, 50, 1e-4);
+    EXPECT_EQ(count("OnSublevelChanged"), 1);
+}
+
+TEST_F(LevelLoadingTest, TheMapDestroysTheBoards) {
+    play(kThreeBoardLevel);
+    runUntilThePanEnds();
+    LevelManager& c = controller();
+    std::vector<Handle<FieldBoard>> boards = c.fieldBoards;
+    log.clear();
+
+    c.gameStatus(GameState::Map);
+    world.frame();
+    for (const auto& board : boards) EXPECT_FALSE(board) << "a board outlived the switch to the map";
+    EXPECT_TRUE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.level->activeSelf());
+    EXPECT_FLOAT_EQ(c.getComponent<Camera>()->orthographicSize, 5.3f);
+    EXPECT_EQ(log, (ActionLog{"show LevelsMap", "OnMapState"}));
+
+    // The same controller can play another level afterwards.
+    play(kOneBoardLevel);
+    EXPECT_EQ(c.GetLastSubLevel(), 1);
+}
+
+TEST_F(LevelLoadingTest, ALevelWithNoStoredDescriptionIsRefusedAndPlayStaysOnTheMap) {
+    LogCapture capture;
+    log.clear();
+    play(kMissingLevel);
+    LevelManager& c = controller();
+    EXPECT_EQ(c.gameStatus(), GameState::Map);
+    EXPECT_TRUE(capture.contains("Level 9999"));
+    EXPECT_GE(capture.count(LogLevel::Error), 1);
+    EXPECT_TRUE(c.fieldBoards.empty());
+    EXPECT_TRUE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.level->activeSelf());
+    EXPECT_EQ(CrosssceneData::passLevelCounter, 0);
+    EXPECT_EQ(log, ActionLog{});
+    world.runFor(2);
+    EXPECT_EQ(c.gameStatus(), GameState::Map);
+
+    // The start popup's look-up of the level's targets is refused the same way.
+    EXPECT_FALSE(c.LoadLevel());
+}
+
+TEST_F(LevelLoadingTest, ChoosingALevelOnTheMapLoadsItsDescriptionWithoutBoards) {
+    Prefs::setInt("OpenLevel", kThreeBoardLevel);
+    LevelManager& c = controller();
+    ASSERT_TRUE(c.LoadLevel());
+    ASSERT_NE(c.levelData, nullptr);
+    EXPECT_EQ(c.levelData->fields.size(), 3u);
+    EXPECT_TRUE(c.fieldBoards.empty());
+    EXPECT_EQ(c.gameStatus(), GameState::Map);
+}
+
+TEST_F(LevelLoadingTest, AnAbsentOrZeroOpenLevelMeansLevelOne) {
+    EXPECT_EQ(LevelManager::openLevelNumber(), 1);
+    Prefs::setInt("OpenLevel", 0);
+    EXPECT_EQ(LevelManager::openLevelNumber(), 1);
+    Prefs::setInt("OpenLevel", 7);
+    EXPECT_EQ(LevelManager::openLevelNumber(), 7);
+}
+
+TEST(LevelRestart, ReloadsTheSceneAndStartsTheSameLevelAgain) {
+    CrosssceneData::reset();
+    testing::LevelFiles files{{{kThreeBoardLevel, 3}}};
+    testing::TestWorld world(files.config());
+    ActionLog log;
+    std::optional<testing::GameScene> scene;
+    int builds = 0;
+    world.world.registerScene("game", [&](Scene&) {
+        ++builds;
+        scene = testing::BuildGameScene(log);
+    });
+    world.world.loadScene("game");
+    world.frame();
+    ASSERT_TRUE(scene);
+    LevelManager* first = scene->controller;
+    Prefs::setInt("OpenLevel", kThreeBoardLevel);
+    first->gameStatus(GameState::PrepareGame);
+
+    LogCapture capture;
+    first->RestartLevel();
+    ASSERT_TRUE(world.runUntil([&] { return capture.contains("restart"); }, 5));
+    EXPECT_EQ(builds, 2) << "the scene was not rebuilt";
+    LevelManager* second = LevelManager::THIS;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, scene->controller);
+    EXPECT_EQ(second->currentLevel, kThreeBoardLevel);
+    EXPECT_EQ(second->GetLastSubLevel(), 3);
+    world.frame();
+    EXPECT_FALSE(RestartLevel::exists());
+    EXPECT_EQ(CrosssceneData::passLevelCounter, 2);
+}
+
+}  // namespace
+}  // namespace orv
