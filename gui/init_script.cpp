@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/loading_manager.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -11,7 +12,6 @@
 #include "gui/sound_base.h"
 #include "platform/ads.h"
 #include "platform/prefs.h"
-#include "platform/resources.h"
 #include "platform/time.h"
 
 namespace orv {
@@ -30,9 +30,8 @@ std::string serverTimeText() { return ServerTime::THIS ? ServerTime::THIS->nowTe
 
 // The number of the last level with a stored description: levels are numbered from 1 without gaps.
 int lastLevelNumber() {
-    Resources& resources = Resources::current();
     int n = 0;
-    while (resources.exists("Levels/Level_" + std::to_string(n + 1))) ++n;
+    while (LoadingManager::Exists(n + 1)) ++n;
     return n;
 }
 

@@ -2,18 +2,14 @@
 
 #include "core/level_manager.h"
 
-#if __has_include("board/level_data.h")
-#define ORV_HAS_BOARD 1
 #include "board/item_kinds.h"
 #include "board/level_data.h"
-#endif
 
 #include "platform/tween.h"
 #include "platform/world.h"
 
 namespace orv {
 
-#ifdef ORV_HAS_BOARD
 namespace {
 LevelData* level() { return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr; }
 }  // namespace
@@ -27,7 +23,15 @@ void PlayView::setLimit(int value) {
 int PlayView::star1() { return level() ? level()->star1 : 0; }
 int PlayView::star2() { return level() ? level()->star2 : 0; }
 int PlayView::star3() { return level() ? level()->star3 : 0; }
-std::string PlayView::failedDescription() { return {}; }
+std::string PlayView::failedDescription() {
+    if (!level()) return {};
+    for (TargetCounter& counter : level()->TargetCounters)
+        if (!counter.IsTotalTargetReached()) {
+            const TargetContainer& kind = counter.targetLevel;
+            return "Not reached: " + (kind.localization.empty() ? kind.name : kind.localization);
+        }
+    return {};
+}
 std::vector<Handle<Component>> PlayView::timeBombs() {
     std::vector<Handle<Component>> out;
     for (auto* bomb : World::current().findObjectsOfType<itemTimeBomb>()) out.emplace_back(bomb);
@@ -35,19 +39,6 @@ std::vector<Handle<Component>> PlayView::timeBombs() {
 }
 int PlayView::bombTimer(Component& bomb) { return static_cast<itemTimeBomb&>(bomb).timer; }
 void PlayView::addBombTurns(Component& bomb, int turns) { static_cast<itemTimeBomb&>(bomb).AddTurns(turns); }
-#else
-bool PlayView::hasLevel() { return false; }
-bool PlayView::timeLevel() { return false; }
-int PlayView::limit() { return 0; }
-void PlayView::setLimit(int) {}
-int PlayView::star1() { return 0; }
-int PlayView::star2() { return 0; }
-int PlayView::star3() { return 0; }
-std::string PlayView::failedDescription() { return {}; }
-std::vector<Handle<Component>> PlayView::timeBombs() { return {}; }
-int PlayView::bombTimer(Component&) { return 0; }
-void PlayView::addBombTurns(Component&, int) {}
-#endif
 
 namespace {
 // How long a bomb given up on takes to go off.
