@@ -1,5 +1,6 @@
 #include "core/level_manager.h"
 
+#include "core/boosts.h"
 #include "core/crossscene_data.h"
 #include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
@@ -216,11 +217,7 @@ BoostIcon* LevelManager::ActivatedBoost() const {
     return activatedBoost ? activatedBoost.get() : emptyBoostIcon.get();
 }
 
-void LevelManager::ActivatedBoost(BoostIcon* value) {
-    // Spending, locking the other buttons and the instant boosts are the boost rules' business;
-    // the controller only keeps which button is armed.
-    activatedBoost = value;
-}
+void LevelManager::ActivatedBoost(BoostIcon* value) { Boosts::SetActivated(*this, value); }
 
 Routine LevelManager::ResetBlock(int moveIDAtStart) {
     co_await wait(dragBlockTimeout);

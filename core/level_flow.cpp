@@ -1,0 +1,21 @@
+#include "core/level_flow.h"
+
+#include "core/level_manager.h"
+#include "core/tutorial.h"
+
+namespace orv {
+
+LevelFlowHooks& LevelFlowHooks::current() {
+    static thread_local LevelFlowHooks hooks;
+    return hooks;
+}
+
+void installLevelFlow(LevelManager& controller) {
+    if (!controller.hooks.setPreBoosts) controller.hooks.setPreBoosts = [&controller] { controller.SetPreBoosts(); };
+    if (!controller.hooks.winSequence)
+        controller.hooks.winSequence = [&controller] { return controller.PreWinAnimationsCor(); };
+    if (!controller.gameObject().getComponent<TutorialManager>())
+        controller.gameObject().addComponent<TutorialManager>();
+}
+
+}  // namespace orv

@@ -1,0 +1,148 @@
+#include "core/map_selection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "core/crossscene_data.h"
+#include "core/level_flow.h"
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "core/win_sequence.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+
+namespace orv {
+
+namespace {
+
+void saveQuietly() {
+    try {
+        Prefs::save();
+    } catch (const std::exception& e) {
+        Log::errorf("preferences not saved: {}", e.what());
+    }
+}
+
+}  // namespace
+
+thread_local LevelsMap* LevelsMap::instance = nullptr;
+thread_local LevelSelectedEvent LevelsMap::LevelSelected;
+
+int LevelSelectedEvent::subscribe(Handler handler) {
+    int id = nextId_++;
+    handlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void LevelSelectedEvent::unsubscribe(int id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void LevelSelectedEvent::raise(LevelsMap* sender, const LevelReachedEventArgs& args) {
+    auto copy = handlers_;  // a handler may unsubscribe while the event is raised
+    for (auto& [id, handler] : copy) handler(sender, args);
+}
+
+void MapLevel::OnTap() {
+    LevelsMap* map = LevelsMap::instance;
+    if (!map || !map->IsClickEnabled) return;
+    transform().localScale = normalScale;
+    map->OnLevelSelected(Number);
+}
+
+LevelsMap::LevelsMap() { instance = this; }
+
+LevelsMap::~LevelsMap() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string LevelsMap::LocalDateText() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return fmt::format("{:04}-{:02}-{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+void LevelsMap::onEnable() {
+    // The play day: wins are counted under it, so the three-wins cap starts again each day.
+    Prefs::setString("TODAY_DATE", LocalDateText());
+    saveQuietly();
+    UpdateMapLevels();
+}
+
+int LevelsMap::LoadLevelStarsCount(int level) { return Prefs::getInt(StarsKey(level)); }
+
+int LevelsMap::WinsToday(int level) { return Prefs::getInt("NUM_LEVEL" + std::to_string(level) + PlayDateText()); }
+
+bool LevelsMap::IsLevelLocked(int number) { return number >= 2 && LoadLevelStarsCount(number - 1) == 0; }
+
+void LevelsMap::OnLevelSelected(int number) {
+    if (WinsToday(number) > 2) return;
+    if (LevelSelected.hasSubscribers() && !IsLevelLocked(number)) LevelSelected.raise(this, {number});
+    // Also for a locked level, which then only moves the avatar.
+    if (!IsConfirmationEnabled) GoToLevel(number);
+}
+
+MapLevel* LevelsMap::levelButton(int number) const {
+    for (const auto& button : MapLevels)
+        if (button && button->Number == number) return button.get();
+    return nullptr;
+}
+
+void LevelsMap::GoToLevel(int number) {
+    MapLevel* button = levelButton(number);
+    if (!avatar || !button) return;
+    Vec3 to = button->transform().position();
+    switch (TranslationType) {
+        case orv::TranslationType::Teleportation: avatar->transform().setPosition(to); break;
+        case orv::TranslationType::Walk: {
+            Vec3 from = avatar->transform().position();
+            float distance = std::hypot(to.x - from.x, to.y - from.y);
+            Tweens::current().move(*this, avatar->transform(), to, distance / std::max(walkSpeed, 0.01f));
+            break;
+        }
+    }
+}
+
+void LevelsMap::UpdateMapLevels() {
+    for (const auto& button : MapLevels) {
+        if (!button) continue;
+        bool locked = IsLevelLocked(button->Number);
+        button->StarsCount = LoadLevelStarsCount(button->Number);  // drawn as 0 while locked
+        button->IsLocked = locked;
+        if (button->Lock) button->Lock->setActive(locked);
+    }
+}
+
+// ---- Start popup ----
+
+void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& args) {
+    if (Input::current().isPointerOverUI()) return;
+    if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
+        for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop"})
+            if (GameObject* open = canvas->find(popup); open && open->activeInHierarchy()) return;
+    if (auto& play = LevelFlowHooks::current().playSound) play("click");
+    OpenMenuPlay(args.Number);
+}
+
+void StartPopupOpener::OpenMenuPlay(int num) {
+    Prefs::setInt("OpenLevel", num);
+    saveQuietly();
+    if (LevelManager::THIS) {
+        LevelManager::THIS->MenuPlayEvent();
+        // On the map this loads the description only, for the popup to show the targets.
+        LevelManager::THIS->LoadLevel();
+    }
+    if (auto& remember = LevelFlowHooks::current().setOpenLevel) remember(num);
+    CrosssceneData::openNextLevel = false;
+    if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->MenuPlay);
+}
+
+}  // namespace orv

@@ -1,0 +1,101 @@
+// Choosing a level on the map. Each level button (`MapLevel`) sits under the map component
+// (`LevelsMap`); a tap asks the map whether the level may be opened: a level whose predecessor has
+// no star is locked, and a level already won three times on the play day is refused. An accepted
+// level is announced through `LevelsMap::LevelSelected`, whose subscriber (the economy holder)
+// opens the start popup through `StartPopupOpener`. When the map is shown it writes the play day,
+// so that the three-wins cap counts per day.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace orv {
+
+class LevelsMap;
+
+struct LevelReachedEventArgs {
+    int Number = 0;
+};
+
+// A process-wide event with the map as sender and the selected level.
+class LevelSelectedEvent {
+public:
+    using Handler = std::function<void(LevelsMap* sender, const LevelReachedEventArgs& args)>;
+    int subscribe(Handler handler);
+    void unsubscribe(int id);
+    void raise(LevelsMap* sender, const LevelReachedEventArgs& args);
+    [[nodiscard]] bool hasSubscribers() const { return !handlers_.empty(); }
+
+private:
+    std::vector<std::pair<int, Handler>> handlers_;
+    int nextId_ = 1;
+};
+
+enum class TranslationType {
+    Teleportation = 0,  // the avatar is placed on the level at once
+    Walk = 1,           // the avatar walks there
+};
+
+class MapLevel : public Component {
+public:
+    int Number = 1;
+    bool IsLocked = false;
+    Handle<GameObject> Lock;  // shown while the level is locked
+    int StarsCount = 0;
+    Vec3 normalScale{1, 1, 1};
+
+    // A release over the button.
+    void OnTap();
+};
+
+class LevelsMap : public Component {
+public:
+    LevelsMap();
+    ~LevelsMap() override;
+
+    static thread_local LevelsMap* instance;
+    static thread_local LevelSelectedEvent LevelSelected;
+
+    bool IsClickEnabled = true;
+    // When false, a selection also moves the avatar to the level.
+    bool IsConfirmationEnabled = false;
+    orv::TranslationType TranslationType = orv::TranslationType::Teleportation;
+    std::vector<Handle<MapLevel>> MapLevels;
+    Handle<GameObject> avatar;  // the walking character; moved by GoToLevel
+    float walkSpeed = 5;        // world units per second of a walk
+
+    void OnLevelSelected(int number);
+    [[nodiscard]] static bool IsLevelLocked(int number);
+    void GoToLevel(int number);
+    void UpdateMapLevels();
+
+    // The stored stars of a level (0 while it has none).
+    [[nodiscard]] static int LoadLevelStarsCount(int level);
+    // The wins of a level counted under the current date text.
+    [[nodiscard]] static int WinsToday(int level);
+    // The local date as the day counters are kept: "2026-12-23".
+    [[nodiscard]] static std::string LocalDateText();
+
+protected:
+    void onEnable() override;
+
+private:
+    [[nodiscard]] MapLevel* levelButton(int number) const;
+};
+
+// The economy holder's side of a selection: opening the level's start popup.
+class StartPopupOpener {
+public:
+    // Opens the start popup for the selected level unless the pointer is over the user interface
+    // or a popup (start popup, gem shop, life shop) is already open.
+    static void OnLevelClicked(LevelsMap* sender, const LevelReachedEventArgs& args);
+    // Stores the level as the one to open, loads its description for the popup and shows it.
+    static void OpenMenuPlay(int num);
+};
+
+}  // namespace orv

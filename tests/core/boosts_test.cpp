@@ -1,0 +1,150 @@
+// Boosts: the instant ones add to the limit and are spent at once, arming one locks the buttons of
+// other types, disarming spends nothing, and the pre-game ones convert plain pieces once.
+#include <gtest/gtest.h>
+
+#include "board/item.h"
+#include "core/boosts.h"
+#include "core/level_flow.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "winlose_scene.h"
+
+namespace orv {
+namespace {
+
+using testing::BoardFixtureOptions;
+using testing::LevelScene;
+
+const std::vector<std::string> kBoard4x4{". . . .", ". . . .", ". . . .", ". . . ."};
+const std::vector<std::string> kPieces4x4{"0 1 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"};
+
+TEST(BoostsTest, ExtraMovesAddsFiveMovesSpendsOneAndLeavesTheButtonsUnlocked) {
+    LevelScene scene(kBoard4x4, kPieces4x4);
+    BoostIcon& extra = scene.addBarButton(BoostType::ExtraMoves);
+    BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
+    Prefs::setInt("ExtraMoves", 2);
+    scene.level().limit = 12;
+    scene.state(GameState::Playing);
+
+    Boosts::Tap(*scene.controller, extra);
+
+    EXPECT_EQ(scene.level().limit, 17);
+    EXPECT_EQ(Prefs::getInt("ExtraMoves"), 1);
+    EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
+    EXPECT_FALSE(bomb.lockObject->activeSelf());
+    EXPECT_FALSE(extra.lockObject->activeSelf());
+    EXPECT_EQ(extra.countLabel->getComponent<UIText>()->text, "1");
+    EXPECT_FALSE(extra.plus->activeSelf());
+    EXPECT_TRUE(bomb.plus->activeSelf());  // none owned
+}
+
+TEST(BoostsTest, ExtraTimeAddsThirtySecondsOnATimeLevel) {
+    BoardFixtureOptions options;
+    options.limitType = LIMIT::TIME;
+    options.limit = 40;
+    LevelScene scene(kBoard4x4, kPieces4x4, options);
+    BoostIcon& extra = scene.addBarButton(BoostType::ExtraTime);
+    Prefs::setInt("ExtraTime", 1);
+    scene.state(GameState::Playing);
+    Boosts::Tap(*scene.controller, extra);
+    EXPECT_EQ(scene.level().limit, 70);
+    EXPECT_EQ(Prefs::getInt("ExtraTime"), 0);
+}
+
+TEST(BoostsTest, ArmingLocksTheOtherTypesAndDisarmingSpendsNothing) {
+    LevelScene scene(kBoard4x4, kPieces4x4);
+    BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
+    BoostIcon& free = scene.addBarButton(BoostType::FreeMove);
+    BoostIcon& area = scene.addBarButton(BoostType::ExplodeArea);
+    Prefs::setInt("Bomb", 3);
+    Prefs::setInt("FreeMove", 1);
+    scene.state(GameState::Playing);
+
+    Boosts::Tap(*scene.controller, bomb);
+    EXPECT_EQ(scene.controller->ActivatedBoost(), &bomb);
+    EXPECT_FALSE(bomb.lockObject->activeSelf());
+    EXPECT_TRUE(free.lockObject->activeSelf());
+    EXPECT_TRUE(area.lockObject->activeSelf());
+
+    // A locked button ignores taps.
+    Boosts::Tap(*scene.controller, free);
+    EXPECT_EQ(scene.controller->ActivatedBoost(), &bomb);
+
+    Boosts::Tap(*scene.controller, bomb);  // the second tap disarms
+    EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
+    EXPECT_EQ(Prefs::getInt("Bomb"), 3);
+    EXPECT_FALSE(free.lockObject->activeSelf());
+    EXPECT_FALSE(area.lockObject->activeSelf());
+
+    // Used by the game (a touched piece), the armed boost is spent.
+    Boosts::Tap(*scene.controller, bomb);
+    scene.controller->ActivatedBoost(nullptr);
+    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+    EXPECT_FALSE(free.lockObject->activeSelf());
+}
+
+TEST(BoostsTest, ATapWithNoneOwnedOpensTheShopAndArmsNothing) {
+    LevelScene scene(kBoard4x4, kPieces4x4);
+    BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
+    scene.state(GameState::Playing);
+    BoostIcon* shopFor = nullptr;
+    LevelFlowHooks::current().openBoostShop = [&](BoostIcon& b) { shopFor = &b; };
+    Boosts::Tap(*scene.controller, bomb);
+    LevelFlowHooks::current().openBoostShop = {};
+    EXPECT_EQ(shopFor, &bomb);
+    EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
+}
+
+TEST(BoostsTest, StripesAndPackagesSpendOneEachMakeTwoAndTwoAndNoneOnARegeneration) {
+    LevelScene scene(kBoard4x4, kPieces4x4);
+    Prefs::setInt("Stripes", 4);
+    Prefs::setInt("Packages", 1);
+    BoostIcon& stripes = scene.addBarButton(BoostType::Stripes);
+    BoostIcon& packages = scene.addBarButton(BoostType::Packages);
+    ASSERT_EQ(scene.controller->gameStatus(), GameState::Map);  // chosen on the start popup
+    Boosts::Tap(*scene.controller, stripes);
+    Boosts::Tap(*scene.controller, packages);
+    EXPECT_EQ(scene.controller->BoostStriped, 2);
+    EXPECT_EQ(scene.controller->BoostPackage, 2);
+
+    scene.controller->SetPreBoosts();
+    scene.tw.frame();
+    int striped = scene.countKind(ItemsTypes::VERTICAL_STRIPED) + scene.countKind(ItemsTypes::HORIZONTAL_STRIPED);
+    EXPECT_EQ(striped, 2);
+    EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 2);
+    EXPECT_EQ(Prefs::getInt("Stripes"), 3);
+    EXPECT_EQ(Prefs::getInt("Packages"), 0);
+    EXPECT_EQ(scene.board().GetItems().size(), 16u);
+
+    scene.controller->SetPreBoosts();  // as after a regeneration
+    scene.tw.frame();
+    EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 2);
+    EXPECT_EQ(Prefs::getInt("Stripes"), 3);
+    EXPECT_EQ(Prefs::getInt("Packages"), 0);
+}
+
+TEST(BoostsTest, ABoardWithOnePlainPieceConvertsItAndStillSpendsOne) {
+    // One plain piece among holes and an ingredient.
+    LevelScene scene({". _ .", "_ _ _"}, {"2 . I", ". . ."});
+    Prefs::setInt("Packages", 2);
+    scene.controller->BoostPackage = 2;
+    scene.controller->SetPreBoosts();
+    scene.tw.frame();
+    EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 1);
+    EXPECT_EQ(Prefs::getInt("Packages"), 1);
+    EXPECT_EQ(scene.controller->BoostPackage, 0);
+}
+
+TEST(BoostsTest, UncheckingAPreGameBoostClearsItsCount) {
+    LevelScene scene(kBoard4x4, kPieces4x4);
+    Prefs::setInt("MulticolorCandy", 1);
+    BoostIcon& bomb = scene.addBarButton(BoostType::MulticolorCandy);
+    Boosts::Tap(*scene.controller, bomb);
+    EXPECT_EQ(scene.controller->BoostColorfullBomb, 1);
+    Boosts::Tap(*scene.controller, bomb);
+    EXPECT_EQ(scene.controller->BoostColorfullBomb, 0);
+    EXPECT_FALSE(bomb.checkOn);
+}
+
+}  // namespace
+}  // namespace orv

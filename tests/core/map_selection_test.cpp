@@ -1,0 +1,186 @@
+// Choosing a level on the map: the lock on a level whose predecessor has no star, the cap of three
+// wins a day, the popups that keep a tap from opening another, and the avatar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/map_selection.h"
+#include "core/menu_reference.h"
+#include "core/win_sequence.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+struct MapScene {
+    testing::TestWorld tw;
+    LevelsMap* map = nullptr;
+    GameObject* avatar = nullptr;
+    std::vector<MapLevel*> buttons;
+    std::vector<int> selected;  // levels announced through LevelSelected
+    int subscription = 0;
+
+    explicit MapScene(int levels = 6) {
+        GameObject& root = GameObject::create("LevelsMap");
+        root.setActive(false);
+        map = &root.addComponent<LevelsMap>();
+        avatar = &GameObject::create("Avatar", &root);
+        map->avatar = avatar;
+        for (int n = 1; n <= levels; ++n) {
+            GameObject& b = GameObject::create("Level" + std::to_string(n), &root);
+            b.transform().localPosition = {static_cast<float>(n), static_cast<float>(2 * n), 0};
+            auto& level = b.addComponent<MapLevel>();
+            level.Number = n;
+            level.Lock = &GameObject::create("Lock", &b);
+            map->MapLevels.emplace_back(&level);
+            buttons.push_back(&level);
+        }
+        subscription = LevelsMap::LevelSelected.subscribe(
+            [this](LevelsMap*, const LevelReachedEventArgs& args) { selected.push_back(args.Number); });
+    }
+    ~MapScene() { LevelsMap::LevelSelected.unsubscribe(subscription); }
+
+    void show() {
+        map->gameObject().setActive(true);
+        tw.frame();
+    }
+};
+
+TEST(MapSelectionTest, LevelOneIsNeverLockedAndALevelWaitsForAStarOnTheOneBefore) {
+    MapScene scene;
+    EXPECT_FALSE(LevelsMap::IsLevelLocked(1));
+    EXPECT_TRUE(LevelsMap::IsLevelLocked(5));  // level 4 has no stored stars
+    Prefs::setInt(StarsKey(4), 0);
+    EXPECT_TRUE(LevelsMap::IsLevelLocked(5));
+    Prefs::setInt(StarsKey(4), 1);
+    EXPECT_FALSE(LevelsMap::IsLevelLocked(5));
+
+    scene.show();
+    EXPECT_FALSE(scene.buttons[0]->IsLocked);
+    EXPECT_FALSE(scene.buttons[0]->Lock->activeSelf());
+    EXPECT_TRUE(scene.buttons[3]->IsLocked);  // level 4: level 3 has no star
+    EXPECT_TRUE(scene.buttons[3]->Lock->activeSelf());
+    EXPECT_FALSE(scene.buttons[4]->IsLocked);
+    EXPECT_FALSE(scene.buttons[4]->Lock->activeSelf());
+}
+
+TEST(MapSelectionTest, ShowingTheMapWritesTheLocalDateAsThePlayDay) {
+    MapScene scene;
+    EXPECT_EQ(PlayDateText(), kNoDateText);
+    scene.show();
+    std::string today = LevelsMap::LocalDateText();
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today[4], '-');
+    EXPECT_EQ(today[7], '-');
+    EXPECT_EQ(Prefs::getString("TODAY_DATE"), today);
+    EXPECT_EQ(PlayDateText(), today);
+}
+
+TEST(MapSelectionTest, ALevelOpensAfterTwoWinsOfTheDayButNotAfterThree) {
+    MapScene scene;
+    scene.map->IsConfirmationEnabled = true;
+    scene.show();
+    std::string key = "NUM_LEVEL1" + LevelsMap::LocalDateText();
+    Prefs::setInt(key, 2);
+    scene.buttons[0]->OnTap();
+    EXPECT_EQ(scene.selected, std::vector<int>{1});
+    Prefs::setInt(key, 3);
+    scene.buttons[0]->OnTap();
+    EXPECT_EQ(scene.selected, std::vector<int>{1});
+    // Wins of another day do not count today.
+    Prefs::setInt(key, 0);
+    Prefs::setInt("NUM_LEVEL1" + std::string(kNoDateText), 7);
+    scene.buttons[0]->OnTap();
+    EXPECT_EQ(scene.selected, (std::vector<int>{1, 1}));
+}
+
+TEST(MapSelectionTest, ALockedLevelWithConfirmationOffOnlyMovesTheAvatar) {
+    MapScene scene;
+    scene.show();
+    scene.map->IsConfirmationEnabled = false;
+    scene.buttons[3]->OnTap();  // level 4, locked
+    EXPECT_TRUE(scene.selected.empty());
+    EXPECT_FLOAT_EQ(scene.avatar->transform().position().x, 4);
+    EXPECT_FLOAT_EQ(scene.avatar->transform().position().y, 8);
+
+    scene.map->IsConfirmationEnabled = true;
+    scene.buttons[0]->OnTap();  // open, but the avatar stays
+    EXPECT_EQ(scene.selected, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(scene.avatar->transform().position().x, 4);
+}
+
+TEST(MapSelectionTest, TapsAreIgnoredWhileTheMapTakesNoClicks) {
+    MapScene scene;
+    scene.show();
+    scene.map->IsClickEnabled = false;
+    scene.buttons[0]->OnTap();
+    EXPECT_TRUE(scene.selected.empty());
+}
+
+TEST(MapSelectionTest, WalkingTakesTheAvatarToTheLevelOverTime) {
+    MapScene scene;
+    scene.show();
+    scene.map->TranslationType = TranslationType::Walk;
+    scene.map->walkSpeed = 5;
+    scene.buttons[1]->OnTap();  // level 2 at (2, 4), about 4.5 units away
+    scene.tw.frame();
+    EXPECT_LT(scene.avatar->transform().position().x, 2);
+    scene.tw.runFor(1.5);
+    EXPECT_NEAR(scene.avatar->transform().position().x, 2, 1e-3);
+    EXPECT_NEAR(scene.avatar->transform().position().y, 4, 1e-3);
+}
+
+// The start popup opens for a selected level unless a popup is already open.
+struct PopupScene {
+    GameObject* canvas = nullptr;
+    GameObject* menuPlay = nullptr;
+    GameObject* gemsShop = nullptr;
+    GameObject* liveShop = nullptr;
+    MenuReference* menus = nullptr;
+
+    PopupScene() {
+        canvas = &GameObject::create("CanvasGlobal");
+        menus = &canvas->addComponent<MenuReference>();
+        for (auto [slot, name] : {std::pair{&menuPlay, "MenuPlay"}, {&gemsShop, "GemsShop"}, {&liveShop, "LiveShop"}}) {
+            *slot = &GameObject::create(name, canvas);
+            (*slot)->setActive(false);
+        }
+        menus->MenuPlay = menuPlay;
+        menus->GemsShop = gemsShop;
+        menus->LiveShop = liveShop;
+    }
+};
+
+TEST(StartPopupTest, OpensTheStartPopupAndStoresTheLevel) {
+    testing::TestWorld tw;
+    PopupScene scene;
+    StartPopupOpener::OnLevelClicked(nullptr, {7});
+    EXPECT_TRUE(scene.menuPlay->activeSelf());
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 7);
+}
+
+TEST(StartPopupTest, OpensNothingWhileAShopOrTheStartPopupIsOpen) {
+    for (const char* open : {"MenuPlay", "GemsShop", "LiveShop"}) {
+        SCOPED_TRACE(open);
+        testing::TestWorld tw;
+        PopupScene scene;
+        scene.canvas->find(open)->setActive(true);
+        StartPopupOpener::OnLevelClicked(nullptr, {3});
+        EXPECT_EQ(Prefs::getInt("OpenLevel"), 0);
+        if (std::string(open) != "MenuPlay") EXPECT_FALSE(scene.menuPlay->activeSelf());
+    }
+}
+
+TEST(StartPopupTest, OpensNothingWhileThePointerIsOverTheInterface) {
+    testing::TestWorld tw;
+    PopupScene scene;
+    tw.world.input().setPointerOverUI(true);
+    StartPopupOpener::OnLevelClicked(nullptr, {2});
+    EXPECT_FALSE(scene.menuPlay->activeSelf());
+}
+
+}  // namespace
+}  // namespace orv

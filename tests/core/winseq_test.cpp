@@ -1,0 +1,220 @@
+// The win sequence: trails for the remaining moves (at most five), the time level's five pieces,
+// the skip that credits the moves as score, and the result written to the store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "board/item.h"
+#include "core/level_flow.h"
+#include "core/win_sequence.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "winlose_scene.h"
+
+namespace orv {
+namespace {
+
+using testing::BoardFixtureOptions;
+using testing::LevelScene;
+
+const std::vector<std::string> kBoard{". . . . .", ". . . . .", ". . . . .", ". . . . ."};
+const std::vector<std::string> kPieces{"0 1 2 3 4", "1 2 3 4 0", "2 3 4 0 1", "3 4 0 1 2"};
+
+struct WinScene : LevelScene {
+    int trailsMade = 0;
+
+    explicit WinScene(BoardFixtureOptions options = {}) : LevelScene(kBoard, kPieces, options) {
+        controller->currentLevel = 4;
+        controller->winTrail = [this](GameObject* parent) -> GameObject& {
+            ++trailsMade;
+            return GameObject::create("WinTrail", parent);
+        };
+        controller->hooks.winSequence = [c = controller] { return c->PreWinAnimationsCor(); };
+    }
+    bool runToWin(double seconds = 30) {
+        return tw.runUntil([this] { return controller->gameStatus() == GameState::Win; }, seconds);
+    }
+};
+
+TEST(WinSequenceTest, EightMovesLeftSendFiveTrailsAndTheLimitEndsAtZero) {
+    WinScene scene;
+    scene.level().limit = 8;
+    scene.state(GameState::PreWinAnimations);
+    // Two trails have landed after 0.3 s + 0.5 s: a move each.
+    scene.tw.runFor(0.85);
+    EXPECT_EQ(scene.level().limit, 6);
+    ASSERT_TRUE(scene.runToWin());
+    EXPECT_EQ(scene.trailsMade, 5);
+    EXPECT_EQ(scene.level().limit, 0);
+    EXPECT_TRUE(scene.board().GetAllExtaItems().empty());  // the striped pieces were set off
+}
+
+TEST(WinSequenceTest, NoMovesLeftSendsNoTrail) {
+    WinScene scene;
+    scene.level().limit = 0;
+    scene.state(GameState::PreWinAnimations);
+    ASSERT_TRUE(scene.runToWin());
+    EXPECT_EQ(scene.trailsMade, 0);
+}
+
+TEST(WinSequenceTest, ATimeLevelPicksFivePiecesAndZeroesTheSecondsOnlyAfterwards) {
+    BoardFixtureOptions options;
+    options.limitType = LIMIT::TIME;
+    WinScene scene(options);
+    scene.level().limit = 20;
+    scene.state(GameState::PreWinAnimations);
+    scene.tw.runFor(1.2);  // several trails have landed
+    EXPECT_EQ(scene.level().limit, 20);
+    ASSERT_TRUE(scene.runToWin());
+    EXPECT_EQ(scene.trailsMade, 5);
+    EXPECT_EQ(scene.level().limit, 0);
+}
+
+TEST(WinSequenceTest, ATapCreditsTheRemainingMovesAsScoreAndEndsTheAnimation) {
+    WinScene scene;  // five colours
+    scene.level().limit = 3;
+    LevelManager::Score = 1000;
+    scene.state(GameState::PreWinAnimations);
+    scene.tw.runFor(0.1);
+    scene.controller->skipWin = true;
+    ASSERT_TRUE(scene.runToWin(2));
+    EXPECT_LT(scene.trailsMade, 3);
+    int credited = LevelManager::Score - 1000;
+    EXPECT_GE(credited, 3 * 500 / 5);
+    EXPECT_LE(credited, 3 * 2999 / 5);
+    EXPECT_FALSE(scene.controller->skipWin);
+    EXPECT_FALSE(scene.controller->tapToSkip);
+    EXPECT_EQ(Prefs::getInt("Score4"), LevelManager::Score);
+}
+
+TEST(WinSequenceTest, ASkipRaisesTheStars) {
+    WinScene scene;
+    scene.level().limit = 5;
+    scene.level().star1 = 100;
+    scene.level().star2 = 200;
+    scene.level().star3 = 300;
+    LevelManager::Score = 0;
+    scene.controller->skipWin = true;  // tapped before the sequence began
+    scene.state(GameState::PreWinAnimations);
+    ASSERT_TRUE(scene.runToWin(1));
+    EXPECT_EQ(scene.trailsMade, 0);
+    EXPECT_GE(LevelManager::Score, 5 * 500 / 5);
+    EXPECT_EQ(scene.controller->stars, 3);
+    EXPECT_EQ(Prefs::getInt(StarsKey(4)), 3);
+}
+
+TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
+    WinScene scene;
+    Prefs::setInt("IsInTournamanet", 1);
+    bool shown = false;
+    LevelFlowHooks::current().showTournamentComplete = [&] { shown = true; };
+    scene.level().limit = 2;
+    LevelManager::Score = 700;
+    scene.state(GameState::PreWinAnimations);
+    scene.tw.runFor(3);
+    LevelFlowHooks::current().showTournamentComplete = {};
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(scene.controller->gameStatus(), GameState::PreWinAnimations);
+    EXPECT_FALSE(Prefs::hasKey("ReachedLevel"));
+    EXPECT_EQ(scene.trailsMade, 0);
+}
+
+TEST(WinSequenceTest, StartsTheCountOfWinConversionsAgainForEveryLevel) {
+    WinScene scene;
+    int resets = 0;
+    LevelFlowHooks::current().resetWinConversions = [&] { ++resets; };
+    scene.level().limit = 0;
+    scene.state(GameState::PreWinAnimations);
+    ASSERT_TRUE(scene.runToWin());
+    LevelFlowHooks::current().resetWinConversions = {};
+    EXPECT_EQ(resets, 1);
+}
+
+// ---- The stored result ----
+
+struct StoreCase {
+    const char* name;
+    int level, score, stars;
+    int storedStars, storedScore, storedReached;  // -1: absent
+    int wantStars, wantScore, wantReached;
+};
+
+const StoreCase kStoreCases[] = {
+    {"FirstWinStoresEverything", 7, 1500, 2, -1, -1, -1, 2, 1500, 8},
+    {"StarsNeverGoDown", 12, 900, 2, 3, 400, 13, 3, 900, 13},
+    {"BestScoreNeverGoesDown", 12, 300, 3, 1, 800, 13, 3, 800, 13},
+    {"ReplayingAnOldLevelKeepsTheReachedLevel", 4, 100, 1, 1, 50, 9, 1, 100, 9},
+    {"WinningTheReachedLevelUnlocksTheNext", 9, 100, 1, -1, -1, 9, 1, 100, 10},
+};
+
+class StoreWinResultsTest : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreWinResultsTest, KeepsTheBestAndUnlocksOnward) {
+    const StoreCase& c = GetParam();
+    testing::TestWorld tw;
+    std::string n = std::to_string(c.level);
+    if (c.storedStars >= 0) Prefs::setInt(StarsKey(c.level), c.storedStars);
+    if (c.storedScore >= 0) Prefs::setInt("Score" + n, c.storedScore);
+    if (c.storedReached >= 0) Prefs::setInt("ReachedLevel", c.storedReached);
+    StoreWinResults(c.level, c.score, c.stars);
+    EXPECT_EQ(Prefs::getInt(StarsKey(c.level)), c.wantStars);
+    EXPECT_EQ(Prefs::getInt("Score" + n), c.wantScore);
+    EXPECT_EQ(Prefs::getInt("ReachedLevel"), c.wantReached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreWinResultsTest, ::testing::ValuesIn(kStoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreWinResultsTest, StarsKeyHasAtLeastThreeDigits) {
+    EXPECT_EQ(StarsKey(7), "Level.007.StarsCount");
+    EXPECT_EQ(StarsKey(12), "Level.012.StarsCount");
+    EXPECT_EQ(StarsKey(1234), "Level.1234.StarsCount");
+}
+
+TEST(StoreWinResultsTest, AddsThePointsAndCountsTheWinsOfTheDay) {
+    testing::TestWorld tw;
+    Prefs::setInt("scorecount", 10000);
+    Prefs::setInt("serverScore", 250);
+    StoreWinResults(3, 1200, 1);
+    EXPECT_EQ(Prefs::getInt("scorecount"), 11200);
+    EXPECT_EQ(Prefs::getInt("serverScore"), 1450);
+    EXPECT_EQ(Prefs::getInt("server"), 1200);
+    EXPECT_EQ(Prefs::getString("type"), "level_complete: 3");
+    // With no play day stored the wins are counted under a fixed text.
+    EXPECT_EQ(Prefs::getInt("NUM_LEVEL3TODAY_DATE_NOT_FOUND"), 1);
+    EXPECT_EQ(Prefs::getInt("TODAY_DATE_NOT_FOUND"), 1);
+
+    Prefs::setString("TODAY_DATE", "2026-12-23");
+    StoreWinResults(3, 800, 1);
+    StoreWinResults(3, 800, 1);
+    EXPECT_EQ(Prefs::getInt("NUM_LEVEL32026-12-23"), 2);
+    EXPECT_EQ(Prefs::getInt("2026-12-23"), 2);
+    EXPECT_EQ(Prefs::getInt("NUM_LEVEL3TODAY_DATE_NOT_FOUND"), 1);
+    EXPECT_EQ(Prefs::getInt("scorecount"), 12800);
+}
+
+TEST(StoreWinResultsTest, SavesTheStoreAfterTheUnlockedLevelAndBeforeThePoints) {
+    auto file = std::filesystem::temp_directory_path() / ("orvanta-winseq-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        WorldConfig config;
+        config.preferencesFile = file.string();
+        testing::TestWorld tw(config);
+        StoreWinResults(5, 640, 2);
+
+        Preferences committed(file);  // what a crash right now would leave
+        EXPECT_EQ(committed.getInt(StarsKey(5)), 2);
+        EXPECT_EQ(committed.getInt("Score5"), 640);
+        EXPECT_EQ(committed.getInt("ReachedLevel"), 6);
+        EXPECT_FALSE(committed.hasKey("scorecount"));
+        EXPECT_FALSE(committed.hasKey("type"));
+        EXPECT_FALSE(committed.hasKey("NUM_LEVEL5TODAY_DATE_NOT_FOUND"));
+        EXPECT_TRUE(tw.world.prefs().hasUnsavedChanges());
+    }
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+}
+
+}  // namespace
+}  // namespace orv
