@@ -1,5 +1,7 @@
 #include "gui/game_menus.h"
 
+#include "core/boosts.h"
+#include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/gui_utils.h"
@@ -9,6 +11,7 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/server_time.h"
+#include "gui/shops.h"
 #include "gui/sound_base.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -20,6 +23,21 @@ namespace {
 PreFailed* offer() {
     if (!MenuReference::THIS || !MenuReference::THIS->PreFailed) return nullptr;
     return MenuReference::THIS->PreFailed->getComponent<PreFailed>();
+}
+
+// The boost shop for the button's boost; after a purchase the tap is made again, now with one owned.
+void openBoostShopFor(BoostIcon& button) {
+    if (!MenuReference::THIS || !MenuReference::THIS->BoostShop) return;
+    auto* shop = MenuReference::THIS->BoostShop->getComponent<BoostShop>();
+    if (!shop) return;
+    for (const BoostProduct& product : shop->boostProducts)
+        if (product.boostType == button.type) {
+            Handle<BoostIcon> again(&button);
+            shop->SetBoost(product, [again] {
+                if (again && LevelManager::THIS) Boosts::Tap(*LevelManager::THIS, *again);
+            });
+            return;
+        }
 }
 
 }  // namespace
@@ -43,6 +61,24 @@ void connectLevelHooks(LevelManager& controller) {
         if (ServerTime::THIS && ServerTime::THIS->dateReceived) InitScript::DateOfExit = ServerTime::THIS->nowText();
     };
     hooks.startGameCheck = [] { GUIUtils::StartGame(); };
+
+    LevelFlowHooks& flow = LevelFlowHooks::current();
+    flow.addLifeForWin = [] {
+        InitScript* economy = InitScript::Instance;
+        if (economy && !economy->losingLifeEveryGame && InitScript::lifes < economy->CapOfLife) economy->AddLife(1);
+    };
+    flow.spendBoost = [](BoostType type) {
+        if (InitScript::Instance)
+            InitScript::Instance->SpendBoost(type);
+        else
+            Boosts::Spend(type);
+    };
+    flow.openBoostShop = [](BoostIcon& button) { openBoostShopFor(button); };
+    flow.playSound = [](const char* clip) {
+        if (std::string_view(clip) == "click") playSound(&SoundBase::click);
+        if (std::string_view(clip) == "destroyPackage") playSound(&SoundBase::destroyPackage);
+    };
+    flow.setOpenLevel = [](int level) { InitScript::openLevel = level; };
 }
 
 GameMenus installGameMenus(LevelManager& controller, RemoteTimeService* timeService) {
