@@ -33,8 +33,9 @@ void Counter_::awake() {
 }
 
 void Counter_::onEnable() {
-    UpdateText();
+    // Cleared before the first refresh, so that the low-time sound of that refresh counts.
     alert = false;
+    UpdateText();
     startRoutine(refreshEvery());
     if (gameObject().name == "Limit") startRoutine(clock());
 }

@@ -65,6 +65,11 @@ LevelData& MenuScene::level(int limit, LIMIT type) {
     data->star1 = 100;
     data->star2 = 300;
     data->star3 = 500;
+    // One target still to collect, so that running out of the limit loses the level.
+    TargetCounter jelly;
+    jelly.targetLevel.name = "Jelly";
+    jelly.count = 5;
+    data->TargetCounters.push_back(jelly);
     controller().levelData = data;
     return *data;
 }

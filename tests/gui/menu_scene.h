@@ -40,7 +40,8 @@ public:
     [[nodiscard]] AnimationEventManager& menu(const std::string& name);
     // Shows the popup and runs one frame.
     AnimationEventManager& open(const std::string& name);
-    // A level description for the controller: `limit` moves or seconds, stars 100/300/500.
+    // A level description for the controller: `limit` moves or seconds, stars 100/300/500, and
+    // one unmet target (5 "Jelly").
     LevelData& level(int limit, LIMIT type = LIMIT::MOVES);
     void state(GameState s) { controller().gameStatus(s); }
     [[nodiscard]] GameState state() const { return LevelManager::GetGameStatus(); }
