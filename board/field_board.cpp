@@ -536,9 +536,22 @@ bool FieldBoard::CleanupStep() {
     for (int round = 0; round < 2; ++round) {
         auto found = findAll();
         if (found.empty()) return false;
+        bool recoloured = false;
         for (auto& group : found)
             for (Item* i : group)
-                if (i && !i->tutorialItem) i->GenColor();
+                if (i && !i->tutorialItem) {
+                    i->GenColor();
+                    recoloured = true;
+                }
+        if (!recoloured) {
+            // Only designer pieces are left in the matches: no draw can ever clear them.
+            std::string cells;
+            for (auto& group : found)
+                for (Item* i : group)
+                    if (i && i->square) cells += fmt::format(" ({}, {})", i->square->col, i->square->row);
+            Log::error("the board's designer pieces form a match that the clean-up cannot recolour:" + cells);
+            return false;
+        }
     }
     return !findAll().empty();
 }

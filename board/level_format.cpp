@@ -227,6 +227,7 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
             fd.maxCols = cols;
             if (fd.maxRows > 16 || cols > 16 || cols == 0) {
                 problem(bi, -1, -1, fmt::format("a board is 1 to 16 squares on each side, not {} x {}", cols, fd.maxRows));
+                fd.maxRows = fd.maxCols = 0;
                 level.fields.push_back(std::move(fd));
                 continue;
             }

@@ -3,7 +3,9 @@ add_library(orvanta_warnings INTERFACE)
 target_compile_options(orvanta_warnings INTERFACE
   -Wall -Wextra -Wpedantic
   -Wnon-virtual-dtor -Wimplicit-fallthrough -Wsuggest-override
-  -Wshadow=local -Wcast-qual -Wformat=2)
+  -Wcast-qual -Wformat=2)
+# -Wshadow=local stays off: GoogleTest's parameterised-suite macros name their own parameter `info`,
+# which every naming lambda of ours would shadow.
 if(ORVANTA_WERROR)
   target_compile_options(orvanta_warnings INTERFACE -Werror)
 endif()

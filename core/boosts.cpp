@@ -18,10 +18,24 @@ namespace orv {
 int Boosts::Owned(BoostType type) { return Prefs::getInt(std::string(boostTypeName(type))); }
 
 void Boosts::Spend(BoostType type) {
-    if (auto& spend = LevelFlowHooks::current().spendBoost) {
-        spend(type);
+    // An economy hook that comes back here (it has no holder to spend through) gets the store's
+    // spend instead of calling itself again.
+    static thread_local bool inHook = false;
+    if (auto& spend = LevelFlowHooks::current().spendBoost; spend && !inHook) {
+        inHook = true;
+        try {
+            spend(type);
+        } catch (...) {
+            inHook = false;
+            throw;
+        }
+        inHook = false;
         return;
     }
+    SpendFromStore(type);
+}
+
+void Boosts::SpendFromStore(BoostType type) {
     std::string key(boostTypeName(type));
     Prefs::setInt(key, Prefs::getInt(key) - 1);
     try {

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] static int Owned(BoostType type);
     // One owned boost of the type is used up (the economy's spend when it has one).
     static void Spend(BoostType type);
+    // The spend itself: the stored count goes down by one and the store is saved.
+    static void SpendFromStore(BoostType type);
 
     [[nodiscard]] static bool IsPreGame(BoostType type);
     [[nodiscard]] static bool IsInstant(BoostType type) {

@@ -4,6 +4,10 @@
 // played, and raises the twelve events through which the rest of the game follows play.
 // Everything else reaches it through `LevelManager::THIS`; the work itself lives in the board and
 // match classes it calls.
+//
+// A scene builder adds it to the camera object while that object is inactive, sets the fields and
+// hooks the scene has, and then activates the object: the first enable (settings, then the map)
+// runs on activation and needs them.
 #pragma once
 
 #include <functional>

@@ -16,7 +16,9 @@ constexpr std::array<std::pair<const char*, Key>, 13> keyNames{{
 }};
 
 ContentReader open(Resources& resources, const char* path) {
-    return ContentReader(resources.loadJson(path), std::string(path) + ".json");
+    ContentReader reader(resources.loadJson(path), std::string(path) + ".json");
+    if (!reader.raw().is_object()) reader.fail("", "expected an object of settings");
+    return reader;
 }
 
 Key readKey(const ContentReader& r, const std::string& field, Key fallback) {

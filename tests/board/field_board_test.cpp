@@ -6,6 +6,9 @@
 #include <set>
 
 #include "board/field_board.h"
+#include "board/item_kinds.h"
+#include "platform/physics2d.h"
+#include "platform/render.h"
 #include "board/item.h"
 #include "board/square.h"
 #include "support/board_fixture.h"
@@ -49,6 +52,258 @@ TEST_F(FieldBoardTest, LookupsOutsideTheGridYieldNoneOrClamp) {
     EXPECT_EQ(b.GetSquare(Vec2{0.5f, 1.5f}), b.GetSquare(0, 2));
     EXPECT_EQ(b.GetSquare(Vec2{2.5f, 0}), b.GetSquare(2, 0));
     EXPECT_EQ(b.GetSquare(Vec2{3.2f, 0}), nullptr);
+}
+
+
+TEST_F(FieldBoardTest, PredicatesFollowTheTopLayerOfEachKind) {
+    BoardFixture f({". J S W B C V U G M D _ J+B"});
+    struct Case {
+        int col;
+        const char* code;
+        bool into, out, obstacle, free, available, undestroyable, destroyableObstacle, piece;
+    } cases[] = {
+        {0, ".", true, true, false, true, true, false, false, true},
+        {1, "J", true, true, false, true, true, false, false, true},
+        {2, "S", false, false, true, false, true, false, true, false},
+        {3, "W", true, false, true, false, true, false, false, true},
+        {4, "B", false, false, true, false, true, false, true, false},
+        {5, "C", false, false, true, false, true, false, true, false},
+        {6, "V", false, false, true, false, true, false, true, false},
+        {7, "U", false, false, true, false, false, true, false, false},
+        {8, "G", false, false, true, false, true, false, true, false},
+        {9, "M", false, false, true, false, true, false, true, false},
+        {10, "D", false, false, true, false, true, false, true, false},
+        {11, "_", false, false, true, false, false, false, false, false},
+        // The solid block on top decides, not the jelly under it.
+        {12, "J+B", false, false, true, false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Square& s = f.square(c.col, 0);
+        EXPECT_EQ(s.CanGoInto(), c.into);
+        EXPECT_EQ(s.CanGoOut(), c.out);
+        EXPECT_EQ(s.IsObstacle(), c.obstacle);
+        EXPECT_EQ(s.IsFree(), c.free);
+        EXPECT_EQ(s.IsAvailable(), c.available);
+        EXPECT_EQ(s.IsUndestroyable(), c.undestroyable);
+        EXPECT_EQ(s.IsHaveDestroybleObstacle(), c.destroyableObstacle);
+        EXPECT_EQ(s.Item() != nullptr, c.piece);
+    }
+    EXPECT_TRUE(f.square(11, 0).IsNone());
+    EXPECT_EQ(f.square(12, 0).LayersCount(), 2);
+    EXPECT_EQ(f.square(12, 0).GetTopType(), SquareTypes::SolidBlock);
+    // Removing the solid block leaves the jelly, which lets pieces in again.
+    f.square(12, 0).RemoveTopLayer();
+    EXPECT_EQ(f.square(12, 0).GetTopType(), SquareTypes::JellyBlock);
+    EXPECT_TRUE(f.square(12, 0).CanGoInto());
+}
+
+TEST_F(FieldBoardTest, CheckerboardAlternatesBetweenNeighbours) {
+    for (int cols : {3, 4, 5, 6}) {
+        SCOPED_TRACE(cols);
+        std::string row;
+        for (int c = 0; c < cols; ++c) row += c ? " ." : ".";
+        BoardFixture f({row, row, row});
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < cols; ++c) {
+                bool flag = f.square(c, r).chessColor;
+                if (c + 1 < cols) EXPECT_NE(flag, f.square(c + 1, r).chessColor) << c << "," << r;
+                if (r + 1 < 3) EXPECT_NE(flag, f.square(c, r + 1).chessColor) << c << "," << r;
+            }
+        if (cols % 2 == 0) {
+            EXPECT_EQ(f.square(0, 1).chessColor, f.square(1, 0).chessColor);
+            EXPECT_NE(f.square(0, 1).chessColor, f.square(0, 0).chessColor);
+        }
+        // The flagged squares show the alternate picture.
+        for (Square* s : f.board().GetSquares())
+            EXPECT_EQ(s->spriteRenderer()->sprite, s->chessColor ? f.board().squareSprite1 : f.board().squareSprite0);
+    }
+}
+
+TEST_F(FieldBoardTest, GetRandomItemsDrawsDistinctPlainPieces) {
+    // Three plain pieces; the rest are special, or holes, or blocked.
+    BoardFixture f({". . . . .", ". . B _ ."}, {"0 1 2 V1 M", "P0 L2 . . T3"});
+    auto plain = f.board().GetItems(true, nullptr, true);
+    ASSERT_EQ(plain.size(), 3u);
+    struct Case {
+        int count;
+        std::size_t want;
+    } cases[] = {{5, 3}, {3, 3}, {2, 2}, {0, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        auto got = f.board().GetRandomItems(c.count);
+        ASSERT_EQ(got.size(), c.want) << c.count;
+        std::set<Item*> distinct(got.begin(), got.end());
+        EXPECT_EQ(distinct.size(), got.size());
+        for (Item* i : got) EXPECT_NE(std::find(plain.begin(), plain.end(), i), plain.end());
+    }
+    // A piece being destroyed or waiting for a kind change is not plain any more.
+    f.item(0, 0)->destroying = true;
+    f.item(1, 0)->NextType(ItemsTypes::PACKAGE);
+    auto left = f.board().GetRandomItems(5);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], f.item(2, 0));
+}
+
+TEST_F(FieldBoardTest, EmptySquaresAreThoseNewPiecesCanStillReach) {
+    // Column 1 is closed by a solid block; column 3 has no entry (a hole on top, no entry set).
+    BoardFixture f({". . . _", ". B . .", ". . . .", ". . . ."});
+    for (auto [c, r] : {std::pair{0, 2}, {1, 3}, {2, 0}, {3, 2}}) {
+        Square& s = f.square(c, r);
+        s.Item()->DestroyItem();
+        ASSERT_EQ(s.Item(), nullptr);
+    }
+    std::vector<Square*> empty = f.board().GetEmptySquares();
+    std::set<std::pair<int, int>> got;
+    for (Square* s : empty) got.insert({s->col, s->row});
+    EXPECT_EQ(got, (std::set<std::pair<int, int>>{{0, 2}, {2, 0}}));
+    EXPECT_TRUE(f.square(1, 3).IsSolidAbove());
+    EXPECT_FALSE(f.square(3, 2).linkedEnterSquare);
+}
+
+TEST_F(FieldBoardTest, FallingSequencesRunFromEachEntrySquare) {
+    BoardFixtureOptions upwards;
+    upwards.board["fall"] = "up";
+    BoardFixtureOptions teleported;
+    teleported.board["cells"] = {{{"at", {0, 1}}, {"teleport", {1, 0}}}};
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        BoardFixtureOptions options;
+        // Per square, row by row: its order number in its sequence.
+        std::vector<std::vector<int>> order;
+        std::vector<std::pair<int, int>> entries;
+    } cases[] = {
+        {"down", {". .", ". .", ". ."}, {}, {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {1, 0}}},
+        {"up", {". .", ". .", ". ."}, upwards, {{2, 2}, {1, 1}, {0, 0}}, {{0, 2}, {1, 2}}},
+        // Pieces leaving (0, 1) come back at the top of column 1, which has no entry of its own.
+        {"teleport", {". .", ". .", "_ ."}, teleported, {{0, 2}, {1, 3}, {-1, 4}}, {{0, 0}}},
+        {"hole in a column", {".", "_", "."}, {}, {{0}, {-1}, {0}}, {{0, 0}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f(c.rows, {}, c.options);
+        std::vector<std::pair<int, int>> entries;
+        for (Square* s : f.board().GetSquares())
+            if (s->isEnterPoint) entries.push_back({s->col, s->row});
+        EXPECT_EQ(entries, c.entries);
+        for (int r = 0; r < f.board().maxRows(); ++r)
+            for (int col = 0; col < f.board().maxCols(); ++col) {
+                int want = c.order[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+                if (want < 0) continue;
+                Square& s = f.square(col, r);
+                EXPECT_EQ(s.orderInSequence, want) << col << "," << r;
+                ASSERT_LT(static_cast<std::size_t>(s.orderInSequence), s.sequence.size() + 1);
+                EXPECT_EQ(s.sequence[static_cast<std::size_t>(s.orderInSequence)], &s);
+                EXPECT_EQ(s.sequenceBeforeThisSquare.size(), static_cast<std::size_t>(s.orderInSequence));
+            }
+    }
+}
+
+TEST_F(FieldBoardTest, TeleportLinksAndNextSquares) {
+    BoardFixtureOptions o;
+    o.board["cells"] = {{{"at", {0, 1}}, {"teleport", {1, 0}}}};
+    BoardFixture f({". .", ". .", "_ ."}, {}, o);
+    EXPECT_EQ(f.square(0, 1).teleportDestination, &f.square(1, 0));
+    EXPECT_EQ(f.square(1, 0).teleportOrigin, &f.square(0, 1));
+    EXPECT_EQ(f.square(0, 1).nextSquare, &f.square(1, 0));
+    EXPECT_EQ(f.square(1, 0).GetPreviousSquare(), &f.square(0, 1));
+    EXPECT_FALSE(f.square(1, 0).isEnterPoint);
+    EXPECT_EQ(f.square(1, 2).enterSquare, &f.square(0, 0));
+    // A hole ends the sequence: nothing falls into it.
+    EXPECT_EQ(f.square(0, 0).nextSquare, &f.square(0, 1));
+    EXPECT_EQ(f.square(1, 2).nextSquare, nullptr);
+}
+
+TEST_F(FieldBoardTest, SeparatorsCloseBothSidesOfAnEdge) {
+    BoardFixtureOptions o;
+    o.board["cells"] = {{{"at", {0, 0}}, {"separators", {"bottom", "right"}}}};
+    BoardFixture f({". .", ". ."}, {}, o);
+    Square& a = f.square(0, 0);
+    EXPECT_EQ(a.GetNeighborBottom(), nullptr);
+    EXPECT_EQ(a.GetNeighborRight(), nullptr);
+    EXPECT_EQ(a.GetNeighborBottom(false), &f.square(0, 1));
+    EXPECT_EQ(f.square(0, 1).GetNeighborTop(), nullptr);
+    EXPECT_EQ(f.square(1, 0).GetNeighborLeft(), nullptr);
+    EXPECT_EQ(f.square(1, 1).GetNeighborLeft(), &f.square(0, 1));
+    // Falling stops at the separator, so the square under it is reached by no entry.
+    EXPECT_EQ(a.nextSquare, nullptr);
+    EXPECT_FALSE(f.square(0, 1).linkedEnterSquare);
+    const BoardCells& cells = f.board().cells();
+    EXPECT_TRUE(cells.square[0] & BoardCells::RestrictDown);
+    EXPECT_TRUE(cells.square[0] & BoardCells::RestrictRight);
+    EXPECT_TRUE(cells.square[2] & BoardCells::RestrictUp);
+    // Neighbours across the edge of the grid: none at column 0, unless clamped.
+    EXPECT_EQ(a.GetNeighborLeft(), nullptr);
+    EXPECT_EQ(a.GetNeighborLeft(false, true), &a);
+    EXPECT_EQ(f.square(1, 1).GetAllNeghborsCross(), (std::vector<Square*>{&f.square(1, 0), &f.square(0, 1)}));
+}
+
+TEST_F(FieldBoardTest, CellViewFollowsPiecesAndLayers) {
+    BoardFixture f({". . .", ". J ."}, {"0 1 2", "V3 M ."});
+    const BoardCells& cells = f.board().cells();
+    EXPECT_EQ(cells.rows, 2);
+    EXPECT_EQ(cells.cols, 3);
+    EXPECT_EQ(cells.color[0], 0);
+    EXPECT_EQ(cells.color[3], 3);
+    EXPECT_EQ(cells.kind[3], static_cast<int>(ItemsTypes::VERTICAL_STRIPED));
+    EXPECT_TRUE(cells.piece[4] & BoardCells::PieceMulticolor);
+    EXPECT_TRUE(cells.square[0] & BoardCells::SquareTutorial);
+    EXPECT_FALSE(cells.square[5] & BoardCells::SquareTutorial);
+    // A recolour, a piece removed, a layer added: the view follows at once.
+    f.item(1, 0)->color(4);
+    EXPECT_EQ(cells.color[1], 4);
+    f.item(2, 0)->DestroyItem();
+    EXPECT_EQ(cells.color[2], -1);
+    EXPECT_FALSE(cells.piece[2] & BoardCells::PiecePresent);
+    f.square(2, 1).AddLayer(SquareTypes::SolidBlock);
+    EXPECT_FALSE(cells.square[5] & BoardCells::SquareCanGoInto);
+    // Fields written directly are read again by a full sync.
+    f.item(0, 0)->destroying = true;
+    EXPECT_FALSE(cells.piece[0] & BoardCells::PieceDestroying);
+    f.board().SyncCells();
+    EXPECT_TRUE(cells.piece[0] & BoardCells::PieceDestroying);
+}
+
+TEST_F(FieldBoardTest, PiecesSitOnTheirSquaresWithPicturesAndColliders) {
+    BoardFixture f({". . .", ". . ."}, {"0 V1 M", "H2 P3 L4"});
+    struct Case {
+        int col, row;
+        ItemsTypes kind;
+        const char* sprite;
+    } cases[] = {
+        {0, 0, ItemsTypes::NONE, "item/0"},
+        {1, 0, ItemsTypes::VERTICAL_STRIPED, "item/striped_v/1"},
+        {2, 0, ItemsTypes::MULTICOLOR, "item/multicolor"},
+        {0, 1, ItemsTypes::HORIZONTAL_STRIPED, "item/striped_h/2"},
+        {1, 1, ItemsTypes::PACKAGE, "item/package/3"},
+        {2, 1, ItemsTypes::MARMALADE, "item/marmalade/4"},
+    };
+    for (const Case& c : cases) {
+        Item* i = f.item(c.col, c.row);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->currentType, c.kind);
+        EXPECT_EQ(i->spriteRenderer()->sprite, c.sprite);
+        EXPECT_EQ(i->square.get(), &f.square(c.col, c.row));
+        EXPECT_TRUE(i->tutorialItem);
+        auto* collider = i->getComponent<Collider2D>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->layer, "Item");
+        Vec3 sq = f.square(c.col, c.row).worldPosition();
+        Vec3 at = i->transform().position();
+        EXPECT_FLOAT_EQ(at.x, sq.x);
+        EXPECT_FLOAT_EQ(at.y, sq.y);
+        EXPECT_FLOAT_EQ(at.z, sq.z - 0.2f);
+    }
+    EXPECT_EQ(f.board().GetAllExtaItems().size(), 5u);
+    EXPECT_EQ(f.board().GetItemsByColor(1).size(), 1u);
+    // Square (col, row) is squareWidth right and squareHeight down of (0, 0).
+    Vec3 a = f.square(0, 0).worldPosition(), b = f.square(2, 1).worldPosition();
+    EXPECT_FLOAT_EQ(b.x - a.x, 2 * f.board().squareWidth);
+    EXPECT_FLOAT_EQ(a.y - b.y, f.board().squareHeight);
+    // The pivot is the centre of the squares and the board's position.
+    Vec2 p = f.board().GetPosition();
+    EXPECT_FLOAT_EQ(p.x, (a.x + b.x) / 2);
+    EXPECT_FLOAT_EQ(p.y, (a.y + b.y) / 2);
 }
 
 }  // namespace

@@ -146,5 +146,19 @@ TEST(BoostsTest, UncheckingAPreGameBoostClearsItsCount) {
     EXPECT_FALSE(bomb.checkOn);
 }
 
+TEST(BoostsTest, AnEconomyHookThatSpendsThroughTheBoostRulesSpendsOnce) {
+    testing::TestWorld tw;
+    Prefs::setInt("Bomb", 3);
+    int calls = 0;
+    LevelFlowHooks::current().spendBoost = [&](BoostType type) {
+        ++calls;
+        Boosts::Spend(type);  // no economy holder in the scene
+    };
+    Boosts::Spend(BoostType::Bomb);
+    LevelFlowHooks::current().spendBoost = {};
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+}
+
 }  // namespace
 }  // namespace orv

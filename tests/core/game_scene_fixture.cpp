@@ -39,6 +39,15 @@ GameScene BuildGameScene(ActionLog& log) {
     s.menus->MenuComplete = s.popups[2];
     s.menus->PreFailed = s.popups[3];
 
+    auto boostButton = [&](const char* name, BoostType type) {
+        GameObject& obj = GameObject::create(name, s.level);
+        obj.addComponent<BoostIcon>().type = type;
+        return &obj;
+    };
+    s.extraMovesButton = boostButton("ExtraMovesButton", BoostType::ExtraMoves);
+    s.extraTimeButton = boostButton("ExtraTimeButton", BoostType::ExtraTime);
+    GameObject* bombButton = boostButton("BombButton", BoostType::Bomb);
+
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.setActive(false);
     cameraObject.addComponent<Camera>();
@@ -50,6 +59,10 @@ GameScene BuildGameScene(ActionLog& log) {
     controller.FieldsParent = s.fieldsParent;
     controller.FailedWord = s.failedWord;
     controller.orientationGameCameraHandle = &layout;
+    for (GameObject* button : {s.extraMovesButton, s.extraTimeButton, bombButton})
+        controller.InGameBoosts.emplace_back(button->getComponent<BoostIcon>());
+    s.mapCamera = &cameraObject.addComponent<MapCameraStandIn>();
+    controller.mapCamera = s.mapCamera;
     LevelHooks& h = controller.hooks;
     h.startPossibleMoveSearch = [&log] { log.push_back("startPossibleMoveSearch"); };
     h.idleHint = [&log] { return RecordAndWait(&log, "idleHint"); };

@@ -41,7 +41,13 @@ struct GameScene {
     GameObject* fieldsParent = nullptr;
     std::vector<GameObject*> popups;  // PrePlay, MenuFailed, MenuComplete, PreFailed
     GameObject* failedWord = nullptr;
+    GameObject* extraMovesButton = nullptr;  // on the boost bar under the board
+    GameObject* extraTimeButton = nullptr;
+    Component* mapCamera = nullptr;
 };
+
+// Stands for the map's scrolling camera behaviour.
+class MapCameraStandIn : public Component {};
 
 // The camera layout's field offset in these scenes, deliberately not zero.
 inline constexpr Vec2 kFieldOffset{0.5f, -0.25f};

@@ -218,3 +218,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Counts the idle hint sequences alive: a stopped sequence's frame goes, and its guard with it.
+struct AliveGuard {
+    explicit AliveGuard(int* alive) : alive_(alive) { ++*alive_; }
+    ~AliveGuard() { --*alive_; }
+    AliveGuard(const AliveGuard&) = delete;
+    AliveGuard& operator=(const AliveGuard&) = delete;
+    int* alive_;
+};
+
+Routine CountedIdleHint(int* alive) {
+    AliveGuard guard(alive);
+    co_await wait(1000);
+}
+
+TEST_F(GameStatesTest, EnteringWaitForPopupAgainLeavesExactlyOneIdleHintRunning) {
+    int alive = 0;
+    scene.controller->hooks.idleHint = [&alive] { return CountedIdleHint(&alive); };
+    for (int i = 0; i < 3; ++i) {
+        scene.controller->gameStatus(GameState::WaitForPopup);
+        world.frame();
+        EXPECT_EQ(alive, 1) << "after entry " << i + 1;
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -33,11 +33,18 @@ LevelFiles::LevelFiles(const std::vector<std::pair<int, int>>& levels) {
         nlohmann::json fields = nlohmann::json::array();
         for (int b = 0; b < boards; ++b)
             fields.push_back({{"rows", {". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}}});
-        writeJson(root_ / "Levels" / ("Level_" + std::to_string(level) + ".json"),
-                  {{"limitType", "MOVES"}, {"limit", 20}, {"colorLimit", 5}, {"fields", fields}});
-        writeJson(root_ / "Levels" / "Targets" / ("TargetLevel" + std::to_string(level) + ".json"),
-                  {{"targets", {{{"type", "Stars"}, {"count", 1000}}}}});
+        writeLevel(level, {{"limitType", "MOVES"}, {"limit", 20}, {"colorLimit", 5}, {"fields", fields}});
     }
+}
+
+void LevelFiles::writeLevel(int level, const nlohmann::json& description) const {
+    writeJson(root_ / "Levels" / ("Level_" + std::to_string(level) + ".json"), description);
+    writeJson(root_ / "Levels" / "Targets" / ("TargetLevel" + std::to_string(level) + ".json"),
+              {{"targets", {{{"type", "Stars"}, {"count", 1000}}}}});
+}
+
+void LevelFiles::writeRecord(const std::string& path, const nlohmann::json& record) const {
+    writeJson(root_ / (path + ".json"), record);
 }
 
 LevelFiles::~LevelFiles() {

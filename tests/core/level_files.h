@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/world.h"
 
@@ -19,6 +22,11 @@ public:
     ~LevelFiles();
     LevelFiles(const LevelFiles&) = delete;
     LevelFiles& operator=(const LevelFiles&) = delete;
+
+    // Writes a level file as given (with a score target), for descriptions a test breaks on purpose.
+    void writeLevel(int level, const nlohmann::json& description) const;
+    // Replaces one settings record ("Scriptable/DebugSettings").
+    void writeRecord(const std::string& path, const nlohmann::json& record) const;
 
     // A world configuration that reads content from this folder.
     [[nodiscard]] WorldConfig config() const;

@@ -90,6 +90,7 @@ TEST_F(LevelLoadingTest, ThreeBoardsArePlacedSideBySideAndTheCameraPansFromBeyon
     EXPECT_NEAR(start.z, -10, 1e-4);
     EXPECT_TRUE(scene.level->activeSelf());
     EXPECT_FALSE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.mapCamera->enabled());
 
     // The pan runs right to left without turning back, and ends exactly on the first board.
     // Every board's clean-up enters WaitForPopup; only the first entry starts a pan.
@@ -169,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(Boards, ChangingSubLevel,
                                            SubLevelCase{"FromTheLast", 3, 3, false}),
                          [](const ::testing::TestParamInfo<SubLevelCase>& p) { return std::string(p.param.name); });
 
+struct LimitCase {
+    const char* name;
+    const char* limitType;
+    bool extraMovesShown;
+    bool extraTimeShown;
+};
+
+class BoostBar : public LevelLoadingTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(BoostBar, ShowsTheButtonThatFitsTheLimit) {
+    files.writeLevel(904, {{"limitType", GetParam().limitType}, {"limit", 30}, {"fields", {{{"rows", {". . .", ". . .", ". . ."}}}}}});
+    play(904);
+    ASSERT_EQ(controller().GetLastSubLevel(), 1);
+    EXPECT_EQ(scene.extraMovesButton->activeSelf(), GetParam().extraMovesShown);
+    EXPECT_EQ(scene.extraTimeButton->activeSelf(), GetParam().extraTimeShown);
+    EXPECT_TRUE(scene.level->find("BombButton")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BoostBar,
+                         ::testing::Values(LimitCase{"Moves", "MOVES", true, false}, LimitCase{"Time", "TIME", false, true}),
+                         [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
+
 TEST_F(LevelLoadingTest, ASecondCameraMoveWhileOneRunsDoesNothing) {
     play(kThreeBoardLevel);
     runUntilThePanEnds();
@@ -195,6 +218,7 @@ TEST_F(LevelLoadingTest, TheMapDestroysTheBoards) {
     EXPECT_TRUE(scene.map->activeSelf());
     EXPECT_FALSE(scene.level->activeSelf());
     EXPECT_FLOAT_EQ(c.getComponent<Camera>()->orthographicSize, 5.3f);
+    EXPECT_TRUE(scene.mapCamera->enabled());
     EXPECT_EQ(log, (ActionLog{"show LevelsMap", "OnMapState"}));
 
     // The same controller can play another level afterwards.
@@ -202,24 +226,38 @@ TEST_F(LevelLoadingTest, TheMapDestroysTheBoards) {
     EXPECT_EQ(c.GetLastSubLevel(), 1);
 }
 
-TEST_F(LevelLoadingTest, ALevelWithNoStoredDescriptionIsRefusedAndPlayStaysOnTheMap) {
+TEST_F(LevelLoadingTest, ALevelWithNoStoredDescriptionIsRefusedBeforePlayAndPlayStaysOnTheMap) {
     LogCapture capture;
     log.clear();
     play(kMissingLevel);
     LevelManager& c = controller();
     EXPECT_EQ(c.gameStatus(), GameState::Map);
-    EXPECT_TRUE(capture.contains("Level 9999"));
+    EXPECT_TRUE(capture.contains("Level 9999")) << "the message does not name the level";
     EXPECT_GE(capture.count(LogLevel::Error), 1);
     EXPECT_TRUE(c.fieldBoards.empty());
     EXPECT_TRUE(scene.map->activeSelf());
     EXPECT_FALSE(scene.level->activeSelf());
     EXPECT_EQ(CrosssceneData::passLevelCounter, 0);
-    EXPECT_EQ(log, ActionLog{});
+    EXPECT_EQ(log, ActionLog{}) << "nothing of a level start may happen";
     world.runFor(2);
     EXPECT_EQ(c.gameStatus(), GameState::Map);
 
     // The start popup's look-up of the level's targets is refused the same way.
     EXPECT_FALSE(c.LoadLevel());
+    EXPECT_EQ(c.levelData, nullptr);
+}
+
+TEST_F(LevelLoadingTest, AMalformedLevelFileEndsBackOnTheMapWithTheFileAndFieldNamed) {
+    files.writeLevel(903, {{"limit", -3}, {"fields", {{{"rows", {". . ."}}}}}});
+    LogCapture capture;
+    play(903);
+    LevelManager& c = controller();
+    EXPECT_EQ(c.gameStatus(), GameState::Map);
+    EXPECT_TRUE(capture.contains("Levels/Level_903.json")) << "the message does not name the file";
+    EXPECT_TRUE(capture.contains("limit")) << "the message does not name the field";
+    EXPECT_TRUE(c.fieldBoards.empty());
+    EXPECT_TRUE(scene.map->activeSelf());
+    EXPECT_FALSE(scene.level->activeSelf());
 }
 
 TEST_F(LevelLoadingTest, ChoosingALevelOnTheMapLoadsItsDescriptionWithoutBoards) {
@@ -270,6 +308,35 @@ TEST(LevelRestart, ReloadsTheSceneAndStartsTheSameLevelAgain) {
     world.frame();
     EXPECT_FALSE(RestartLevel::exists());
     EXPECT_EQ(CrosssceneData::passLevelCounter, 2);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(AutomaticPlay, WithTheAISwitchAndATestLevelTheGameStartsThatLevelByItself) {
+    CrosssceneData::reset();
+    testing::LevelFiles files{{{kThreeBoardLevel, 3}}};
+    files.writeRecord("Scriptable/DebugSettings", {{"AI", true}, {"testLevel", kThreeBoardLevel}});
+    testing::TestWorld world(files.config());
+    ActionLog log;
+    std::optional<testing::GameScene> scene;
+    int builds = 0;
+    world.world.registerScene("game", [&](Scene&) {
+        ++builds;
+        scene = testing::BuildGameScene(log);
+    });
+    world.world.loadScene("game");
+    ASSERT_TRUE(world.runUntil([&] { return builds == 2; }, 5)) << "entering the map did not restart";
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), kThreeBoardLevel);
+    ASSERT_TRUE(world.runUntil([&] { return LevelManager::GetGameStatus() == GameState::PrepareGame; }, 5));
+    EXPECT_EQ(LevelManager::THIS->currentLevel, kThreeBoardLevel);
+    EXPECT_EQ(LevelManager::THIS->GetLastSubLevel(), 3);
+    // The restarted scene showed the map instead of restarting once more.
+    world.runFor(1);
+    EXPECT_EQ(builds, 2);
 }
 
 }  // namespace

@@ -170,7 +170,9 @@ TEST(StartPopupTest, OpensNothingWhileAShopOrTheStartPopupIsOpen) {
         scene.canvas->find(open)->setActive(true);
         StartPopupOpener::OnLevelClicked(nullptr, {3});
         EXPECT_EQ(Prefs::getInt("OpenLevel"), 0);
-        if (std::string(open) != "MenuPlay") EXPECT_FALSE(scene.menuPlay->activeSelf());
+        if (std::string(open) != "MenuPlay") {
+            EXPECT_FALSE(scene.menuPlay->activeSelf());
+        }
     }
 }
 

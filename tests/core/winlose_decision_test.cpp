@@ -51,7 +51,7 @@ TEST_P(WinLoseDecisionTest, DecidesAsTheRuleSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WinLoseDecisionTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(WinLoseLineTest, ReadsAsAutomaticPlayWritesIt) {
     EXPECT_EQ(WinLoseLine(O::Win, 1840, 2, 3), "win  score 1840 stars 2 moves/time rest 3");

@@ -1,0 +1,107 @@
+// The whole-board match scan on the benchmark boards: boards at rest (no line anywhere) and the
+// same boards just after a swap that makes a line.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "match/combine_manager.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace {
+using namespace orv;
+
+struct Boards {
+    std::vector<MatchCells> resting;
+    std::vector<MatchCells> swapped;  // one swap that makes a line, per board that has one
+};
+
+bool naiveLine(const MatchCells& m) {
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) {
+            int v = m.at(c, r);
+            if (v < 0) continue;
+            if (c + 2 < m.cols && m.at(c + 1, r) == v && m.at(c + 2, r) == v) return true;
+            if (r + 2 < m.rows && m.at(c, r + 1) == v && m.at(c, r + 2) == v) return true;
+        }
+    return false;
+}
+
+void readFile(const std::string& path, bool sized, Boards& out) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t at = 0;
+        int side = 8;
+        if (sized) {
+            side = std::stoi(line);
+            at = line.find(' ') + 1;
+        }
+        std::string digits = line.substr(at, static_cast<std::size_t>(side * side));
+        MatchCells m = MatchCells::fromDigits(side, digits);
+        out.resting.push_back(m);
+        for (int i = 0; i < side * side; ++i) {
+            bool done = false;
+            for (int step : {1, side}) {
+                if ((step == 1 && i % side == side - 1) || i + step >= side * side) continue;
+                MatchCells s = m;
+                std::swap(s.code[static_cast<std::size_t>(i)], s.code[static_cast<std::size_t>(i + step)]);
+                if (naiveLine(s)) {
+                    out.swapped.push_back(s);
+                    done = true;
+                    break;
+                }
+            }
+            if (done) break;
+        }
+    }
+}
+
+const Boards& boards() {
+    static Boards b = [] {
+        Boards out;
+        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-8x8-6c.txt", false, out);
+        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-spec-6c.txt", true, out);
+        return out;
+    }();
+    return b;
+}
+
+CombineManager makeManager() {
+    Log::setQuiet(true);
+    Resources res(ORVANTA_ASSETS_DIR);
+    return CombineManager(BonusItemCombiner(BonusItemCombiner::LoadBehaviours(res)));
+}
+
+void BM_GetCombines_Resting(benchmark::State& state) {
+    CombineManager cm = makeManager();
+    const auto& list = boards().resting;
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += cm.ScanCells(list[i]).size();
+        if (++i == list.size()) i = 0;
+    }
+    state.counters["boards"] = static_cast<double>(list.size());
+    state.counters["combines"] = static_cast<double>(found);
+}
+BENCHMARK(BM_GetCombines_Resting);
+
+void BM_GetCombines_AfterSwap(benchmark::State& state) {
+    CombineManager cm = makeManager();
+    const auto& list = boards().swapped;
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += cm.ScanCells(list[i]).size();
+        if (++i == list.size()) i = 0;
+    }
+    state.counters["boards"] = static_cast<double>(list.size());
+    state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GetCombines_AfterSwap);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// The bot: plays one level with the hint-driven automatic play (the debug `AI` switch) on the
+// virtual clock until it is won or lost, and reports the line automatic play writes. The same
+// level and seed always give the same line. `orvanta --headless --autoplay` and the end-to-end
+// tests call `runAutoplay`.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace orv {
+
+class Scene;
+class World;
+
+struct AutoplayOptions {
+    // Registers the game's scenes on the bot's world. Empty: a scene of the least the level
+    // needs (the controller, the match cycle, the board half) under the name in `sceneName`.
+    std::function<void(World&)> registerScenes;
+    std::string sceneName = "game";
+    // The preference store; empty: in memory, so a run leaves nothing behind.
+    std::string preferencesFile;
+    std::string assetsDir;  // empty: the game's assets
+    // A won level plays its win sequence to the end, so that its result is stored.
+    bool finishWinSequence = true;
+    // Virtual seconds after which a level that is neither won nor lost is given up.
+    double maxSeconds = 3600;
+    // Keeps the game's log quiet while the bot plays.
+    bool quiet = true;
+    // Called with the bot's world just before it is torn down (tests read the store).
+    std::function<void(World&)> inspect;
+};
+
+enum class AutoplayStatus {
+    Won,
+    Lost,
+    NoSuchLevel,  // the game has no stored description of the level
+    Unfinished,   // neither won nor lost within maxSeconds, or the level could not start
+};
+
+struct AutoplayResult {
+    AutoplayStatus status = AutoplayStatus::Unfinished;
+    std::string line;     // "win  score … stars … moves/time rest …", or why there is none
+    double seconds = 0;   // virtual time played
+    int moves = 0;        // moves made (the controller's move number)
+};
+
+[[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});
+
+// The least scene the bot plays in: the camera with the level controller and the match cycle,
+// the map and board halves and the parent of the boards.
+void buildAutoplayScene(Scene& scene);
+
+// The process exit status for a result: 0 for a decided level.
+[[nodiscard]] int autoplayExitCode(AutoplayStatus status);
+
+}  // namespace orv

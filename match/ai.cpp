@@ -1,0 +1,184 @@
+#include "match/ai.h"
+
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/square.h"
+#include "core/level_manager.h"
+#include "match/board_regeneration.h"
+#include "match/move_grid_reader.h"
+#include "match/ordered_move_search.h"
+#include "match/possible_moves.h"
+#include "match/swap_input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+
+namespace orv {
+
+thread_local AI* AI::THIS = nullptr;
+
+namespace {
+
+bool playingOrTutorial(const LevelManager* lm) {
+    return lm && (lm->gameStatus() == GameState::Playing || lm->gameStatus() == GameState::Tutorial);
+}
+
+// The hint variation: each colour is skipped when a draw from {0, 1} gives 1.
+class RandomSkip : public ColourSkip {
+public:
+    bool skip() override { return Random::range(0, 2) == 1; }
+};
+
+bool anyFalling(const FieldBoard& board) {
+    for (Item* it : board.GetItems(false, nullptr, true))
+        if (it->falling) return true;
+    return false;
+}
+
+}  // namespace
+
+AI::AI() { THIS = this; }
+
+AI::~AI() {
+    if (THIS == this) THIS = nullptr;
+}
+
+void AI::awake() {
+    try {
+        _debugSettings = DebugSettingsRecord::load(Resources::current());
+    } catch (const ContentError& e) {
+        Log::error(e.what());
+    }
+}
+
+void AI::startSearch() { startRoutine(CheckPossibleCombines()); }
+
+Item* AI::pieceAt(FieldBoard& board, GridCell cell) {
+    if (!cell.valid()) return nullptr;
+    Square* sq = board.GetSquare(cell.col, cell.row);
+    return sq ? sq->Item() : nullptr;
+}
+
+Routine AI::CheckPossibleCombines() {
+    co_await wait(1.0);
+    allowShowTip = true;
+    gotTip = false;
+    co_await until([] { return LevelManager::THIS != nullptr; });
+    co_await until([] { return LevelManager::THIS == nullptr || playingOrTutorial(LevelManager::THIS); });
+    LevelManager* lm = LevelManager::THIS;
+    if (!lm || lm->DragBlocked()) co_return;
+
+    currentPreCombine.clear();
+    FieldBoard* board = lm->field();
+    if (board) {
+        maxRow = board->maxRows();
+        maxCol = board->maxCols();
+        const MoveGrid grid = MoveGridReader::read(*board, lm->gameStatus() == GameState::Tutorial);
+        RandomSkip skip;
+        const PossibleMove move = PossibleMoves::find(grid, board->colorLimit(), changeTipAI ? &skip : nullptr);
+        vDirection = Vec3{};
+        if (move) {
+            lastMove = move;
+            if (move.kind == MoveKind::Cross) currentCombineType = CombineType::VShape;
+            std::vector<Item*> pieces;
+            for (int i = 0; i < move.pieceCount; ++i) pieces.push_back(pieceAt(*board, move.pieces[static_cast<std::size_t>(i)]));
+            tipItem = pieceAt(*board, move.tip);
+            vDirection = Vec3(static_cast<float>(move.dirX), static_cast<float>(move.dirY), 0);
+            for (Item* p : pieces) currentPreCombine.emplace_back(p);
+            showTip(pieces);
+            co_return;
+        }
+        // No colour has a move: a colour bomb next to any piece can still be swapped.
+        if (!gotTip) {
+            const PossibleMove bomb = OrderedMoveSearch::multicolorFallback(grid);
+            if (bomb) {
+                lastMove = bomb;
+                std::vector<Item*> pieces{pieceAt(*board, bomb.pieces[0]), pieceAt(*board, bomb.pieces[1])};
+                tipItem.reset();
+                for (Item* p : pieces) currentPreCombine.emplace_back(p);
+                showTip(pieces);
+            }
+        }
+        if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && !_debugSettings.AI && BoardRegeneration::THIS)
+            BoardRegeneration::THIS->NoMatches();
+    }
+    co_await endOfFrame();
+    if (LevelManager::THIS && LevelManager::THIS->DragBlocked()) co_await wait(2.0);
+    startSearch();
+}
+
+void AI::showTip(const std::vector<Item*>& pieces) {
+    std::vector<Handle<Item>> handles(pieces.begin(), pieces.end());
+    startRoutine(showTipCor(std::move(handles)));
+}
+
+Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
+    gotTip = true;
+    changeTipAI = false;
+    corCount += 1;
+    if (corCount >= 2) {
+        corCount -= 1;
+        co_return;
+    }
+    LevelManager* lm = LevelManager::THIS;
+    if (lm && lm->DragBlocked() && !allowShowTip) {
+        corCount -= 1;
+        co_return;
+    }
+    tipID = lm ? lm->moveID : 0;
+    co_await wait(1.0);
+
+    lm = LevelManager::THIS;
+    if (lm && lm->DragBlocked() && !allowShowTip && lm->moveID != tipID) {
+        corCount -= 1;
+        co_return;
+    }
+    for (const Handle<Item>& p : pieces)
+        if (!p) {
+            corCount -= 1;
+            co_return;
+        }
+    for (const Handle<Item>& p : pieces) playTip(*p);
+    ++tipsShown;
+    lastTip = pieces;
+    co_await nextFrame();
+
+    corCount -= 1;
+    startSearch();
+    lm = LevelManager::THIS;
+    Item* tip = tipItem.get();
+    if (lm && lm->gameStatus() == GameState::Playing && _debugSettings.AI && !pieces.empty() && tip &&
+        !tip->destroying && tip->gameObject().activeInHierarchy() && !lm->findMatchesStarted && !lm->DragBlocked())
+        SwapInput::SwitchDirection(*tip, Vec2(-vDirection.x, -vDirection.y));
+    co_await wait(1.0);
+    changeTipAI = allowShowTip;
+}
+
+void AI::playTip(Item& piece) {
+    // The hint: a short swell of the piece.
+    Transform& t = piece.transform();
+    const Vec3 rest = t.localScale;
+    Tweens::current().scale(*this, t, rest * 1.15f, 0.15f).onComplete([h = Handle<Item>(&piece), rest, this] {
+        if (h) Tweens::current().scale(*this, h->transform(), rest, 0.15f);
+    });
+}
+
+std::vector<Item*> AI::GetMarmaladeCombines() {
+    LevelManager* lm = LevelManager::THIS;
+    FieldBoard* board = lm ? lm->field() : nullptr;
+    if (!board) return {};
+    currentPreCombine.clear();
+    const MoveGrid grid = MoveGridReader::read(*board, lm->gameStatus() == GameState::Tutorial);
+    const PossibleMove block = OrderedMoveSearch::marmaladeBlock(grid);
+    if (!block) return {};
+    std::vector<Item*> pieces;
+    for (int i = 0; i < block.pieceCount; ++i) pieces.push_back(pieceAt(*board, block.pieces[static_cast<std::size_t>(i)]));
+    tipItem = pieces.front();
+    vDirection = Vec3(1, 1, 0);
+    showTip(pieces);
+    return pieces;
+}
+
+}  // namespace orv

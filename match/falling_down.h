@@ -1,0 +1,55 @@
+// The cascade of a move. One loop per move on the level controller's object: it feeds the pieces
+// marked by the previous pass to the destruction queue, waits until nothing is destroyed, paused,
+// falling or flying, looks for matches and marks them (from the second pass on, with a random
+// special piece per shape), and once the board is still it ends the move: the touch block is
+// released, the possible-move search starts, OnTurnEnd is raised once and the win/lose evaluation
+// runs once. Every frame it also lets the resting pieces of the board being played fall.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace orv {
+
+class FieldBoard;
+class Item;
+
+class FallingDown : public Component {
+public:
+    FallingDown();
+    ~FallingDown() override;
+
+    static thread_local FallingDown* THIS;
+    // The one on the level controller's object, added when missing; none without a controller.
+    static FallingDown* Instance();
+
+    // Starts the cascade loop, or asks the running one for one more pass.
+    static void FindMatches();
+    // The win/lose evaluation at the end of a move; LevelManager::CheckWinLose unless replaced.
+    static std::function<void()>& CheckWinLoseHook();
+
+    Routine FindMatchDelay();
+    [[nodiscard]] bool running() const { return loop_.running(); }
+    // Frames the last finished loop took, and the number of loops started (for tests and the
+    // benchmark).
+    long lastLoopFrames = 0;
+    int loopsStarted = 0;
+
+protected:
+    void update() override;
+
+private:
+    Routine Loop();
+    Routine WaitWhileDestroying(FieldBoard* field);
+    Routine WaitWhileFall(FieldBoard* field);
+    Routine WaitWhileCollect();
+    void start_();
+
+    RoutineRef loop_;
+};
+
+}  // namespace orv

@@ -1,0 +1,176 @@
+#include "match/item_destruction.h"
+
+#include "board/item.h"
+#include "board/item_hooks.h"
+#include "board/item_kinds.h"
+#include "board/item_pool.h"
+#include "board/level_data.h"
+#include "board/square.h"
+#include "core/level_manager.h"
+#include "match/block_destruction.h"
+#include "match/falling_down.h"
+#include "match/match_context.h"
+#include "match/score_popups.h"
+#include "match/target_checks.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace orv {
+
+thread_local int ItemDestruction::finishBonusCounter = 0;
+
+namespace {
+
+bool destroyLog() { return LevelManager::THIS && LevelManager::THIS->DebugSettings.DestroyLog; }
+
+// A plain piece (no kind component saying otherwise) always goes; a special kind only when its
+// template lets explosions set it off.
+bool explodable(const Item& item) {
+    IItemInterface* kind = item.GetTopItemInterface();
+    auto* special = dynamic_cast<ItemSpecialBase*>(kind);
+    return !special || special->IsExplodable();
+}
+
+void effect(const char* name, Vec3 at, float seconds) {
+    GameObject& fx = GameObject::create(name);
+    fx.transform().setPosition(at);
+    orv::destroy(&fx, seconds);
+}
+
+}  // namespace
+
+void ItemDestruction::StopDestroy(Item& item) {
+    item.destroying = false;
+    item.destroyNext = false;
+    item.destroycoroutineStarted = false;
+    if (destroyLog()) Log::infof("Stop destroy {}", item.instanceID);
+}
+
+void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, Item* explodedItem, bool explEffect) {
+    if (!item.gameObject().activeInHierarchy()) return;
+    Square* sq = item.square.get();
+    // A caged piece stays: the hit breaks one wire layer instead.
+    if (sq && (sq->type == SquareTypes::WireBlock || sq->GetTopType() == SquareTypes::WireBlock)) {
+        BlockDestruction::DestroyBlock(*sq, false);
+        StopDestroy(item);
+        return;
+    }
+    item.explodedItem = explodedItem;
+    if (!explodedItem && (item.dontDestroyForThisCombine || item.dontDestroyOnThisMove || item.needFall)) {
+        StopDestroy(item);
+        return;
+    }
+    if (!explodable(item)) {
+        StopDestroy(item);
+        return;
+    }
+    // An ingredient only leaves from the last square of its falling sequence.
+    if (item.currentType == ItemsTypes::INGREDIENT && sq && sq->nextSquare) return;
+    if (item.destroying) return;
+    item.destroying = true;
+    FallingDown::FindMatches();
+    if (destroyLog())
+        Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType), itemsTypeName(item.nextType),
+                   item.instanceID);
+    if (!item.destroycoroutineStarted) {
+        item.destroycoroutineStarted = true;
+        item.startRoutine(DestroyingSequence(&item, showScore, particles, explEffect));
+    }
+}
+
+Routine ItemDestruction::DestroyingSequence(Item* itemPtr, bool showScore, bool particles, bool explEffect) {
+    Handle<Item> item = itemPtr;
+    item->destroycoroutineStarted = true;
+    item->switchItem = item->explodedItem;
+    if (auto& sound = ItemHooks::current().playSound) sound("destroy");
+    const Vec3 at = item->transform().position();
+    if (explEffect || item->globalExplEffect) effect("Replace", at, 1);
+    if (particles && (item->IsSimple() || item->currentType == ItemsTypes::SPIRAL)) effect("FireworkSplash", at, 1);
+
+    LevelData* level = LevelAccess::levelData();
+    if (item->plusTimeObj && level && level->limitType == LIMIT::TIME) {
+        GameObject* bonus = item->plusTimeObj.get();
+        bonus->setParent(nullptr, true);
+        orv::destroy(bonus, 1);
+        item->plusTimeObj.reset();
+        if (match::State() == GameState::Playing) level->limit += 5;
+    }
+    if (showScore) ScorePopups::ShowPopupScore(item->scoreForItem, at, item->color());
+    LevelManager::Score += item->scoreForItem;
+    if (LevelManager::THIS) LevelManager::THIS->CheckStars();
+    TargetChecks::CheckItems({item.get()});
+
+    co_await nextFixedUpdate();
+    if (!item) co_return;
+
+    // The kind's own effect; a special kind's effect ends with DestroyBehaviour itself.
+    const ItemsTypes kind = item->currentType;
+    const bool ownsEnd = kind == ItemsTypes::NONE || kind == ItemsTypes::INGREDIENT || kind == ItemsTypes::SPIRAL;
+    if (!ownsEnd && ItemHooks::current().kindDestroy) {
+        if (IItemInterface* k = item->GetTopItemInterface()) {
+            k->Destroy(item.get(), nullptr);
+            co_return;
+        }
+    }
+    if (kind == ItemsTypes::NONE || !ownsEnd)
+        if (Square* sq = item->square.get()) BlockDestruction::DestroyBlock(*sq, false);
+    if (item) DestroyBehaviour(*item);
+}
+
+void ItemDestruction::DestroyBehaviour(Item& item) {
+    if (!item.gameObject().activeInHierarchy()) return;
+    item.startRoutine(DestroyDelay(&item));
+}
+
+Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
+    Handle<Item> item = itemPtr;
+    if (item->nextType != ItemsTypes::NONE) {
+        bool convert = true;
+        if (match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5) {
+            item->nextType = ItemsTypes::NONE;
+            convert = false;
+        }
+        if (convert) {
+            auto reported = std::make_shared<bool>(false);
+            item->ChangeType([reported](Item*) { *reported = true; }, true, true);
+            co_await until([reported, item] { return *reported || !item; });
+            if (!item) co_return;
+        }
+    }
+    if (destroyLog())
+        Log::infof("{} destroyed {} {} {}", item->name(), item->instanceID, item->dontDestroyOnThisMove,
+                   item->dontDestroyForThisCombine);
+    if (item->dontDestroyOnThisMove || item->dontDestroyForThisCombine) {
+        StopDestroy(*item);
+        co_return;
+    }
+    // Back to the pool, fresh: the square forgets it first (which may start its refill).
+    item->tutorialItem = false;
+    item->NextType(ItemsTypes::NONE);
+    for (GameObject* child : [&] {
+             std::vector<GameObject*> c;
+             for (const auto& ch : item->gameObject().children()) c.push_back(ch.get());
+             return c;
+         }()) {
+        child->transform().localScale = Vec3::one();
+        child->transform().localPosition = {};
+    }
+    if (Square* sq = item->square.get(); sq && sq->Item() == item.get()) sq->Item(nullptr);
+    ItemPool::Instance().Release(*item);
+}
+
+void ItemDestruction::SmoothDestroy(Item& item) {
+    if (!item.gameObject().activeInHierarchy()) return;
+    item.startRoutine(SmoothDestroyCor(&item));
+}
+
+Routine ItemDestruction::SmoothDestroyCor(Item* itemPtr) {
+    Handle<Item> item = itemPtr;
+    effect("FireworkSplashMulticolor", item->transform().position(), 1);
+    co_await wait(0.5);
+    if (!item) co_return;
+    if (Square* sq = item->square.get(); sq && sq->Item() == item.get()) sq->Item(nullptr);
+    DestroyBehaviour(*item);
+}
+
+}  // namespace orv

@@ -1,0 +1,226 @@
+#include "match/item_falling.h"
+
+#include <algorithm>
+
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/square.h"
+#include "core/level_manager.h"
+#include "match/falling_down.h"
+#include "match/match_context.h"
+#include "match/matches_around.h"
+#include "match/target_checks.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace orv {
+
+namespace {
+
+Vec3 restingPosition(const Square& sq) {
+    Vec3 p = sq.worldPosition();
+    return {p.x, p.y, p.z - 0.2f};
+}
+
+bool fallingLog() { return LevelManager::THIS && LevelManager::THIS->DebugSettings.FallingLog; }
+
+// The piece in front of a moving one, within the look-ahead: the piece on the square the point
+// ahead falls into, when that piece rests.
+bool blockedAhead(const Item& self, Vec3 at, Vec3 dir) {
+    const Square* sq = self.square.get();
+    const FieldBoard* field = sq ? sq->field : nullptr;
+    if (!field || field->squaresArray.empty()) return false;
+    for (Square* s : field->squaresArray) {
+        const Item* other = s ? s->Item() : nullptr;
+        if (!other || other == &self || other->falling) continue;
+        Vec3 p = other->transform().position();
+        Vec3 d = p - at;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0 || along > ItemFalling::kLookAhead) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (across < 0.3f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+float ItemFalling::FallingSpeed(float t) { return std::min(4.0f + 12.0f * t, 9.0f); }
+
+void ItemFalling::CheckSquareBelow(Item& item) {
+    Square* sq = item.square.get();
+    if (!sq) return;
+    if (!item.falling) CheckFallOut(*sq);
+    // A piece given a square (a new one, or one that slid) falls there.
+    if (item.needFall && !item.falling && item.square) {
+        StartFallingTo(item, GenerateWaypoints(item.previousSquare.get(), *item.square));
+        return;
+    }
+    if (!item.needFall && !item.falling) CheckNearEmptySquares(item);
+}
+
+void ItemFalling::CheckFallOut(Square& square) {
+    if (match::StopFall()) return;
+    Item* item = square.Item();
+    if (!item || !square.CanGoOut()) return;
+    Square* destination = nullptr;
+    if (Vec3::distance(item->transform().position(), restingPosition(square)) > kTravellingDistance)
+        destination = &square;
+    else
+        destination = GetNextSquareRecursively(square);
+    if (destination && destination != &square && !destination->IsNone() && destination->CanGoInto() &&
+        !destination->Item())
+        ReplaceCurrentSquareToFalling(*item, *destination);
+}
+
+Square* ItemFalling::GetNextSquareRecursively(Square& origin) {
+    Square* current = &origin;
+    for (int guard = 0; guard < 512; ++guard) {
+        Square* n = current->nextSquare;
+        if (!n || n->IsNone() || n->Item() || !n->CanGoInto()) break;
+        int dc = n->col - current->col, dr = n->row - current->row;
+        bool neighbour = dc * dc + dr * dr < 4;
+        if (!neighbour && !(origin.orderInSequence - n->orderInSequence < 2)) break;
+        current = n;
+    }
+    return current;
+}
+
+std::vector<Vec3> ItemFalling::GenerateWaypoints(const Square* from, const Square& target) {
+    std::vector<Vec3> points;
+    if (from && from != &target) {
+        const Square* s = from;
+        for (int guard = 0; s && s != &target && guard < 64; ++guard) {
+            s = s->nextSquare;
+            if (s && s != &target) points.push_back(restingPosition(*s));
+        }
+        if (s != &target) points.clear();
+    }
+    points.push_back(restingPosition(target));
+    return points;
+}
+
+void ItemFalling::ReplaceCurrentSquareToFalling(Item& item, Square& target) {
+    Square* old = item.square.get();
+    target.Item(&item);
+    item.needFall = true;
+    item.previousSquare = old;
+    item.square = &target;
+    if (old && old->Item() == &item) old->Item(nullptr);
+    if (fallingLog()) Log::infof("{} start fall, target - {}", item.name(), target.name());
+    if (!(item.justCreatedItem && item.currentType == ItemsTypes::NONE))
+        StartFallingTo(item, GenerateWaypoints(old, target));
+}
+
+void ItemFalling::StartFallingTo(Item& item, std::vector<Vec3> waypoints) {
+    if (item.falling || !item.needFall || item.fallingID > 0) return;
+    if (!item.gameObject().activeInHierarchy()) return;
+    item.falling = true;
+    item.startRoutine(FallingCor(&item, std::move(waypoints)));
+}
+
+Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
+    Handle<Item> item = itemPtr;
+    co_await whileTrue([] { return match::StopFall(); });
+    if (!item) co_return;
+    ++item->fallingID;
+    FallingDown::FindMatches();
+    item->needFall = false;
+    item->falling = true;
+    const bool winRun = match::State() == GameState::PreWinAnimations;
+    float moving = 0;  // seconds of the fall, pauses left out
+    for (const Vec3& to : waypoints) {
+        Vec3 from = item->transform().position();
+        float length = Vec3::distance(from, to);
+        float covered = 0;
+        while (covered < length) {
+            co_await nextFrame();
+            if (!item) co_return;
+            if (match::StopFall()) continue;
+            const float dt = Time::deltaTime();
+            moving += dt;
+            const float speed = winRun ? std::max(10.0f, FallingSpeed(moving) * 2) : FallingSpeed(moving) * 2;
+            Vec3 dir = (to - from) / std::max(length, 1e-6f);
+            if (blockedAhead(*item, item->transform().position(), dir)) {
+                // Hold here; the segment goes on from this point.
+                from = item->transform().position();
+                length = Vec3::distance(from, to);
+                covered = 0;
+                continue;
+            }
+            covered = std::min(covered + dt * speed, length);
+            item->transform().setPosition(Vec3::lerp(from, to, length > 0 ? covered / length : 1));
+        }
+    }
+    --item->fallingID;
+    item->falling = false;
+    const float after = LevelManager::THIS ? LevelManager::THIS->waitAfterFall : 0.02f;
+    co_await wait(after);
+    if (!item) co_return;
+    item->CheckSquareBelow();
+    if (item->falling || item->needFall) co_return;  // it goes on from here
+    if (Square* sq = item->square.get()) item->transform().setPosition(restingPosition(*sq));
+    co_await wait(kLandingWait);
+    if (!item || item->falling || item->needFall) co_return;
+    LandingMatch(*item);
+}
+
+void ItemFalling::LandingMatch(Item& item) {
+    Square* sq = item.square.get();
+    if (!sq) return;
+    for (Square* n : sq->GetAllNeghborsCross()) {
+        Item* other = n ? n->Item() : nullptr;
+        if (other && other->falling && other->color() == item.color()) return;
+    }
+    std::vector<Square*> squares;
+    for (const Combine& c : GetMatchesAround(item)) {
+        bool landedIn = std::any_of(c.items.begin(), c.items.end(), [&](const Handle<Item>& h) { return h.get() == &item; });
+        if (landedIn) item.NextType(c.nextType);
+        for (const auto& h : c.items)
+            if (Item* it = h.get()) {
+                it->DestroyItem(false, true, nullptr, false);
+                if (it->square) squares.push_back(it->square.get());
+            }
+    }
+    if (!squares.empty()) TargetChecks::CheckSquares(squares);
+    // An ingredient that reached the last square of its way is collected.
+    if (item.currentType == ItemsTypes::INGREDIENT && item.square && !item.square->nextSquare)
+        item.DestroyItem(false, true, nullptr, false);
+}
+
+bool ItemFalling::GetBarrierBefore(const Square& square) {
+    if (square.isEnterPoint) return false;
+    const Square* s = square.GetPreviousSquare();
+    for (int guard = 0; guard < 512; ++guard) {
+        if (!s) return true;  // nothing feeds it from above
+        if (!s->IsFree()) return true;
+        if (s->isEnterPoint) return false;
+        s = s->GetPreviousSquare();
+    }
+    return true;
+}
+
+void ItemFalling::CheckNearEmptySquares(Item& item) {
+    Square* sq = item.square.get();
+    if (!sq || !sq->CanGoOut() || match::StopFall() || item.falling) return;
+    FieldBoard* field = sq->field;
+    if (!field) return;
+    const int dc = static_cast<int>(std::lround(sq->direction.x));
+    const int dr = static_cast<int>(std::lround(-sq->direction.y));
+    // The two squares diagonally ahead: one step along the falling direction, one to each side.
+    const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
+    for (int side : {-1, 1}) {
+        Square* d = field->GetSquare(sq->col + dc + side * sideC, sq->row + dr + side * sideR);
+        if (!d || d->IsItemAbove() || !GetBarrierBefore(*d)) continue;
+        if (d->IsNone() || !d->CanGoInto() || d->Item() || d->GetItemAbove()) continue;
+        d->Item(&item);
+        sq->Item(nullptr);
+        item.previousSquare = sq;
+        item.square = d;
+        item.needFall = true;
+        StartFallingTo(item, {restingPosition(*d)});
+        return;
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,41 @@
+// How pieces fall: every frame a resting piece looks for the furthest free square ahead of it
+// along its square's falling sequence and moves there; a piece that cannot go straight on slides
+// diagonally into a square nothing can refill from above; a landed piece looks for a match
+// around it at once. Item::CheckSquareBelow comes here through the board's ItemHooks; the cascade
+// (FallingDown) drives the per-frame check and waits for the falls to end.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace orv {
+
+class Item;
+class Square;
+
+class ItemFalling {
+public:
+    // Speed of a fall in units per second, by seconds since it began (the scene may replace it).
+    static float FallingSpeed(float secondsSinceStart);
+    static constexpr float kLookAhead = 0.8f;
+    static constexpr float kTravellingDistance = 0.3f;
+    static constexpr float kLandingWait = 0.2f;
+
+    static void CheckSquareBelow(Item& item);
+    static void CheckFallOut(Square& square);
+    [[nodiscard]] static Square* GetNextSquareRecursively(Square& origin);
+    static void ReplaceCurrentSquareToFalling(Item& item, Square& target);
+    static void StartFallingTo(Item& item, std::vector<Vec3> waypoints);
+    static void CheckNearEmptySquares(Item& item);
+    // A barrier that is not free lies before the square in its falling sequence, before any entry.
+    [[nodiscard]] static bool GetBarrierBefore(const Square& square);
+    [[nodiscard]] static std::vector<Vec3> GenerateWaypoints(const Square* from, const Square& target);
+
+private:
+    static Routine FallingCor(Item* item, std::vector<Vec3> waypoints);
+    static void LandingMatch(Item& item);
+};
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// Reads the board being played into the possible-move search's grid: the board's flat cell view,
+// with the tutorial rule applied (during a tutorial only designer pieces count for colours).
+#pragma once
+
+#include "match/move_grid.h"
+
+namespace orv {
+
+struct BoardCells;
+class FieldBoard;
+
+class MoveGridReader {
+public:
+    [[nodiscard]] static MoveGrid read(const BoardCells& cells, bool tutorial);
+    // Refreshes the board's cell view first (flags the match cycle writes directly).
+    [[nodiscard]] static MoveGrid read(FieldBoard& board, bool tutorial);
+};
+
+}  // namespace orv

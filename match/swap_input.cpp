@@ -1,0 +1,340 @@
+#include "match/swap_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/item_hooks.h"
+#include "board/level_data.h"
+#include "board/square.h"
+#include "core/boost_icon.h"
+#include "core/level_manager.h"
+#include "match/board_regeneration.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+#include "platform/time.h"
+
+namespace orv {
+
+thread_local SwapInput* SwapInput::THIS = nullptr;
+
+SwapHooks& SwapHooks::current() {
+    thread_local SwapHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+bool acting(ItemsTypes t) {
+    return t == ItemsTypes::MULTICOLOR || t == ItemsTypes::MARMALADE || t == ItemsTypes::PACKAGE ||
+           t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
+}
+
+bool eligible(const Item* it, int color) {
+    return it && it->Combinable && !it->falling && !it->destroying && it->currentType != ItemsTypes::MULTICOLOR &&
+           it->currentType != ItemsTypes::INGREDIENT && it->color() == color;
+}
+
+// Lines of three or more of the piece's colour through its square.
+std::vector<SwapMatch> linesThrough(Item& piece) {
+    std::vector<SwapMatch> out;
+    Square* sq = piece.square.get();
+    FieldBoard* board = sq ? sq->field : nullptr;
+    if (!board || !eligible(&piece, piece.color())) return out;
+    const int c = piece.color();
+    for (int axis = 0; axis < 2; ++axis) {
+        const int dc = axis == 0 ? 1 : 0, dr = axis == 0 ? 0 : 1;
+        auto pieceAt = [&](int k) -> Item* {
+            Square* s = board->GetSquare(sq->col + dc * k, sq->row + dr * k);
+            return s ? s->Item() : nullptr;
+        };
+        int lo = 0, hi = 0;
+        while (eligible(pieceAt(lo - 1), c)) --lo;
+        while (eligible(pieceAt(hi + 1), c)) ++hi;
+        if (hi - lo + 1 < 3) continue;
+        SwapMatch m;
+        m.color = c;
+        for (int k = lo; k <= hi; ++k) m.items.emplace_back(pieceAt(k));
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<SwapMatch> matchesAround(Item& piece) {
+    if (auto& hook = SwapHooks::current().matchesAround) return hook(piece);
+    return linesThrough(piece);
+}
+
+void playSound(const char* clip) {
+    if (auto& play = ItemHooks::current().playSound) play(clip);
+}
+
+Vec3 squarePosition(const Square& sq, float towardsViewer) {
+    Vec3 p = sq.worldPosition();
+    return {p.x, p.y, p.z - towardsViewer};
+}
+
+}  // namespace
+
+SwapInput::SwapInput() { THIS = this; }
+
+SwapInput::~SwapInput() {
+    if (THIS == this) THIS = nullptr;
+}
+
+Vec2 SwapInput::ChooseDirection(Vec2 delta) {
+    if (delta.magnitude() <= kMinDrag) return {};
+    const float ax = std::fabs(delta.x), ay = std::fabs(delta.y);
+    if (ax > ay) return {delta.x > 0 ? 1.0f : -1.0f, 0};
+    if (ax < ay) return {0, delta.y > 0 ? 1.0f : -1.0f};
+    return {};
+}
+
+void SwapInput::update() {
+    LevelManager* lm = LevelManager::THIS;
+    if (!lm) return;
+    Input& in = Input::current();
+    const DebugSettingsRecord& debug = lm->DebugSettings;
+    if (debug.enableHotkeys && in.getKeyDown(debug.Regen) && BoardRegeneration::THIS) BoardRegeneration::THIS->NoMatches();
+
+    const GameState state = lm->gameStatus();
+    if (state == GameState::PreWinAnimations && in.getMouseButtonDown(0)) lm->skipWin = true;
+    if (state != GameState::Playing && state != GameState::Tutorial) return;
+    if (state == GameState::Playing && in.isPointerOverUI()) return;
+    if (in.getMouseButtonDown(0)) press();
+    if (in.getMouseButtonUp(0)) release();
+    drag();
+}
+
+void SwapInput::press() {
+    LevelManager* lm = LevelManager::THIS;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    const Vec3 world = camera->screenToWorldPoint(Input::current().mousePosition());
+    Collider2D* hit = Physics2D::current().overlapPoint(world.xy(), {"Item"});
+    Item* piece = hit ? hit->gameObject().getComponent<Item>() : nullptr;
+    if (!piece) return;
+    lm->lastTouchedItem = piece;
+    if (lm->tutorialTime && !piece->tutorialUsableItem) return;
+    if (lm->DragBlocked()) return;
+    LevelManager::OnStartPlay.raise();
+    lm->tutorialTime = false;
+
+    const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
+    const bool usable = piece->currentType != ItemsTypes::MULTICOLOR && piece->currentType != ItemsTypes::INGREDIENT;
+    auto& boostHook = SwapHooks::current().boostOnPiece;
+    if (boostHook && usable && (boost == BoostType::ExplodeArea || boost == BoostType::Bomb)) {
+        boostHook(*piece, boost == BoostType::ExplodeArea);
+        return;
+    }
+    Square* sq = piece->square.get();
+    if (sq && sq->GetSubSquare().CanGoOut()) {
+        piece->dragThis = true;
+        piece->mousePos = world.xy();
+        piece->deltaPos = {};
+    }
+}
+
+void SwapInput::release() {
+    LevelManager* lm = LevelManager::THIS;
+    if (Item* piece = lm->lastTouchedItem.get()) {
+        piece->dragThis = false;
+        piece->switchDirection = {};
+    }
+}
+
+void SwapInput::drag() {
+    LevelManager* lm = LevelManager::THIS;
+    Item* piece = lm->lastTouchedItem.get();
+    if (!piece || !piece->dragThis || lm->findMatchesStarted) return;
+    if (Item::usedItem && Item::usedItem != piece) return;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    Item::usedItem = piece;
+    const Vec2 now = camera->screenToWorldPoint(Input::current().mousePosition()).xy();
+    piece->deltaPos = piece->mousePos - now;
+    if (piece->switchDirection == Vec2{}) SwitchDirection(*piece, piece->deltaPos);
+}
+
+void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
+    LevelManager* lm = LevelManager::THIS;
+    piece.deltaPos = delta;
+    const Vec2 dir = ChooseDirection(delta);
+    // Too short, or exactly diagonal: nothing is chosen yet and the drag goes on.
+    if (dir == Vec2{} || !lm) {
+        Item::usedItem = nullptr;
+        return;
+    }
+    lm->DragBlocked(true);
+    piece.switchItem.reset();
+    piece.switchDirection = dir;
+    Square* sq = piece.square.get();
+    Square* n = nullptr;
+    if (sq) {
+        if (dir.x > 0) n = sq->GetNeighborLeft();
+        if (dir.x < 0) n = sq->GetNeighborRight();
+        if (dir.y > 0) n = sq->GetNeighborBottom();
+        if (dir.y < 0) n = sq->GetNeighborTop();
+    }
+    piece.neighborSquare = n;
+    if (n) piece.switchItem = n->Item();
+    Item* other = piece.switchItem.get();
+    if (other && other->square && other->square->GetSubSquare().CanGoOut())
+        lm->startRoutine(Switching(Handle<Item>(&piece)));
+    else
+        ResetDrag(piece);
+}
+
+void SwapInput::ResetDrag(Item& piece) {
+    piece.dragThis = false;
+    Item::usedItem = nullptr;
+    piece.neighborSquare.reset();
+    piece.switchItem.reset();
+    piece.switchDirection = {};
+    if (LevelManager::THIS) LevelManager::THIS->DragBlocked(false);
+}
+
+bool SwapInput::ContainsBoth(const Item& a, const Item& b, ItemsTypes type1, ItemsTypes type2) {
+    return (a.currentType == type1 && b.currentType == type2) || (a.currentType == type2 && b.currentType == type1);
+}
+
+bool SwapInput::IsSwitchBonus(const Item& a, const Item& b) {
+    const bool multicolor = a.currentType == ItemsTypes::MULTICOLOR || b.currentType == ItemsTypes::MULTICOLOR;
+    if (multicolor && (a.Combinable || b.Combinable)) return true;
+    return a.currentType != ItemsTypes::NONE && b.currentType != ItemsTypes::NONE &&
+           a.currentType != ItemsTypes::INGREDIENT && b.currentType != ItemsTypes::INGREDIENT && a.Combinable &&
+           b.Combinable;
+}
+
+bool SwapInput::ExchangeUndone(const Item& a, const Item& b, bool matched, bool freeMove) {
+    const bool multicolor = a.currentType == ItemsTypes::MULTICOLOR || b.currentType == ItemsTypes::MULTICOLOR;
+    if (!matched && !IsSwitchBonus(a, b) && !freeMove && !multicolor) return true;
+    if (ContainsBoth(a, b, ItemsTypes::MULTICOLOR, ItemsTypes::INGREDIENT)) return true;
+    if (ContainsBoth(a, b, ItemsTypes::MULTICOLOR, ItemsTypes::SPIRAL)) return true;
+    if (a.currentType == ItemsTypes::TimeBomb && b.currentType == ItemsTypes::TimeBomb && !matched) return true;
+    if (!matched && (acting(a.currentType) || acting(b.currentType)) && (!a.CombinableWithBonus || !b.CombinableWithBonus))
+        return true;
+    return false;
+}
+
+Routine SwapInput::Switching(Handle<Item> piece) {
+    Item* self = piece.get();
+    if (!self) co_return;
+    if (self->switchDirection == Vec2{} || !self->neighborSquare) {
+        if (self->switchDirection == Vec2{} && !self->neighborSquare) ResetDrag(*self);
+        co_return;
+    }
+    Handle<Square> own = self->square;
+    Handle<Square> neighbour = self->neighborSquare;
+    Handle<Item> other = self->switchItem;
+    if (!own || !other) {
+        ResetDrag(*self);
+        co_return;
+    }
+
+    // Exchange the board.
+    neighbour->Item(self);
+    own->Item(other.get());
+    other->square = own;
+    self->square = neighbour;
+    std::vector<SwapMatch> combines = matchesAround(*self);
+    for (SwapMatch& m : matchesAround(*other)) combines.push_back(std::move(m));
+
+    // Slide: the dragged piece to the neighbour's square, the other one back to the dragged piece's.
+    const bool anyMulticolor =
+        self->currentType == ItemsTypes::MULTICOLOR || other->currentType == ItemsTypes::MULTICOLOR;
+    const Vec3 start = self->transform().position();
+    const Vec3 target = squarePosition(*neighbour, 0.3f);
+    const Vec3 otherFrom = squarePosition(*neighbour, 0.2f);
+    {
+        const double t0 = Time::timeExact();
+        float covered = 0;
+        do {
+            co_await nextFixedUpdate();
+            covered = static_cast<float>(Time::timeExact() - t0) * kSpeed;
+            const float t = mathf::clamp01(covered);
+            if (piece) piece->transform().setPosition(Vec3::lerp(start, target, t));
+            if (!anyMulticolor && other) other->transform().setPosition(Vec3::lerp(otherFrom, start, t));
+        } while (covered < 1);
+    }
+    self = piece.get();
+    LevelManager* lm = LevelManager::THIS;
+    if (!self || !other || !lm) co_return;
+
+    const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
+    const bool freeMove = boost == BoostType::FreeMove;
+    if (ExchangeUndone(*self, *other, !combines.empty(), freeMove)) {
+        own->Item(self);
+        neighbour->Item(other.get());
+        self->square = own;
+        other->square = neighbour;
+        playSound("wrongMatch");
+        const Vec3 from = self->transform().position();
+        const Vec3 back = squarePosition(*own, 0.2f);
+        const Vec3 otherAt = other->transform().position();
+        const double t0 = Time::timeExact();
+        float covered = 0;
+        do {
+            co_await nextFixedUpdate();
+            covered = static_cast<float>(Time::timeExact() - t0) * kSpeed;
+            const float t = mathf::clamp01(covered);
+            if (piece) piece->transform().setPosition(Vec3::lerp(from, back, t));
+            if (other) other->transform().setPosition(Vec3::lerp(otherAt, otherFrom, t));
+        } while (covered < 1);
+        if (piece) ResetDrag(*piece);
+        if (THIS) ++THIS->swapsUndone;
+        co_return;
+    }
+
+    // The move stands.
+    if (!freeMove && lm->levelData && lm->levelData->limitType == LIMIT::MOVES) lm->levelData->limit -= 1;
+    lm->moveID += 1;
+    if (freeMove) lm->ActivatedBoost(nullptr);
+    lm->lastDraggedItem = self;
+    lm->lastSwitchedItem = other;
+    if (THIS) ++THIS->swapsAccepted;
+    co_await whileTrue([] { return LevelManager::THIS && LevelManager::THIS->StopFall(); });
+
+    lm = LevelManager::THIS;
+    self = piece.get();
+    if (!lm || !self) co_return;
+    // Each kind reacts to the pair (special pieces act on it).
+    self->Check(self, other.get());
+
+    // A match that makes a special piece hands it to the piece of its colour that moved.
+    for (const SwapMatch& m : combines) {
+        if (m.nextType == ItemsTypes::NONE) continue;
+        Item* dragged = lm->lastDraggedItem.get();
+        Item* switched = lm->lastSwitchedItem.get();
+        if (dragged && dragged->color() == m.color)
+            dragged->NextType(m.nextType);
+        else if (switched && switched->color() == m.color)
+            switched->NextType(m.nextType);
+    }
+
+    const bool specialPair = other && self->currentType != ItemsTypes::NONE && other->currentType != ItemsTypes::NONE &&
+                             self->CombinableWithBonus && other->CombinableWithBonus;
+    if (!specialPair) {
+        std::vector<Item*> pieces;
+        for (const SwapMatch& m : combines)
+            for (const Handle<Item>& h : m.items)
+                if (h && std::find(pieces.begin(), pieces.end(), h.get()) == pieces.end()) pieces.push_back(h.get());
+        SwapHooks& hooks = SwapHooks::current();
+        if (hooks.findMatches) hooks.findMatches();
+        if (hooks.destroyPieces) {
+            std::function<bool()> done = hooks.destroyPieces(pieces);
+            if (done) co_await until(done);
+        } else {
+            for (Item* p : pieces) p->DestroyItem(false, true, nullptr, false);
+        }
+    }
+
+    SwapHooks& hooks = SwapHooks::current();
+    if (hooks.checkBottom) hooks.checkBottom();
+    if (LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing && hooks.checkAndChangeTypes)
+        hooks.checkAndChangeTypes();
+}
+
+}  // namespace orv

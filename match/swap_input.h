@@ -1,0 +1,87 @@
+// The player's touch, drag and swap. SwapInput reads the pointer every frame during play: a press
+// on a piece holds it, dragging it by more than 0.1 units picks one of its four neighbours, and
+// the two pieces exchange squares in a 0.2 s slide. The exchange stands when it makes a match,
+// pairs special pieces in a way that acts, or a free move is armed; otherwise the pieces slide
+// back and the move is not counted. One SwapInput per level scene, beside the level controller.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "board/items_types.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace orv {
+
+class Item;
+
+// One match the swap made: its pieces, its colour and the special piece it creates.
+struct SwapMatch {
+    std::vector<Handle<Item>> items;
+    int color = -1;
+    ItemsTypes nextType = ItemsTypes::NONE;
+};
+
+// What the swap asks of the rest of the match cycle (the local match search, the cascade, the
+// destruction queue, the level's targets). Filled by the match cycle when its world starts; an
+// empty entry falls back to the plain behaviour noted beside it.
+struct SwapHooks {
+    // The matches around a piece after the exchange (adds their number to the combo).
+    // Empty: lines of three or more of the piece's colour through its square.
+    std::function<std::vector<SwapMatch>(Item& piece)> matchesAround;
+    // Starts or re-arms the cascade. Empty: nothing.
+    std::function<void()> findMatches;
+    // Hands pieces to the destruction queue; the result says when they are all destroyed.
+    // Empty: each piece is destroyed at once.
+    std::function<std::function<bool()>(const std::vector<Item*>& pieces)> destroyPieces;
+    // After the move: ingredients at the bottom are counted, pending kinds are applied.
+    std::function<void()> checkBottom;
+    std::function<void()> checkAndChangeTypes;
+    // The armed ExplodeArea / Bomb boost used on a touched piece. Empty: the touch drags.
+    std::function<void(Item& piece, bool areaExplosion)> boostOnPiece;
+
+    [[nodiscard]] static SwapHooks& current();
+};
+
+class SwapInput : public Component {
+public:
+    SwapInput();
+    ~SwapInput() override;
+
+    static thread_local SwapInput* THIS;
+
+    static constexpr float kMinDrag = 0.1f;
+    static constexpr float kSpeed = 5.0f;  // the slide takes 1 / kSpeed seconds
+
+    // Exchanges finished, for tests: those that stood and those that were undone.
+    int swapsAccepted = 0;
+    int swapsUndone = 0;
+
+    // The direction a finger movement chooses (start minus current): x = 1 means the finger moved
+    // left. Zero when the movement is too short or exactly diagonal.
+    [[nodiscard]] static Vec2 ChooseDirection(Vec2 delta);
+
+    // Picks the neighbour for a drag of `delta` (start minus current) and starts the exchange.
+    static void SwitchDirection(Item& piece, Vec2 delta);
+    static void ResetDrag(Item& piece);
+    [[nodiscard]] static bool IsSwitchBonus(const Item& a, const Item& b);
+    [[nodiscard]] static bool ContainsBoth(const Item& a, const Item& b, ItemsTypes type1, ItemsTypes type2);
+    // Whether an exchange of a (dragged) with b is undone.
+    [[nodiscard]] static bool ExchangeUndone(const Item& a, const Item& b, bool matched, bool freeMove);
+
+    // The exchange of a dragged piece with its chosen neighbour; run on the level controller.
+    [[nodiscard]] static Routine Switching(Handle<Item> piece);
+
+protected:
+    void update() override;
+
+private:
+    void press();
+    void release();
+    void drag();
+};
+
+}  // namespace orv
