@@ -1,13 +1,23 @@
 #include "app/scenes.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "app/map_view.h"
+#include "app/stand_in_popups.h"
 #include "app/startup_splash.h"
 #include "app/ui_build.h"
+#include "board/level_data.h"
+#include "core/level_flow.h"
+#include "core/level_manager.h"
+#include "core/map_selection.h"
+#include "core/menu_reference.h"
+#include "core/orientation_game_camera_handle.h"
 #include "platform/camera.h"
+#include "platform/physics2d.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -73,49 +83,126 @@ void buildMain(Scene&) {
                        [] { World::current().loadScene("game"); });
 }
 
-// The board half of the scene until the level controller builds boards: a still board that shows
-// the squares, the pieces of every colour, the special pieces and the blockers.
-void buildStillBoard(GameObject& level) {
-    constexpr int cols = 8, rows = 8;
-    GameObject& field = GameObject::create("FieldsParent", &level);
-    const float left = -static_cast<float>(cols - 1) / 2, top = static_cast<float>(rows - 1) / 2 + 0.5f;
-    const std::array<const char*, 8> specials{"item/striped_h/0", "item/striped_v/1", "item/package/2",
-                                              "item/marmalade/3", "item/timebomb/4",  "item/multicolor",
-                                              "item/spiral",      "item/ingredient/0"};
-    const std::array<const char*, 8> blockers{"block/jelly/1", "block/jelly/2",     "block/sugar/1",  "block/solid/2",
-                                              "block/wire/1",  "block/chocolate/1", "block/marshmallow/1",
-                                              "block/chocospread/1"};
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) {
-            Vec3 at{left + static_cast<float>(col), top - static_cast<float>(row), 0};
-            std::string name = fmt::format("Square {} {}", col, row);
-            auto& square = sprite(&field, name, fmt::format("square/{}", (col + row) % 2), at, 1, 0);
-            const bool under = col < 2;  // jelly lies under the piece; the others cover it
-            if (row == rows - 1)
-                sprite(&square.gameObject(), "Block", blockers[static_cast<std::size_t>(col)], {}, 1, under ? 1 : 3);
-            std::string piece = row == 0 ? specials[static_cast<std::size_t>(col)] : fmt::format("item/{}", Random::range(0, 6));
-            if (row == rows - 1 && col >= 2 && col != 4) continue;  // only jelly and wire hold a piece
-            sprite(&square.gameObject(), "Item", piece, {}, 0.9f, 2);
+// ---- the game scene: the map, the board half and the popups around the level controller ----
+
+constexpr int kMinimumMapLevels = 12;
+constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
+
+// The in-level labels until the menus' counters are built: level, moves or seconds left, score.
+class PlayHud : public Component {
+public:
+    Handle<UIText> level, limit, score;
+
+protected:
+    void lateUpdate() override {
+        LevelManager* controller = LevelManager::THIS;
+        if (!controller) return;
+        if (UIText* t = level.get()) t->text = fmt::format("Level {}", controller->currentLevel);
+        if (UIText* t = score.get()) t->text = fmt::format("Score {}", LevelManager::Score);
+        if (UIText* t = limit.get(); t && controller->levelData)
+            t->text = fmt::format("{} {}", controller->levelData->limitType == LIMIT::TIME ? "Time" : "Moves",
+                                  controller->levelData->limit);
+    }
+};
+
+int mapLevelCount() {
+    int count = 0;
+    while (LevelManager::levelAvailable(count + 1) && count < 999) ++count;
+    return std::max(count, kMinimumMapLevels);
+}
+
+GameObject& buildMap(int levels) {
+    GameObject& root = GameObject::create("LevelsMap");
+    root.setActive(false);  // enabled by the controller once everything is in place
+    auto& map = root.addComponent<LevelsMap>();
+    root.addComponent<MapTaps>();
+    root.addComponent<LevelSelectionLink>();
+    for (int n = 1; n <= levels; ++n) {
+        const float x = 1.6f * std::sin(static_cast<float>(n) * 1.1f);
+        const float y = kMapBottom + kMapStep * static_cast<float>(n - 1);
+        if (n > 1) {  // dots along the path from the previous level
+            const float px = 1.6f * std::sin(static_cast<float>(n - 1) * 1.1f), py = y - kMapStep;
+            for (int d = 0; d < 3; ++d) {
+                float t = 0.35f + 0.15f * static_cast<float>(d);  // clear of both buttons
+                sprite(&root, "PathDot", "map/dot", {px + (x - px) * t, py + (y - py) * t, 0}, 0.16f, 0);
+            }
         }
+        GameObject& button = GameObject::create(fmt::format("Level{}", n), &root);
+        button.transform().localPosition = {x, y, 0};
+        auto& level = button.addComponent<MapLevel>();
+        level.Number = n;
+        auto& collider = button.addComponent<Collider2D>();
+        collider.shape = Collider2D::Shape::Circle;
+        collider.radius = 0.55f;
+        collider.layer = "Map";
+        auto& view = button.addComponent<MapLevelView>();
+        view.face = sprite(&button, "Face", "map/level", {}, 1.1f, 1);
+        GameObject& number = GameObject::create("Number", &button);
+        auto& text = number.addComponent<TextMesh>();
+        text.text = std::to_string(n);
+        text.fontSize = 0.42f;
+        text.color = {0.35f, 0.2f, 0.05f, 1};
+        text.sortingOrder = 3;
+        for (int i = 0; i < 3; ++i)
+            view.stars[i] = sprite(&button, fmt::format("Star{}", i + 1), "ui/star",
+                                   {(static_cast<float>(i) - 1) * 0.34f, 0.62f + (i == 1 ? 0.08f : 0.f), 0}, 0.3f, 2);
+        GameObject& lock = GameObject::create("Lock", &button);
+        lock.transform().localPosition = {0.38f, -0.38f, 0};
+        auto& lockSprite = lock.addComponent<SpriteRenderer>();
+        lockSprite.sprite = "ui/lock";
+        lockSprite.size = {0.42f, 0.42f};
+        lockSprite.sortingOrder = 4;
+        level.Lock = lock;
+        map.MapLevels.emplace_back(level);
+    }
+    return root;
+}
+
+GameObject& buildLevelHalf(PlayHud& hud) {
+    GameObject& level = GameObject::create("Level");
+    level.setActive(false);
+    GameObject::create("FieldsParent", &level);
+    GameObject& canvas = GameObject::create("Canvas", &level);
+    GameObject& bar = ui::element(&canvas, "TopBar", {360, 1190}, {700, 150});
+    ui::image(bar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
+    GameObject& title = ui::element(&bar, "LevelText", {360, 1225}, {300, 50}, 1);
+    hud.level = ui::text(title, "", 34, {0.85f, 0.8f, 1, 1});
+    GameObject& limit = ui::element(&bar, "Limit", {150, 1170}, {260, 60}, 1);
+    hud.limit = ui::text(limit, "", 40);
+    GameObject& score = ui::element(&bar, "Score", {540, 1170}, {300, 60}, 1);
+    hud.score = ui::text(score, "Score 0", 40);
+    return level;
 }
 
 void buildGame(Scene&) {
-    Camera& camera = mainCamera(8);
-    GameObject& map = GameObject::create("LevelsMap");
-    map.setActive(false);
-    GameObject& level = GameObject::create("Level");
-    buildStillBoard(level);
-    (void)camera;
+    GameObject& cameraObject = GameObject::create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.setActive(false);  // the controller's first enable runs once the scene is in place
+    cameraObject.transform().localPosition = {0, 0, -10};
+    auto& camera = cameraObject.addComponent<Camera>();
+    camera.backgroundColor = kBackground;
+    auto& layout = cameraObject.addComponent<OrientationGameCameraHandle>();
+    auto& scroll = cameraObject.addComponent<MapScroll>();
+    auto& hud = cameraObject.addComponent<PlayHud>();
+    LevelManager& controller = cameraObject.addComponent<LevelManager>();
 
-    GameObject& canvas = GameObject::create("Canvas");
-    GameObject& topBar = ui::element(&canvas, "TopBar", {360, 1190}, {700, 150});
-    ui::image(topBar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
-    GameObject& moves = ui::element(&topBar, "Moves", {150, 1190}, {240, 60}, 1);
-    ui::text(moves, "Moves 20", 40);
-    GameObject& score = ui::element(&topBar, "Score", {520, 1190}, {300, 60}, 1);
-    ui::text(score, "Score 0", 40);
-    ui::labelledButton(&canvas, "Back", "Back", {360, 110}, {260, 100}, kBackBlue,
-                       [] { World::current().loadScene("main"); });
+    const int levels = mapLevelCount();
+    scroll.minY = 0;
+    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
+    GameObject& map = buildMap(levels);
+    GameObject& level = buildLevelHalf(hud);
+
+    GameObject& canvasGlobal = GameObject::create("CanvasGlobal");
+    auto& menus = canvasGlobal.addComponent<MenuReference>();
+    buildStandInPopups(canvasGlobal, menus);
+
+    controller.Level = level;
+    controller.LevelsMap = map;
+    controller.FieldsParent = level.find("FieldsParent");
+    controller.orientationGameCameraHandle = layout;
+    controller.mapCamera = scroll;
+    installLevelFlow(controller);
+    cameraObject.setActive(true);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ public:
     // Run the initial clean-up at the end of CreateField (a test may build a board as written).
     bool runInitialCleanup = true;
     bool cleanupRunning = false;
+    // After chocolate has grown, every chocolate block of the board waits until then (scaled seconds).
+    double chocolateCoolDownUntil = -1;
 
     [[nodiscard]] int maxRows() const { return fieldData.maxRows; }
     [[nodiscard]] int maxCols() const { return fieldData.maxCols; }

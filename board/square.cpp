@@ -12,6 +12,7 @@
 #include "board/level_access.h"
 #include "board/level_data.h"
 #include "board/target_component.h"
+#include "board/thriving_block.h"
 #include "platform/random.h"
 #include "platform/render.h"
 
@@ -243,6 +244,8 @@ Square* Square::AddLayer(SquareTypes kind) {
     sprite.sprite = t.spriteFor(sameKind);
     sprite.sortingOrder = t.sortingOrder;
     if (t.targetMarker) obj.addComponent<TargetComponent>().field = field;
+    if (kind == SquareTypes::ThrivingBlock) obj.addComponent<ThrivingBlock>();
+    if (kind == SquareTypes::ChocoSpread) obj.addComponent<ChocoSpreadBlock>();
     subSquares.emplace_back(&layer);
     if (LevelData* level = field ? field->level() : LevelAccess::levelData())
         level->SetSquareTarget(obj, kind, squareTypeName(kind));

@@ -188,7 +188,7 @@ TEST(Executable, HeadlessRunWritesAScreenshot) {
 TEST(Executable, WithoutADisplaySaysSoAndSuggestsHeadless) {
     ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
     TempDir dir;
-    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + binary() + " --frames 1 --data-dir '" +
+    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + binary() + " --frames 1 --data-dir '" +
                     dir.path().string() + "'");
     EXPECT_NE(p.status, 0);
     EXPECT_NE(p.output.find("no display"), std::string::npos) << p.output;

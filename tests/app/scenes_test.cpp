@@ -7,7 +7,10 @@
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
 #include "backends/sdl/ui_pointer.h"
+#include "core/level_manager.h"
+#include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -44,14 +47,48 @@ TEST(Scenes, SplashFillsItsBarAndOpensTheStartScreen) {
     EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, 2.5));
 }
 
-TEST(Scenes, PlayOpensTheGameAndBackReturnsToTheStartScreen) {
+TEST(Scenes, PlayOpensTheGameSceneOnTheMap) {
     Game g("main");
     g.tapButton("Play");
     EXPECT_EQ(g.scene(), "game");
-    EXPECT_NE(g.tw.world.findActive("Main Camera"), nullptr);
-    EXPECT_NE(g.tw.world.findActive("Level"), nullptr);
-    g.tapButton("Back");
-    EXPECT_EQ(g.scene(), "main");
+    ASSERT_NE(LevelManager::THIS, nullptr);
+    EXPECT_EQ(LevelManager::THIS->gameStatus(), GameState::Map);
+    EXPECT_NE(g.tw.world.findActive("LevelsMap"), nullptr);
+    EXPECT_EQ(g.tw.world.findActive("Level"), nullptr);  // the board half waits for a level
+}
+
+// Taps a level button of the map where the camera shows it.
+void tapLevel(Game& g, int number, Vec2 drag = {}) {
+    GameObject* button = g.tw.world.findActive("Level" + std::to_string(number));
+    ASSERT_NE(button, nullptr);
+    Vec2 at = Camera::main()->worldToScreenPoint(button->transform().position());
+    g.pointer.down(at);
+    g.tw.frame();
+    g.pointer.move(at + drag);
+    g.tw.frame();
+    g.pointer.up(at + drag);
+    g.tw.runFrames(2);
+}
+
+TEST(Scenes, TappingAnOpenLevelOpensItsStartPopupAndALockedOneDoesNot) {
+    Game g("game");
+    tapLevel(g, 2);  // locked: level 1 has no star yet
+    EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
+    tapLevel(g, 1);
+    GameObject* popup = g.tw.world.findActive("MenuPlay");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->find("Title")->getComponent<UIText>()->text, "Level 1");
+    EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 1);
+    g.tapButton("Close");
+    EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
+}
+
+TEST(Scenes, DraggingTheMapScrollsItInsteadOfTapping) {
+    Game g("game");
+    const float before = Camera::main()->transform().position().y;
+    tapLevel(g, 1, {0, -200});  // the finger moves down: the map follows, the view goes up
+    EXPECT_GT(Camera::main()->transform().position().y, before + 1);
+    EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
 }
 
 TEST(Scenes, EveryScenePicturesAllItsSprites) {

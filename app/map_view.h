@@ -1,0 +1,58 @@
+// The map half of the game scene as the app draws and drives it: taps on level buttons, dragging
+// the map up and down, and each button's number, stars and lock. The level choice itself is
+// LevelsMap's (core/map_selection.h).
+#pragma once
+
+#include "core/map_selection.h"
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace orv {
+
+// A release over the level button that the press began on taps it, unless the pointer is over
+// the UI or the press became a drag of the map.
+class MapTaps : public Component {
+protected:
+    void update() override;
+
+private:
+    Handle<MapLevel> pressed_;
+    Vec2 pressedAt_{};
+};
+
+// Drags the camera along the map's length; the level controller switches it on with the map.
+class MapScroll : public Component {
+public:
+    float minY = 0;
+    float maxY = 0;
+
+protected:
+    void update() override;
+
+private:
+    bool dragging_ = false;
+    float lastWorldY_ = 0;
+};
+
+// Shows a level button's stars and lock from the button's state.
+class MapLevelView : public Component {
+public:
+    Handle<SpriteRenderer> stars[3];
+    Handle<SpriteRenderer> face;
+
+protected:
+    void lateUpdate() override;
+};
+
+// Until the economy holder subscribes, an accepted level opens the start popup directly.
+class LevelSelectionLink : public Component {
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int subscription_ = 0;
+};
+
+}  // namespace orv
