@@ -37,8 +37,9 @@ struct LevelFlowHooks {
     [[nodiscard]] static LevelFlowHooks& current();
 };
 
-// Fills the controller's hooks for the pre-game boosts and the win sequence, and adds the tutorial
-// component to its object when it has none.
+// Fills the controller's hooks for the pre-game boosts and the win sequence, lets the swap input use
+// an armed Bomb or ExplodeArea boost on a touched piece, and adds the tutorial component to the
+// controller's object when it has none. Hooks already filled are kept.
 void installLevelFlow(LevelManager& controller);
 
 }  // namespace orv
