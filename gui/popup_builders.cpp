@@ -387,8 +387,9 @@ GameObject& build(GameObject& canvas, const std::string& name, const MenuSetting
     if (name == "failed") {
         // The failed word sits in a holder that is hidden as a whole when the word is done.
         GameObject& holder = GameObject::create("FailedWord", &canvas);
+        holder.setActive(false);
         holder.addComponent<UIRect>().size = {720, 1280};
-        buildWord(holder, "failed");
+        buildWord(holder, "failed").setActive(true);  // plays whenever its holder is shown
         return holder;
     }
     return buildWord(canvas, name);
@@ -410,6 +411,17 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
     p.BoostInfo = &build(canvas, "BoostInfo", settings);
     p.Reward = &build(canvas, "Reward", settings);
     p.NoMoreMatches = &build(canvas, "NoMoreMatches", settings);
+    p.FailedWord = &build(canvas, "failed", settings);
+    // The banner the win sequence shows for 3 s before the result: no controller of its own.
+    GameObject& banner = GameObject::create("PreCompleteBanner", &canvas);
+    banner.setActive(false);
+    auto& rect = banner.addComponent<UIRect>();
+    rect.center = {360, 700};
+    rect.size = {680, 220};
+    rect.order = popupOrder - 5;
+    image(banner, "ui/panel", panelColour);
+    text(element(banner, "Text", {360, 700}, {600, 120}), "Level complete!", 64);
+    p.PreCompleteBanner = &banner;
     return p;
 }
 

@@ -149,6 +149,18 @@ TEST(Regeneration, LeavingStoresTheTimerLivesAndDate) {
     EXPECT_EQ(Prefs::getString("DateOfExit"), dateTimeText(kNoon + 10));
 }
 
+TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
+    MenuScene s;
+    InitScript::lifes = 3;
+    InitScript::RestLifeTimer = 500;
+    s.tw.runFor(10);
+    s.tw.world.loadScene("game");
+    s.tw.frame();
+    EXPECT_EQ(InitScript::lifes, 3);
+    EXPECT_FLOAT_EQ(InitScript::RestLifeTimer, 500);
+    EXPECT_EQ(InitScript::DateOfExit, dateTimeText(kNoon + 10));
+}
+
 TEST(ServerDate, AnEmptyAnswerMeansTheDeviceClock) {
     MenuScene s;
     s.clock.answerEmpty = true;
