@@ -160,7 +160,8 @@ GameObject& buildMenuPlay(GameObject& canvas) {
 GameObject& buildPrePlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "PrePlay", menu, true, prePlaySeconds);
-    counterLabel(*root.find("Image"), "Limit", {360, 640}, 60);
+    // Not a "Limit" label: that one also runs the clock, which only the board's label may do.
+    counterLabel(*root.find("Image"), "TargetScore", {360, 640}, 60);
     return root;
 }
 
