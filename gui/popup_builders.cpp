@@ -12,7 +12,9 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
+#include "gui/fondelli_packs.h"
+#include "gui/life_shop.h"
 #include "platform/render.h"
 
 namespace orv::popups {
