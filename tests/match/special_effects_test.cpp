@@ -349,3 +349,20 @@ TEST(SpecialEffects, MarmaladeFlightGoesForPiecesOnTheLevelsTargetSquares) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// A colour bomb swapped on jelly spreads jelly under every piece its clear takes.
+TEST(SpecialEffects, AColourBombOnJellySpreadsItUnderThePiecesItClears) {
+    SpecialScene s({"J . . .", ". . . .", ". . . ."}, {"M 2 1 3", "1 0 2 0", "2 3 0 1"});
+    Item* bomb = s.fixture.item(0, 0);
+    bomb->Check(bomb, s.fixture.item(1, 0));
+    s.world.runFor(2);
+    for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}})
+        EXPECT_EQ(s.fixture.square(c, r).GetTopType(), SquareTypes::JellyBlock) << c << "," << r;
+    EXPECT_NE(s.fixture.square(3, 0).GetTopType(), SquareTypes::JellyBlock);
+}
+
+}  // namespace
+}  // namespace orv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/square.h"
+#include "board/item_hooks.h"
 #include "core/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
@@ -203,6 +204,33 @@ TEST(SwapInput, DeveloperKeysAndTheTimeScaleOfPlay) {
     EXPECT_EQ(s.regeneration->wordsShown, 1);
     s.world.frame();
     EXPECT_EQ(Time::timeScale(), 1.0f);  // regenerating: the interface's scale
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// With the whole match cycle, two striped pieces swapped by the player clear the dragged piece's
+// row and column, and the board refills and settles.
+TEST(SwapInputInPlay, TwoStripedPiecesSwappedClearARowAndAColumn) {
+    PlayScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"0 1 2 3", "1 V2 H3 0", "2 3 0 1", "3 0 1 2"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    int destroyed = 0;
+    auto& destroyItem = ItemHooks::current().destroyItem;
+    auto real = destroyItem;
+    destroyItem = [&destroyed, real](Item& it, bool a, bool b, Item* by, bool c) {
+        if (!it.destroying && it.gameObject().activeInHierarchy()) ++destroyed;
+        real(it, a, b, by, c);
+    };
+    s.play();
+    s.drag(2, 1, {-0.5f, 0});  // the horizontal one goes left onto the vertical one's square
+    s.world.runFor(5);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_GE(destroyed, 5);  // the dragged piece's row and column but the two striped pieces themselves
+    EXPECT_FALSE(s.lm->DragBlocked());
 }
 
 }  // namespace
