@@ -51,6 +51,13 @@ public:
 
     // A release over the button.
     void OnTap();
+
+protected:
+    // A press and a release both over the button's collider make a tap.
+    void update() override;
+
+private:
+    bool pressed_ = false;
 };
 
 class LevelsMap : public Component {
