@@ -77,7 +77,10 @@ Routine AI::CheckPossibleCombines() {
         maxCol = board->maxCols();
         const MoveGrid grid = MoveGridReader::read(*board, lm->gameStatus() == GameState::Tutorial);
         RandomSkip skip;
-        const PossibleMove move = PossibleMoves::find(grid, board->colorLimit(), changeTipAI ? &skip : nullptr);
+        PossibleMove move = PossibleMoves::find(grid, board->colorLimit(), changeTipAI ? &skip : nullptr);
+        // Skipping colours only varies the hint: a board is not out of moves because the colour
+        // that has one was skipped.
+        if (!move && changeTipAI) move = PossibleMoves::find(grid, board->colorLimit());
         vDirection = Vec3{};
         if (move) {
             lastMove = move;

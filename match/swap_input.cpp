@@ -333,8 +333,15 @@ Routine SwapInput::Switching(Handle<Item> piece) {
 
     SwapHooks& hooks = SwapHooks::current();
     if (hooks.checkBottom) hooks.checkBottom();
-    if (LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing && hooks.checkAndChangeTypes)
-        hooks.checkAndChangeTypes();
+    if (LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing) {
+        if (hooks.checkAndChangeTypes) {
+            hooks.checkAndChangeTypes();
+        } else if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
+            // A piece still holding a kind it was given becomes that kind now.
+            for (Item* it : at->field->GetItems(false, nullptr, true))
+                if (it->nextType != ItemsTypes::NONE) it->ChangeType({}, false, false);
+        }
+    }
 }
 
 }  // namespace orv

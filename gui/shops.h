@@ -1,0 +1,66 @@
+// The shops around the economy: the life shop (refill price), the gem shop's pack list and the
+// boost shop, which shows one boost product and buys it through the menu controller on the same
+// popup.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/boost_type.h"
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace orv {
+
+class LifeShop : public Component {
+public:
+    int CostIfRefill = 12;
+
+protected:
+    void onEnable() override;
+};
+
+// The gem shop's packs, in the order of the level controller's gem products.
+class FondelliPacks : public Component {
+public:
+    std::vector<Handle<GameObject>> packs;
+};
+
+struct BoostProduct {
+    BoostType boostType = BoostType::None;
+    std::string icon;
+    std::string description;
+    int descriptionLocalizationRefrence = 0;
+    std::string name;
+    int nameLocalizationReference = 0;
+    int count = 1;
+    int GemPrices = 0;
+    Handle<GameObject> boostIconObject;
+};
+
+class BoostShop : public Component {
+public:
+    std::vector<int> prices;
+    Handle<UIImage> icon;
+    Handle<UIText> description;
+    Handle<UIText> boostName;
+    std::function<void()> callback;
+    BoostType boostType = BoostType::None;
+    std::vector<BoostProduct> boostProducts;
+
+    // Shows the shop for `product`; `onBought` runs after a purchase.
+    void SetBoost(const BoostProduct& product, std::function<void()> onBought);
+    // The buy button: count and price from its labels, the purchase through the menu controller.
+    void BuyBoost(GameObject* button);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};
+
+// The integer a label shows, after removing `drop` (e.g. "x"): nothing when it is not a number.
+[[nodiscard]] bool labelNumber(const GameObject* label, const std::string& drop, int& out);
+
+}  // namespace orv

@@ -1,0 +1,183 @@
+// The player's swap on the virtual clock: touches are injected as screen points, the camera turns
+// them into board positions, and the exchange stands or slides back by its rules.
+#include <gtest/gtest.h>
+
+#include "board/square.h"
+#include "core/boost_icon.h"
+#include "match/match_cycle.h"
+#include "match/moves_installer.h"
+#include "moves_scene.h"
+
+namespace orv {
+namespace {
+
+using testing::BoardFixtureOptions;
+using testing::PlayScene;
+
+const std::vector<std::string> kCells3 = {". . .", ". . .", ". . ."};
+
+TEST(SwapInput, ChoosesADirectionOnlyPastTheSmallDistanceAndOffTheDiagonal) {
+    struct Case {
+        Vec2 delta;
+        Vec2 want;
+    } cases[] = {
+        {{0.1f, 0}, {0, 0}},      {{0, -0.1f}, {0, 0}},     {{0.1001f, 0}, {1, 0}},  {{-0.3f, 0.1f}, {-1, 0}},
+        {{0.2f, 0.5f}, {0, 1}},   {{0.1f, -0.4f}, {0, -1}}, {{0.5f, 0.5f}, {0, 0}},  {{-0.5f, 0.5f}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SwapInput::ChooseDirection(c.delta), c.want) << c.delta.x << ", " << c.delta.y;
+}
+
+// A finger that has not moved far enough, or moved exactly diagonally, chooses nothing: no
+// exchange, no drag block, and the piece is still held. (The diagonal is handed to the drag step
+// as it is: through screen pixels the two axes never come out exactly equal.)
+TEST(SwapInput, AShortOrDiagonalDragChoosesNothing) {
+    for (bool diagonal : {false, true}) {
+        PlayScene s(kCells3, {"0 1 2", "1 2 0", "2 0 1"});
+        s.play();
+        const auto before = s.colours();
+        s.drag(1, 1, {0.09f, 0});
+        if (diagonal) SwapInput::SwitchDirection(*s.fixture.item(1, 1), {0.5f, -0.5f});
+        s.world.runFor(0.5);
+        EXPECT_EQ(s.colours(), before);
+        EXPECT_FALSE(s.lm->DragBlocked());
+        Item* held = s.fixture.item(1, 1);
+        EXPECT_TRUE(held->dragThis);
+        EXPECT_EQ(held->switchDirection, Vec2{});
+        EXPECT_EQ(s.input->swapsAccepted + s.input->swapsUndone, 0);
+    }
+}
+
+// No match: the pieces exchange in 0.2 s, slide back in 0.2 s, and the move is not counted.
+TEST(SwapInput, ASwapWithoutAMatchSlidesBackAndCostsNoMove) {
+    PlayScene s(kCells3, {"0 1 2", "1 2 0", "2 0 1"});
+    s.play();
+    Item* a = s.fixture.item(0, 0);
+    Item* b = s.fixture.item(1, 0);
+    const int limit = s.fixture.level().limit;
+    s.drag(0, 0, {0.5f, 0});  // to the right
+    ASSERT_TRUE(s.lm->DragBlocked());
+
+    s.world.runFor(0.1);
+    const float midway = a->transform().position().x;
+    EXPECT_GT(midway, s.squareAt(0, 0).x + 0.1f);
+    EXPECT_LT(midway, s.squareAt(1, 0).x - 0.1f);
+    s.world.runFor(0.12);  // the slide out is over: the pieces start back
+    EXPECT_EQ(s.input->swapsUndone, 0);
+    s.world.runFor(0.04);
+    EXPECT_EQ(a->square.get(), &s.fixture.square(0, 0));
+    s.world.runFor(0.25);
+    EXPECT_EQ(s.input->swapsUndone, 1);
+    EXPECT_EQ(s.fixture.item(0, 0), a);
+    EXPECT_EQ(s.fixture.item(1, 0), b);
+    EXPECT_NEAR(a->transform().position().x, s.squareAt(0, 0).x, 1e-3);
+    EXPECT_NEAR(b->transform().position().x, s.squareAt(1, 0).x, 1e-3);
+    EXPECT_EQ(s.fixture.level().limit, limit);
+    EXPECT_FALSE(s.lm->DragBlocked());
+}
+
+TEST(SwapInput, AMatchingSwapStandsAndCountsAMove) {
+    PlayScene s({". . . .", ". . . .", ". . . ."}, {"0 1 0 0", "1 0 2 3", "2 3 1 2"});
+    s.play();
+    const int limit = s.fixture.level().limit;
+    s.drag(1, 1, {0, 0.5f});  // up
+    s.world.runFor(1);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_EQ(s.fixture.level().limit, limit - 1);
+    EXPECT_EQ(s.lm->moveID, 1);
+    EXPECT_EQ(s.colours()[0], ". . . .");  // the line of four went
+}
+
+TEST(SwapInput, OnATimeLevelAMoveLeavesTheLimitAlone) {
+    BoardFixtureOptions o;
+    o.limitType = LIMIT::TIME;
+    o.limit = 60;
+    PlayScene s({". . . .", ". . . .", ". . . ."}, {"0 1 0 0", "1 0 2 3", "2 3 1 2"}, o);
+    s.play();
+    s.drag(1, 1, {0, 0.5f});
+    s.world.runFor(1);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_EQ(s.fixture.level().limit, 60);
+}
+
+// The free-move boost makes one swap stand whatever it does, at no cost, and is used up.
+TEST(SwapInput, TheFreeMoveBoostMakesAnySwapStandOnce) {
+    PlayScene s(kCells3, {"0 1 2", "1 2 0", "2 0 1"});
+    GameObject& icon = GameObject::create("FreeMove");
+    auto& boost = icon.addComponent<BoostIcon>();
+    boost.type = BoostType::FreeMove;
+    s.play();
+    s.lm->ActivatedBoost(&boost);
+    Item* a = s.fixture.item(0, 0);
+    const int limit = s.fixture.level().limit;
+    s.drag(0, 0, {0.5f, 0});
+    s.world.runFor(1);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_EQ(a->square.get(), &s.fixture.square(1, 0));
+    EXPECT_EQ(s.fixture.level().limit, limit);
+    EXPECT_NE(s.lm->ActivatedBoost()->type, BoostType::FreeMove);
+
+    // The next one without a match slides back again.
+    s.lift();
+    s.lm->DragBlocked(false);
+    s.drag(1, 0, {0, -0.5f});
+    s.world.runFor(1);
+    EXPECT_EQ(s.input->swapsUndone, 1);
+}
+
+struct PairCase {
+    const char* name;
+    std::vector<std::string> pieces;  // the dragged piece at (0, 0) goes right
+    bool stands;
+};
+
+class SwapPairs : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(SwapPairs, StandOrSlideBackByTheirKinds) {
+    const PairCase& c = GetParam();
+    PlayScene s({". . . .", ". . . .", ". . . ."}, c.pieces);
+    s.play();
+    s.drag(0, 0, {0.5f, 0});
+    s.world.runFor(1);
+    EXPECT_EQ(s.input->swapsAccepted, c.stands ? 1 : 0);
+    EXPECT_EQ(s.input->swapsUndone, c.stands ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SwapPairs,
+    ::testing::Values(PairCase{"ColourBombWithIngredient", {"M I 2 3", "1 2 0 1", "2 0 1 2"}, false},
+                      PairCase{"ColourBombWithSpiral", {"M Z 2 3", "1 2 0 1", "2 0 1 2"}, false},
+                      PairCase{"ColourBombWithPlain", {"M 1 2 3", "1 2 0 1", "2 0 1 2"}, true},
+                      PairCase{"TwoStripedPieces", {"V0 H1 2 3", "1 2 0 1", "2 0 1 2"}, true},
+                      PairCase{"TwoTimeBombsWithoutAMatch", {"T0 T1 2 3", "1 2 0 1", "2 0 1 2"}, false},
+                      PairCase{"TwoTimeBombsWithAMatch", {"T1 T0 1 1", "1 2 0 3", "2 0 3 2"}, true},
+                      PairCase{"StripedWithPlainWithoutAMatch", {"V0 1 2 3", "1 2 0 1", "2 0 1 2"}, false}),
+    [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// With the whole match cycle: a line of four made by a swap leaves a striped piece where the
+// dragged piece arrived, and the board settles.
+TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
+    PlayScene s({". . . . .", ". . . . .", ". . . . .", ". . . . ."},
+                {"0 1 0 0 2", "1 0 2 3 4", "2 3 4 1 0", "3 4 1 2 3"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    s.play();
+    s.drag(1, 1, {0, 0.5f});  // the 0 below goes up into the row
+    s.world.runFor(4);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    Item* made = s.fixture.item(1, 0);
+    ASSERT_NE(made, nullptr) << s.fixture.dump();
+    EXPECT_TRUE(made->currentType == ItemsTypes::VERTICAL_STRIPED || made->currentType == ItemsTypes::HORIZONTAL_STRIPED)
+        << static_cast<int>(made->currentType) << "\n" << s.fixture.dump();
+    EXPECT_EQ(made->color(), 0);
+    EXPECT_FALSE(s.lm->DragBlocked());
+}
+
+}  // namespace
+}  // namespace orv
