@@ -12,9 +12,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "core/win_sequence.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/physics2d.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -57,20 +55,6 @@ void MapLevel::OnTap() {
     if (!map || !map->IsClickEnabled) return;
     transform().localScale = normalScale;
     map->OnLevelSelected(Number);
-}
-
-void MapLevel::update() {
-    const Input& input = Input::current();
-    if (!input.getMouseButtonDown(0) && !input.getMouseButtonUp(0)) return;
-    auto* collider = getComponent<Collider2D>();
-    Camera* camera = Camera::main();
-    if (!collider || !camera) return;
-    bool over = collider->overlapsPoint(camera->screenToWorldPoint(input.mousePosition()).xy());
-    if (input.getMouseButtonDown(0)) pressed_ = over;
-    if (!input.getMouseButtonUp(0)) return;
-    bool tapped = pressed_ && over;
-    pressed_ = false;
-    if (tapped) OnTap();
 }
 
 LevelsMap::LevelsMap() { instance = this; }

@@ -49,15 +49,8 @@ public:
     int StarsCount = 0;
     Vec3 normalScale{1, 1, 1};
 
-    // A release over the button.
+    // A release over the button (the map's input decides what a tap is).
     void OnTap();
-
-protected:
-    // A press and a release both over the button's collider make a tap.
-    void update() override;
-
-private:
-    bool pressed_ = false;
 };
 
 class LevelsMap : public Component {

@@ -8,9 +8,7 @@
 #include "core/map_selection.h"
 #include "core/menu_reference.h"
 #include "core/win_sequence.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
 
@@ -112,35 +110,6 @@ TEST(MapSelectionTest, ALockedLevelWithConfirmationOffOnlyMovesTheAvatar) {
     scene.buttons[0]->OnTap();  // open, but the avatar stays
     EXPECT_EQ(scene.selected, std::vector<int>{1});
     EXPECT_FLOAT_EQ(scene.avatar->transform().position().x, 4);
-}
-
-TEST(MapSelectionTest, APressAndReleaseOverTheButtonSelectsItsLevel) {
-    MapScene scene;
-    GameObject& cam = GameObject::create("Main Camera");
-    cam.transform().localPosition = {3, 5, -10};
-    auto& camera = cam.addComponent<Camera>();
-    scene.map->IsConfirmationEnabled = true;
-    Prefs::setInt(StarsKey(1), 2);
-    Prefs::setInt(StarsKey(2), 1);
-    scene.show();
-    for (MapLevel* b : scene.buttons) b->gameObject().addComponent<Collider2D>().size = {0.8f, 0.8f};
-    Vec2 level2 = camera.worldToScreenPoint({2, 4, 0});
-    Vec2 level3 = camera.worldToScreenPoint({3, 6, 0});
-    Input& input = scene.tw.world.input();
-
-    input.pointerDown(level2);
-    scene.tw.frame();
-    input.pointerUp(level2);
-    scene.tw.frame();
-    EXPECT_EQ(scene.selected, std::vector<int>{2});
-
-    // Pressed on one button and released on another: no tap.
-    input.pointerDown(level2);
-    scene.tw.frame();
-    input.pointerMove(level3);
-    input.pointerUp(level3);
-    scene.tw.frame();
-    EXPECT_EQ(scene.selected, std::vector<int>{2});
 }
 
 TEST(MapSelectionTest, TapsAreIgnoredWhileTheMapTakesNoClicks) {
