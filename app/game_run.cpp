@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -8,28 +9,46 @@
 #include "backends/headless/headless.h"
 #include "backends/sdl/offscreen.h"
 #include "backends/sdl/sdl_window.h"
+#include "core/game_state.h"
+#include "core/level_manager.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
 namespace orv {
 namespace {
 
-// Prints each scene the run enters, with the frame and the game time it entered it at.
-class SceneTrail {
+// Prints each scene the run enters and each play state of the level controller, with the frame
+// and the game time of the change.
+class Trail {
 public:
-    SceneTrail(World& world, std::ostream& out) : world_(world), out_(out) {}
+    Trail(World& world, std::ostream& out) : world_(world), out_(out) {}
     void check() {
-        const std::string& name = world_.scene().name();
-        if (name == last_) return;
-        last_ = name;
-        out_ << fmt::format("frame {} ({:.2f} s): scene \"{}\"\n", world_.time().frameCount, world_.time().unscaledTime,
-                            name);
+        if (const std::string& name = world_.scene().name(); name != scene_) {
+            scene_ = name;
+            state_.reset();  // a new scene has a controller of its own
+            line(fmt::format("scene \"{}\"", name));
+        }
+        LevelManager* controller = LevelManager::THIS;
+        if (controller != controller_) {
+            controller_ = controller;
+            state_.reset();
+        }
+        if (controller && controller->gameStatus() != state_) {
+            state_ = controller->gameStatus();
+            line(fmt::format("level {}: {}", controller->currentLevel, gameStateName(*state_)));
+        }
     }
 
 private:
+    void line(const std::string& what) {
+        out_ << fmt::format("frame {} ({:.2f} s): {}\n", world_.time().frameCount, world_.time().unscaledTime, what);
+    }
+
     World& world_;
     std::ostream& out_;
-    std::string last_;
+    std::string scene_;
+    LevelManager* controller_ = nullptr;
+    std::optional<GameState> state_;
 };
 
 RenderSettings renderSettings(const GameOptions& options) {
@@ -91,7 +110,7 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     out << fmt::format("orvanta: {}, seed {}, data folder {}\n", options.headless ? "headless" : "window", config.seed,
                        dataDir.string());
     world->loadScene(options.scene);
-    SceneTrail trail(*world, out);
+    Trail trail(*world, out);
     if (window) {
         window->run([&] {
             trail.check();

@@ -5,6 +5,7 @@
 #include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
 #include "core/restart_level.h"
+#include "match/combine_manager.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -222,6 +223,11 @@ void LevelManager::ActivatedBoost(BoostIcon* value) { Boosts::SetActivated(*this
 Routine LevelManager::ResetBlock(int moveIDAtStart) {
     co_await wait(dragBlockTimeout);
     if (moveIDAtStart == moveID && dragBlocked) dragBlocked = false;
+}
+
+orv::CombineManager& LevelManager::CombineManager() {
+    if (!combineManager) combineManager = std::make_shared<orv::CombineManager>();
+    return *combineManager;
 }
 
 bool LevelManager::StopFall() const {

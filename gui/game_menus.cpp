@@ -11,7 +11,7 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/server_time.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -116,15 +116,16 @@ GameMenus installGameMenus(LevelManager& controller, RemoteTimeService* timeServ
     reference->GemsShop = menus.popups.GemsShop;
     reference->Reward = menus.popups.Reward;
     reference->Settings = menus.popups.Settings;
+    reference->PreCompleteBanner = menus.popups.PreCompleteBanner;
+    if (!controller.lifeShop) controller.lifeShop = menus.popups.LiveShop;
+    if (!controller.NoMoreMatches) controller.NoMoreMatches = menus.popups.NoMoreMatches;
+    if (!controller.FailedWord) controller.FailedWord = menus.popups.FailedWord;
 
-    GameObject& clock = GameObject::create("ServerTime");
-    clock.setActive(false);
-    clock.addComponent<ServerTime>().service = timeService;
-    clock.setActive(true);
-
-    // The holder reads the stores when it wakes: its settings go on first.
+    // The holder reads the stores when it wakes: its settings go on first. Its server date lives
+    // on the same object, so that the date is still there when the holder stores it on leaving.
     GameObject& holder = GameObject::create("InitScript");
     holder.setActive(false);
+    holder.addComponent<ServerTime>().service = timeService;
     auto& economy = holder.addComponent<InitScript>();
     settings.applyTo(economy);
     holder.setActive(true);

@@ -1,10 +1,8 @@
 #include "gui/play_view.h"
 
-#include "core/level_manager.h"
-
 #include "board/item_kinds.h"
 #include "board/level_data.h"
-
+#include "core/level_manager.h"
 #include "platform/tween.h"
 #include "platform/world.h"
 

@@ -12,7 +12,9 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
+#include "gui/fondelli_packs.h"
+#include "gui/life_shop.h"
 #include "platform/render.h"
 
 namespace orv::popups {
@@ -160,7 +162,8 @@ GameObject& buildMenuPlay(GameObject& canvas) {
 GameObject& buildPrePlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "PrePlay", menu, true, prePlaySeconds);
-    counterLabel(*root.find("Image"), "Limit", {360, 640}, 60);
+    // Not a "Limit" label: that one also runs the clock, which only the board's label may do.
+    counterLabel(*root.find("Image"), "TargetScore", {360, 640}, 60);
     return root;
 }
 
@@ -387,8 +390,9 @@ GameObject& build(GameObject& canvas, const std::string& name, const MenuSetting
     if (name == "failed") {
         // The failed word sits in a holder that is hidden as a whole when the word is done.
         GameObject& holder = GameObject::create("FailedWord", &canvas);
+        holder.setActive(false);
         holder.addComponent<UIRect>().size = {720, 1280};
-        buildWord(holder, "failed");
+        buildWord(holder, "failed").setActive(true);  // plays whenever its holder is shown
         return holder;
     }
     return buildWord(canvas, name);
@@ -410,6 +414,17 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
     p.BoostInfo = &build(canvas, "BoostInfo", settings);
     p.Reward = &build(canvas, "Reward", settings);
     p.NoMoreMatches = &build(canvas, "NoMoreMatches", settings);
+    p.FailedWord = &build(canvas, "failed", settings);
+    // The banner the win sequence shows for 3 s before the result: no controller of its own.
+    GameObject& banner = GameObject::create("PreCompleteBanner", &canvas);
+    banner.setActive(false);
+    auto& rect = banner.addComponent<UIRect>();
+    rect.center = {360, 700};
+    rect.size = {680, 220};
+    rect.order = popupOrder - 5;
+    image(banner, "ui/panel", panelColour);
+    text(element(banner, "Text", {360, 700}, {600, 120}), "Level complete!", 64);
+    p.PreCompleteBanner = &banner;
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "match/square_refill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "board/field_board.h"
@@ -28,6 +29,16 @@ int ingredientKindOf(const TargetCounter& counter) {
     return !picture.empty() && picture.back() == '1' ? 1 : 0;
 }
 
+// A blocker pieces cannot pass lies above the square: on its way back to the entry, or on the
+// square just behind it against the falling direction (a block is not linked into the way).
+bool solidAbove(const Square& sq) {
+    if (sq.IsSolidAbove()) return true;
+    if (!sq.field) return false;
+    const int dc = static_cast<int>(std::lround(sq.direction.x)), dr = static_cast<int>(std::lround(-sq.direction.y));
+    const Square* behind = sq.field->GetSquare(sq.col - dc, sq.row - dr);
+    return behind && !behind->IsNone() && behind->IsObstacle();
+}
+
 }  // namespace
 
 void SquareRefill::CheckNullItem(Square& square) {
@@ -41,7 +52,7 @@ Routine SquareRefill::RefillLoop(Square* squarePtr) {
     Handle<Square> square = squarePtr;
     for (;;) {
         if (!square || square->Item()) co_return;
-        if (!square->IsSolidAbove() && !square->IsItemAbove() && square->isEnterPoint && !square->Item()) {
+        if (!solidAbove(*square) && !square->IsItemAbove() && square->isEnterPoint && !square->Item()) {
             Refill(*square);
         } else if (square->IsHaveDestroybleObstacle()) {
             co_return;

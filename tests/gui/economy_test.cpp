@@ -101,7 +101,8 @@ TEST_P(Regeneration, CountsTheTimeAwayAgainstTheMissingLives) {
 INSTANTIATE_TEST_SUITE_P(Away, Regeneration,
                          ::testing::Values(AwayCase{"FortyMinutesWithThreeOfFive", 40 * 60, 3, 0, 5, 0},
                                            AwayCase{"TenMinutesWithFourOfFive", 10 * 60, 4, 700, 4, 100},
-                                           AwayCase{"JustUnderTwoPeriodsGivesOneLife", 1919, 3, 0, 4, 960}),
+                                           AwayCase{"JustUnderTwoPeriodsGivesOneLife", 1919, 3, 0, 4, 960},
+                                           AwayCase{"ExitDateAfterNow", -3600, 4, 700, 4, 700}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Regeneration, TheTimerRunsOnAndGivesALifeAtOneSecond) {
@@ -147,6 +148,18 @@ TEST(Regeneration, LeavingStoresTheTimerLivesAndDate) {
     EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer"), 321);
     EXPECT_EQ(Prefs::getInt("Lifes"), 3);
     EXPECT_EQ(Prefs::getString("DateOfExit"), dateTimeText(kNoon + 10));
+}
+
+TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
+    MenuScene s;
+    InitScript::lifes = 3;
+    InitScript::RestLifeTimer = 500;
+    s.tw.runFor(10);
+    s.tw.world.loadScene("game");
+    s.tw.frame();
+    EXPECT_EQ(InitScript::lifes, 3);
+    EXPECT_FLOAT_EQ(InitScript::RestLifeTimer, 500);
+    EXPECT_EQ(InitScript::DateOfExit, dateTimeText(kNoon + 10));
 }
 
 TEST(ServerDate, AnEmptyAnswerMeansTheDeviceClock) {

@@ -6,10 +6,11 @@
 #include "board/item_kinds.h"
 #include "core/crossscene_data.h"
 #include "core/menu_reference.h"
+#include "gui/gui_events.h"
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
 #include "gui/pre_failed.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/animation.h"
@@ -374,13 +375,49 @@ TEST(Words, HideThemselvesWhenTheirAnimationEnds) {
     GameObject& gratz = popups::build(canvas, "gratzWord2", settings);
     GameObject& failedHolder = popups::build(canvas, "failed", settings);
     gratz.setActive(true);
-    failedHolder.find("failed")->setActive(true);
+    failedHolder.setActive(true);
     s.popup("NoMoreMatches").setActive(true);
     s.tw.runFor(popups::wordSeconds + 0.1);
     EXPECT_FALSE(gratz.activeSelf());
     EXPECT_FALSE(s.popup("NoMoreMatches").activeSelf());
     EXPECT_FALSE(failedHolder.activeSelf());
 }
+
+TEST(Words, TheFailedWordComesASecondAfterTheLimitRanOutAndGoesWithItsHolder) {
+    MenuScene s;
+    s.level(0);
+    s.state(GameState::PreFailed);
+    GameObject& holder = s.popup("FailedWord");
+    s.tw.runFor(0.9);
+    EXPECT_FALSE(holder.activeSelf());
+    s.tw.runFor(0.2);
+    EXPECT_TRUE(holder.activeSelf());
+    s.tw.runFor(popups::wordSeconds + 0.1);
+    EXPECT_FALSE(holder.activeSelf());
+}
+
+struct PauseButtonCase {
+    GameState state;
+    bool opens;
+};
+
+class PauseButton : public ::testing::TestWithParam<PauseButtonCase> {};
+
+TEST_P(PauseButton, OpensThePausePopupOnlyInPlay) {
+    MenuScene s;
+    s.state(GetParam().state);
+    GameObject& buttons = GameObject::create("Buttons");
+    buttons.addComponent<GUIEvents>().Pause();
+    EXPECT_EQ(s.popup("MenuPause").activeSelf(), GetParam().opens);
+    buttons.getComponent<GUIEvents>()->Settings();
+    EXPECT_TRUE(s.popup("Settings").activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PauseButton,
+                         ::testing::Values(PauseButtonCase{GameState::Playing, true},
+                                           PauseButtonCase{GameState::Map, false},
+                                           PauseButtonCase{GameState::Tutorial, false}),
+                         [](const auto& param) { return std::string(gameStateName(param.param.state)); });
 
 struct TargetMarkCase {
     int score;

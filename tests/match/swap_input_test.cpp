@@ -6,6 +6,7 @@
 #include "core/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
+#include "platform/time.h"
 #include "moves_scene.h"
 
 namespace orv {
@@ -177,6 +178,31 @@ TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
         << static_cast<int>(made->currentType) << "\n" << s.fixture.dump();
     EXPECT_EQ(made->color(), 0);
     EXPECT_FALSE(s.lm->DragBlocked());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(SwapInput, DeveloperKeysAndTheTimeScaleOfPlay) {
+    PlayScene s(kCells3, {"0 1 2", "1 2 0", "2 0 1"});
+    s.lm->DebugSettings.enableHotkeys = true;
+    s.lm->DebugSettings.TimeScaleItems = 2;
+    s.lm->DebugSettings.TimeScaleUI = 1;
+    s.play();
+    s.world.frame();
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    s.world.world.input().keyDown(s.lm->DebugSettings.Lose);
+    s.world.frame();
+    EXPECT_EQ(s.fixture.level().limit, 1);
+    s.world.world.input().keyUp(s.lm->DebugSettings.Lose);
+    s.world.world.input().keyDown(s.lm->DebugSettings.Regen);
+    s.world.frame();
+    EXPECT_EQ(s.regeneration->wordsShown, 1);
+    s.world.frame();
+    EXPECT_EQ(Time::timeScale(), 1.0f);  // regenerating: the interface's scale
 }
 
 }  // namespace
