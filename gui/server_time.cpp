@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fmt/format.h>
 
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -46,11 +47,7 @@ std::string dateTimeText(DateTime date) {
     std::int64_t y = 0;
     unsigned m = 0, d = 0;
     civilFromDays(days, y, m, d);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
-                  static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
-                  static_cast<long long>(secs % 60));
-    return buf;
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", y, m, d, secs / 3600, secs / 60 % 60, secs % 60);
 }
 
 std::optional<DateTime> parseDateTime(std::string_view text) {
