@@ -209,6 +209,27 @@ TEST_P(LevelTestRequest, OpensTheLevelDirectlyUnlessARestartIsUnderWay) {
     EXPECT_EQ(Prefs::getInt("OpenLevelTest"), c.keyAfter);
 }
 
+TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
+    // 9998 does not exist; 3 is malformed (its limit is below 0).
+    files.writeLevel(3, {{"limit", -1}, {"fields", {{{"rows", {". . ."}}}}}});
+    for (int level : {9998, 3}) {
+        SCOPED_TRACE("test level " + std::to_string(level));
+        testing::TestWorld own(files.config());
+        LogCapture capture;
+        Prefs::setInt("OpenLevelTest", 1);
+        Prefs::setInt("OpenLevel", level);
+        ActionLog ownLog;
+        testing::EventRecorder events(ownLog);
+        testing::GameScene scene = testing::BuildGameScene(ownLog);
+        EXPECT_EQ(scene.controller->gameStatus(), GameState::Map);
+        EXPECT_TRUE(scene.map->activeSelf());
+        EXPECT_FALSE(scene.level->activeSelf());
+        EXPECT_EQ(std::count(ownLog.begin(), ownLog.end(), "OnMapState"), 1);
+        EXPECT_EQ(Prefs::getInt("OpenLevelTest"), 0);
+        EXPECT_GE(capture.count(LogLevel::Error), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Requests, LevelTestRequest,
     ::testing::Values(LevelTestCase{"Plain", false, false, GameState::PrepareGame, 0},
