@@ -7,7 +7,9 @@ target_compile_options(orvanta_warnings INTERFACE
 # -Wshadow=local stays off: GoogleTest's parameterised-suite macros name their own parameter `info`,
 # which every naming lambda of ours would shadow.
 if(ORVANTA_WERROR)
-  target_compile_options(orvanta_warnings INTERFACE -Werror)
+  # GCC 12 reports maybe-uninitialized falsely inside nlohmann-json and std::variant at -O2; it stays a
+  # warning to read, not an error.
+  target_compile_options(orvanta_warnings INTERFACE -Werror -Wno-error=maybe-uninitialized)
 endif()
 
 add_library(orvanta_sanitize INTERFACE)

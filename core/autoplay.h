@@ -23,7 +23,7 @@ struct AutoplayOptions {
     // A won level plays its win sequence to the end, so that its result is stored.
     bool finishWinSequence = true;
     // Virtual seconds after which a level that is neither won nor lost is given up.
-    double maxSeconds = 3600;
+    double maxSeconds = 1200;
     // Keeps the game's log quiet while the bot plays.
     bool quiet = true;
     // Called with the bot's world just before it is torn down (tests read the store).

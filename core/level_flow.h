@@ -26,8 +26,6 @@ struct LevelFlowHooks {
     std::function<void(BoostIcon& button)> openBoostShop;
     // Spending one owned boost. Empty: the owned count in the store goes down by one and is saved.
     std::function<void(BoostType type)> spendBoost;
-    // The count of special pieces made during win animations starts again for a new level.
-    std::function<void()> resetWinConversions;
     // The sound bank's clips the flow plays ("click", "destroyPackage").
     std::function<void(const char* clip)> playSound;
     // The map's start popup remembers the level it was opened for.
@@ -37,8 +35,9 @@ struct LevelFlowHooks {
     [[nodiscard]] static LevelFlowHooks& current();
 };
 
-// Fills the controller's hooks for the pre-game boosts and the win sequence, and adds the tutorial
-// component to its object when it has none.
+// Fills the controller's hooks for the pre-game boosts and the win sequence, lets the swap input use
+// an armed Bomb or ExplodeArea boost on a touched piece, and adds the tutorial component to the
+// controller's object when it has none. Hooks already filled are kept.
 void installLevelFlow(LevelManager& controller);
 
 }  // namespace orv

@@ -75,7 +75,8 @@ Routine AI::CheckPossibleCombines() {
     if (board) {
         maxRow = board->maxRows();
         maxCol = board->maxCols();
-        const MoveGrid grid = MoveGridReader::read(*board, lm->gameStatus() == GameState::Tutorial);
+        MoveGridReader::read(board->SyncCells(), lm->gameStatus() == GameState::Tutorial, grid_);
+        const MoveGrid& grid = grid_;
         RandomSkip skip;
         PossibleMove move = PossibleMoves::find(grid, board->colorLimit(), changeTipAI ? &skip : nullptr);
         // Skipping colours only varies the hint: a board is not out of moves because the colour

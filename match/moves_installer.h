@@ -10,6 +10,9 @@ class LevelManager;
 class MovesInstaller {
 public:
     static void install(LevelManager& controller);
+    // Only the hooks: the swap's and the effects' calls into match detection, destruction, the
+    // cascade and the targets, and the special pieces' effects into the board.
+    static void connectMatchCycle();
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "match/square_refill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "board/field_board.h"
@@ -28,12 +29,24 @@ int ingredientKindOf(const TargetCounter& counter) {
     return !picture.empty() && picture.back() == '1' ? 1 : 0;
 }
 
+// A blocker pieces cannot pass lies above the square: on its way back to the entry, or on the
+// square just behind it against the falling direction (a block is not linked into the way).
+bool solidAbove(const Square& sq) {
+    if (sq.IsSolidAbove()) return true;
+    if (!sq.field) return false;
+    const int dc = static_cast<int>(std::lround(sq.direction.x)), dr = static_cast<int>(std::lround(-sq.direction.y));
+    const Square* behind = sq.field->GetSquare(sq.col - dc, sq.row - dr);
+    return behind && !behind->IsNone() && behind->IsObstacle();
+}
+
 }  // namespace
 
 void SquareRefill::CheckNullItem(Square& square) {
     auto& running = loops();
     if (auto it = running.find(&square); it != running.end() && it->second.running()) return;
     if (!square.gameObject().activeInHierarchy()) return;
+    // Squares of boards that are gone leave finished entries behind; drop them now and then.
+    if (running.size() > 1024) std::erase_if(running, [](const auto& e) { return !e.second.running(); });
     running[&square] = square.startRoutine(RefillLoop(&square));
 }
 
@@ -41,7 +54,7 @@ Routine SquareRefill::RefillLoop(Square* squarePtr) {
     Handle<Square> square = squarePtr;
     for (;;) {
         if (!square || square->Item()) co_return;
-        if (!square->IsSolidAbove() && !square->IsItemAbove() && square->isEnterPoint && !square->Item()) {
+        if (!solidAbove(*square) && !square->IsItemAbove() && square->isEnterPoint && !square->Item()) {
             Refill(*square);
         } else if (square->IsHaveDestroybleObstacle()) {
             co_return;

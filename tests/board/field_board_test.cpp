@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/field_board.h"
+#include "board/item_hooks.h"
 #include "board/item_kinds.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
@@ -304,6 +305,42 @@ TEST_F(FieldBoardTest, PiecesSitOnTheirSquaresWithPicturesAndColliders) {
     Vec2 p = f.board().GetPosition();
     EXPECT_FLOAT_EQ(p.x, (a.x + b.x) / 2);
     EXPECT_FLOAT_EQ(p.y, (a.y + b.y) / 2);
+}
+
+
+TEST_F(FieldBoardTest, AnEntrySquareLosingItsPieceStartsItsRefill) {
+    BoardFixture f({". .", ". ."});
+    ItemHooks& hooks = ItemHooks::current();
+    ItemHooks saved = hooks;
+    std::vector<Square*> refilled;
+    hooks.checkNullItem = [&](Square& s) { refilled.push_back(&s); };
+    f.square(0, 1).Item(nullptr);  // not an entry square
+    f.square(0, 0).Item(nullptr);
+    f.stand().regenerating = true;  // a regeneration refills nothing
+    f.square(1, 0).Item(nullptr);
+    hooks = saved;
+    EXPECT_EQ(refilled, std::vector<Square*>{&f.square(0, 0)});
+}
+
+TEST_F(FieldBoardTest, RowsAndColumnsOfTheGrid) {
+    BoardFixture f({"_ . .", ". B .", ". . ."});
+    auto addresses = [](const std::vector<Square*>& squares) {
+        std::vector<std::pair<int, int>> out;
+        for (Square* s : squares) out.push_back({s->col, s->row});
+        return out;
+    };
+    using A = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(addresses(f.board().GetTopRow()), (A{{0, 1}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(f.board().GetTopSquareInCol(1), &f.square(1, 0));
+    EXPECT_EQ(f.board().GetTopSquareInCol(0), &f.square(0, 1));
+    // The first square of each falling sequence: the entries first, then the column under the hole.
+    EXPECT_EQ(addresses(f.board().GetBottomRow()), (A{{1, 0}, {2, 0}, {0, 1}}));
+    EXPECT_EQ(f.board().GetSquares().size(), 9u);
+    EXPECT_EQ(f.board().CountSquaresByType("SolidBlock"), 1);
+    EXPECT_EQ(f.board().CountSquaresByType(SquareTypes::NONE), 1);
+    FieldRect r = f.board().GetFieldRect();
+    EXPECT_FLOAT_EQ(r.width, 2 * f.board().squareWidth);
+    EXPECT_FLOAT_EQ(r.height, 2 * f.board().squareHeight);
 }
 
 }  // namespace

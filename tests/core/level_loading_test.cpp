@@ -118,6 +118,17 @@ TEST_F(LevelLoadingTest, ThreeBoardsArePlacedSideBySideAndTheCameraPansFromBeyon
     EXPECT_EQ(count("show PrePlay"), 1);
 }
 
+TEST_F(LevelLoadingTest, TheBoardsCleanUpLeadsIntoThePanAndThePrePlayPopup) {
+    play(kThreeBoardLevel);
+    LevelManager& c = controller();
+    ASSERT_TRUE(world.runUntil([&] { return c.gameStatus() == GameState::WaitForPopup; }, 10))
+        << "the boards' clean-up never handed over";
+    ASSERT_TRUE(world.runUntil([&] { return count("show PrePlay") == 1; }, 20));
+    EXPECT_NEAR(cameraPosition().x, panTarget(0).x, 1e-4);
+    world.runFor(1);
+    EXPECT_EQ(count("show PrePlay"), 1);
+}
+
 TEST_F(LevelLoadingTest, PreparingALevelRunsItsStepsInOrder) {
     log.clear();
     play(kOneBoardLevel);

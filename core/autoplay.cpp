@@ -1,0 +1,187 @@
+#include "core/autoplay.h"
+
+#include <fmt/format.h>
+
+#include "backends/headless/headless.h"
+#include "board/level_data.h"
+#include "board/loading_manager.h"
+#include "core/level_flow.h"
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "core/orientation_game_camera_handle.h"
+#include "core/win_lose.h"
+#include "gui/counter.h"
+#include "match/ai.h"
+#include "match/match_cycle.h"
+#include "match/moves_installer.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace orv {
+
+void buildAutoplayScene(Scene&) {
+    GameObject& camera = GameObject::create("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().localPosition = {0, 0, -10};
+    camera.addComponent<Camera>().orthographicSize = 5.3f;
+    camera.addComponent<OrientationGameCameraHandle>();
+    GameObject& map = GameObject::create("LevelsMap");
+    GameObject& level = GameObject::create("Level");
+    level.setActive(false);
+    GameObject& fields = GameObject::create("FieldsParent", &level);
+    // The move counter; on a timed level its clock counts the seconds down.
+    GameObject& limit = GameObject::create("Limit", &level);
+    limit.addComponent<UIText>();
+    limit.addComponent<Counter_>();
+    // The controller is enabled last, with its scene fields set, as a scene file would have it.
+    camera.setActive(false);
+    auto& controller = camera.addComponent<LevelManager>();
+    controller.LevelsMap = &map;
+    controller.Level = &level;
+    controller.FieldsParent = &fields;
+    InstallMatchCycle();
+    MovesInstaller::install(controller);
+    installLevelFlow(controller);
+    camera.setActive(true);
+}
+
+int autoplayExitCode(AutoplayStatus status) {
+    switch (status) {
+        case AutoplayStatus::Won:
+        case AutoplayStatus::Lost: return 0;
+        case AutoplayStatus::NoSuchLevel: return 3;
+        case AutoplayStatus::Unfinished: return 4;
+    }
+    return 4;
+}
+
+namespace {
+
+// Ends the bot's hold on automatic play's results whichever way the run ends.
+struct WatchScope {
+    WatchScope() { AutoplayWatch::holdRestart = true; }
+    ~WatchScope() {
+        AutoplayWatch::onResult = {};
+        AutoplayWatch::holdRestart = false;
+    }
+};
+
+struct QuietScope {
+    explicit QuietScope(bool quiet) : active(quiet) {
+        if (active) Log::setQuiet(true);
+    }
+    ~QuietScope() {
+        if (active) Log::setQuiet(false);
+    }
+    bool active;
+};
+
+// The player's part between the board and play: the pre-play popup is tapped away once the camera
+// has reached the board, which lets the tutorial start play.
+class PrePlayTapper {
+public:
+    void step(LevelManager& controller) {
+        if (controller.gameStatus() != GameState::WaitForPopup) {
+            moveSeen_ = false;
+            return;
+        }
+        if (controller.animStarted) {
+            moveSeen_ = true;
+            return;
+        }
+        if (!moveSeen_) return;
+        moveSeen_ = false;
+        if (MenuReference::THIS && MenuReference::THIS->PrePlay) MenuReference::THIS->PrePlay->setActive(false);
+        controller.gameStatus(GameState::Tutorial);
+    }
+
+private:
+    bool moveSeen_ = false;
+};
+
+}  // namespace
+
+AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
+    AutoplayResult result;
+    QuietScope quiet(options.quiet);
+    WorldConfig config;
+    config.seed = seed;
+    config.preferencesFile = options.preferencesFile;
+    config.assetsDir = options.assetsDir;
+    World world(config);
+    HeadlessRunner runner(world);
+    Random::initState(seed);
+
+    if (!LoadingManager::Exists(level)) {
+        result.status = AutoplayStatus::NoSuchLevel;
+        result.line = fmt::format("level {} does not exist: the game has no stored description of it", level);
+        return result;
+    }
+
+    if (options.registerScenes)
+        options.registerScenes(world);
+    else
+        world.registerScene(options.sceneName, buildAutoplayScene);
+    if (!world.hasScene(options.sceneName)) {
+        result.line = fmt::format("the game has no scene \"{}\" to play in", options.sceneName);
+        return result;
+    }
+    Prefs::setInt("OpenLevel", level);
+    world.loadScene(options.sceneName);
+    runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
+    LevelManager* controller = LevelManager::THIS;
+    if (!controller) {
+        result.line = fmt::format("the scene \"{}\" has no level controller", options.sceneName);
+        return result;
+    }
+    installLevelFlow(*controller);
+    controller->DebugSettings.AI = true;
+    if (AI::THIS) AI::THIS->_debugSettings.AI = true;
+
+    WatchScope watch;
+    WinLoseOutcome outcome = WinLoseOutcome::None;
+    AutoplayWatch::onResult = [&](WinLoseOutcome o, const std::string& line) {
+        if (outcome != WinLoseOutcome::None) return;
+        outcome = o;
+        result.line = line;
+    };
+
+    controller->gameStatus(GameState::PrepareGame);
+    if (!controller->levelLoaded) {
+        result.line = fmt::format("level {} could not be started", level);
+        return result;
+    }
+
+    PrePlayTapper tapper;
+    const double start = world.time().unscaledTime;
+    auto finished = [&] {
+        LevelManager* lm = LevelManager::THIS;
+        if (!lm) return true;
+        if (outcome == WinLoseOutcome::Lose) return true;
+        if (outcome == WinLoseOutcome::Win)
+            return !options.finishWinSequence || lm->gameStatus() == GameState::Win;
+        return false;
+    };
+    while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
+        if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
+        runner.step();
+    }
+    result.seconds = world.time().unscaledTime - start;
+    if (LevelManager::THIS) result.moves = LevelManager::THIS->moveID;
+    switch (outcome) {
+        case WinLoseOutcome::Win: result.status = AutoplayStatus::Won; break;
+        case WinLoseOutcome::Lose: result.status = AutoplayStatus::Lost; break;
+        case WinLoseOutcome::None:
+            result.status = AutoplayStatus::Unfinished;
+            result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
+            break;
+    }
+    if (options.inspect) options.inspect(world);
+    return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,109 @@
+#include "core/boost_explosion.h"
+
+#include <vector>
+
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/item_kinds.h"
+#include "board/level_data.h"
+#include "board/square.h"
+#include "core/level_flow.h"
+#include "core/level_manager.h"
+#include "match/special_effects.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+
+namespace orv {
+
+namespace {
+
+void playClip(const char* clip) {
+    if (auto& sound = LevelFlowHooks::current().playSound) sound(clip);
+}
+
+void effectAt(const char* name, Vec3 at, float seconds) {
+    GameObject& effect = GameObject::create(name);
+    effect.transform().setPosition(at);
+    destroy(&effect, seconds);
+}
+
+// A plain piece always goes; a special kind only when explosions may set it off.
+bool explodable(Item& piece) {
+    auto* special = dynamic_cast<ItemSpecialBase*>(piece.GetTopItemInterface());
+    return !special || special->IsExplodable();
+}
+
+bool hasJelly(const Square& square) {
+    for (const auto& layer : square.subSquares)
+        if (layer && layer->type == SquareTypes::JellyBlock) return true;
+    return false;
+}
+
+void explode(Item& piece) { piece.DestroyItem(true, true, nullptr, false); }
+
+}  // namespace
+
+void BoostAnimation::start() { startRoutine(play()); }
+
+Routine BoostAnimation::play() {
+    ShowEffect();
+    co_await wait(kPlaySeconds);
+    OnFinished(boostType);
+}
+
+void BoostAnimation::ShowEffect() {
+    Vec3 at = transform().position();
+    effectAt("Firework", at, kEffectSeconds);
+    if (boostType == BoostType::ExplodeArea) effectAt("CircleExpl", at, kEffectSeconds);
+}
+
+void BoostAnimation::OnFinished(BoostType type) {
+    playClip("destroyPackage");
+    LevelManager* controller = LevelManager::THIS;
+    LevelData* level = controller ? controller->levelData.get() : nullptr;
+    bool spread = level && level->IsTargetByActionExist(CollectingTypes::Spread);
+    Square* touched = square.get();
+    if (type == BoostType::Bomb && touched) {
+        if (spread && !hasJelly(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
+        if (Item* piece = touched->Item()) explode(*piece);
+    }
+    FieldBoard* board = controller ? controller->field() : nullptr;
+    if (type == BoostType::ExplodeArea && touched && board) {
+        std::vector<Handle<Item>> pieces;
+        std::vector<Square*> squares;
+        for (Item* piece : SpecialEffects::GetItemsAround9(*board, *touched)) {
+            if (!piece || piece->currentType == ItemsTypes::MULTICOLOR) continue;
+            pieces.emplace_back(piece);
+            if (piece->square) squares.push_back(piece->square.get());
+        }
+        if (spread)
+            if (auto& check = EffectHooks::current().checkSquares) check(squares);
+        for (const Handle<Item>& piece : pieces)
+            if (piece && explodable(*piece)) explode(*piece);
+    }
+    if (controller)
+        Tweens::current().delayedCall(*controller, kFindMatchDelay, [] {
+            if (auto& find = LevelFlowHooks::current().findMatches) find();
+        });
+    destroy(&gameObject());
+}
+
+void UseBoostOnPiece(Item& piece, bool areaExplosion) {
+    LevelManager* controller = LevelManager::THIS;
+    if (!controller) return;
+    playClip(areaExplosion ? "boostBomb" : "boostColorReplace");
+    controller->DragBlocked(true);
+    GameObject& explosion = GameObject::create(areaExplosion ? "area_explosion" : "simple_explosion");
+    explosion.transform().setPosition(piece.transform().position());
+    explosion.transform().localRotation = piece.transform().rotation();
+    auto& sprite = explosion.addComponent<SpriteRenderer>();
+    sprite.sprite = areaExplosion ? "effect/area_explosion" : "effect/simple_explosion";
+    sprite.sortingOrder = 4;
+    auto& animation = explosion.addComponent<BoostAnimation>();
+    animation.boostType = areaExplosion ? BoostType::ExplodeArea : BoostType::Bomb;
+    animation.square = piece.square;
+    controller->ActivatedBoost(nullptr);
+}
+
+}  // namespace orv

@@ -1,0 +1,11 @@
+// How a boost button of the start popup shows what is owned: the count when there is some, the
+// plus sign (buy more) when there is none.
+#pragma once
+
+#include "core/boost_icon.h"
+
+namespace orv {
+
+void InitBoost(BoostIcon& icon);
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+#include "gui/gui_events.h"
+
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "gui/sound_base.h"
+#include "platform/world.h"
+
+namespace orv {
+
+void GUIEvents::Settings() {
+    playSound(&SoundBase::click);
+    if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->Settings);
+}
+
+void GUIEvents::Pause() {
+    if (LevelManager::GetGameStatus() != GameState::Playing) return;
+    if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
+        if (GameObject* pause = canvas->find("MenuPause")) pause->setActive(true);
+}
+
+}  // namespace orv

@@ -1,0 +1,177 @@
+#include "gui/init_script.h"
+
+#include <algorithm>
+
+#include "board/loading_manager.h"
+#include "core/crossscene_data.h"
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "gui/preference_writes.h"
+#include "gui/reward_icon.h"
+#include "gui/server_time.h"
+#include "gui/sound_base.h"
+#include "platform/ads.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+namespace orv {
+
+thread_local InitScript* InitScript::Instance = nullptr;
+thread_local int InitScript::openLevel = 0;
+thread_local float InitScript::RestLifeTimer = 0;
+thread_local std::string InitScript::DateOfExit;
+thread_local int InitScript::lifes = 0;
+thread_local int InitScript::waitedPurchaseGems = 0;
+
+namespace {
+
+// The server date as text; the zero date while none has been received.
+std::string serverTimeText() { return ServerTime::THIS ? ServerTime::THIS->nowText() : zeroDateTimeText(); }
+
+// The number of the last level with a stored description: levels are numbered from 1 without gaps.
+int lastLevelNumber() {
+    int n = 0;
+    while (LoadingManager::Exists(n + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+InitScript::InitScript() { Instance = this; }
+
+InitScript::~InitScript() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int InitScript::Gems() { return Prefs::getInt("scorecount"); }
+
+void InitScript::writeBalance(int value) {
+    Prefs::setInt("scorecount", value);
+    savePreferences();
+    Prefs::setInt("serverScore", value);
+    savePreferences();
+}
+
+void InitScript::awake() {
+    // The frame rate is the backend's (60 frames per second in both backends).
+    Instance = this;
+    RestLifeTimer = Prefs::getFloat("RestLifeTimer");
+    DateOfExit = Prefs::getString("DateOfExit");
+    if (DateOfExit.empty() || DateOfExit == zeroDateTimeText()) DateOfExit = serverTimeText();
+    lifes = Prefs::getInt("Lifes");
+    if (Prefs::getInt("Lauched") == 0) {
+        lifes = CapOfLife;
+        Prefs::setInt("Lifes", lifes);
+        // Whatever is already in the balance (a first-install bonus granted earlier) is kept.
+        writeBalance(saturatingAdd(Gems(), FirstGems));
+        Prefs::setInt("Music", 1);
+        Prefs::setInt("Sound", 1);
+        Prefs::setInt("Lauched", 1);
+        savePreferences();
+    }
+    if (MenuReference::THIS && MenuReference::THIS->Reward) {
+        // Shown and hidden at once so that it is initialised before its first real use.
+        MenuReference::THIS->Reward->setActive(true);
+        MenuReference::THIS->Reward->setActive(false);
+    }
+    if (CrosssceneData::totalLevels == 0) CrosssceneData::totalLevels = lastLevelNumber();
+}
+
+void InitScript::onDestroy() {
+    if (Instance == this) {
+        // Leaving the scene: the next holder reads the timer and the date back.
+        storeOnLeave();
+        Instance = nullptr;
+    }
+}
+
+void InitScript::SpendGems(int count) {
+    playSound(&SoundBase::cash);
+    writeBalance(saturatingAdd(Gems(), -count));
+}
+
+void InitScript::AddGems(int count) {
+    int value = saturatingAdd(Gems(), count);
+    Prefs::setInt("serverScore", value);
+    savePreferences();
+    Prefs::setInt("scorecount", value);
+    savePreferences();
+}
+
+void InitScript::SetGems(int count) { writeBalance(count); }
+
+void InitScript::ShowGemsReward(int amount) {
+    if (MenuReference::THIS && MenuReference::show(MenuReference::THIS->Reward))
+        if (auto* icon = MenuReference::THIS->Reward->getComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(0);
+    AddGems(amount);
+}
+
+void InitScript::PurchaseSucceded() {
+    playSound(&SoundBase::cash);
+    AddGems(waitedPurchaseGems);
+    waitedPurchaseGems = 0;
+}
+
+void InitScript::RestoreLifes() {
+    lifes = CapOfLife;
+    Prefs::setInt("Lifes", lifes);
+    savePreferences();
+}
+
+void InitScript::AddLife(int count) {
+    lifes = std::min(saturatingAdd(lifes, count), CapOfLife);
+    Prefs::setInt("Lifes", lifes);
+    savePreferences();
+}
+
+int InitScript::GetLife() {
+    if (lifes > CapOfLife) {
+        lifes = CapOfLife;
+        Prefs::setInt("Lifes", lifes);
+        savePreferences();
+    }
+    return lifes;
+}
+
+int InitScript::boostCount(BoostType boostType) { return Prefs::getInt(std::string(boostTypeName(boostType))); }
+
+void InitScript::BuyBoost(BoostType boostType, int /*price*/, int count) {
+    std::string key(boostTypeName(boostType));
+    Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), count));
+    savePreferences();
+}
+
+void InitScript::SpendBoost(BoostType boostType) {
+    std::string key(boostTypeName(boostType));
+    Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), -1));
+    savePreferences();
+}
+
+void InitScript::PauseGame() {
+    if (AdRequests* ads = AdRequests::instance()) ads->ShowInterstitialAd();
+    Time::setTimeScale(0);
+}
+
+void InitScript::ResumeGame() {
+    if (LevelManager::THIS) LevelManager::THIS->gameStatus(GameState::Playing);
+    Time::setTimeScale(1);
+}
+
+float InitScript::regenerationPeriod() const {
+    return TotalTimeForRestLifeHours * 3600 + TotalTimeForRestLifeMin * 60 + TotalTimeForRestLifeSec;
+}
+
+void InitScript::OnApplicationPause(bool paused) {
+    if (paused) storeOnLeave();
+}
+
+void InitScript::OnApplicationQuit() { storeOnLeave(); }
+
+void InitScript::storeOnLeave() {
+    if (RestLifeTimer > 0) Prefs::setFloat("RestLifeTimer", RestLifeTimer);
+    Prefs::setInt("Lifes", lifes);
+    Prefs::setString("DateOfExit", serverTimeText());
+    savePreferences();
+}
+
+}  // namespace orv

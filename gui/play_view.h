@@ -1,0 +1,36 @@
+// What the menus read and change of the level being played, in one place: the limit and its
+// kind, the star thresholds, the failure text of the first unmet target, and the time bombs on
+// the board with their countdown and their explosion. Everything reads as "no level" (0, false,
+// empty) when there is no level controller or no level description.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+
+namespace orv {
+
+struct PlayView {
+    [[nodiscard]] static bool hasLevel();
+    [[nodiscard]] static bool timeLevel();
+    [[nodiscard]] static int limit();
+    static void setLimit(int value);
+    [[nodiscard]] static int star1();
+    [[nodiscard]] static int star2();
+    [[nodiscard]] static int star3();
+    // The failure text of the first target counter not yet reached; empty when all are.
+    [[nodiscard]] static std::string failedDescription();
+
+    // The time bombs on the scene, in scene order.
+    [[nodiscard]] static std::vector<Handle<Component>> timeBombs();
+    [[nodiscard]] static int bombTimer(Component& bomb);
+    // Adds turns to the bomb's countdown and shows the new count on its label.
+    static void addBombTurns(Component& bomb, int turns);
+    // The bomb's explosion: `hide` hides the bomb when it has gone off; `finished` runs at its end.
+    static void explodeBomb(Component& bomb, bool hide, std::function<void()> finished);
+};
+
+}  // namespace orv

@@ -1,0 +1,20 @@
+// Small helpers for the menus' writes to the preference store: a save that logs instead of
+// throwing (the game carries on when the store cannot be written), additions that stop at the
+// ends of the 32-bit range instead of wrapping, and the record of the last transaction.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+// Saves the store; a failure is logged and the writes stay held for the next save.
+void savePreferences();
+
+// a + b, held at the largest or smallest 32-bit value instead of wrapping around.
+[[nodiscard]] int saturatingAdd(int a, int b);
+
+// The record of the last spend or gain: "server" := 0 then `amount`; "type" := "" then `kind`.
+// Nothing in the game reads it back; the store's next save commits it.
+void recordTransaction(int amount, const std::string& kind);
+
+}  // namespace orv

@@ -1,0 +1,121 @@
+#include "gui/sound_base.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace orv {
+
+thread_local SoundBase* SoundBase::Instance = nullptr;
+
+namespace {
+// How long a clip played through PlayLimitSound holds back the same clip.
+constexpr double limitedPlaySeconds = 0.2;
+}  // namespace
+
+SoundBase::SoundBase() = default;
+
+SoundBase::~SoundBase() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundBase::awake() {
+    if (Instance && Instance != this) {
+        // The scene already has a bank: this one goes.
+        duplicate_ = true;
+        orv::destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    _audioSource = getComponent<AudioSource>();
+    if (!_audioSource) _audioSource = &gameObject().addComponent<AudioSource>();
+    _audioSource->outputGroup = "Sound";
+    audioMixer = &AudioSystem::current().mixer();
+    if (!gameObject().parent())
+        if (Camera* camera = World::current().mainCamera()) {
+            gameObject().setParent(&camera->gameObject(), false);
+            transform().localPosition = {};
+        }
+}
+
+void SoundBase::start() {
+    if (duplicate_ || !audioMixer) return;
+    audioMixer->SetFloat("SoundVolume", static_cast<float>(Prefs::getInt("Sound")));
+}
+
+void SoundBase::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundBase::PlayOneShot(const std::string& clip) {
+    if (_audioSource) _audioSource->PlayOneShot(clip);
+}
+
+void SoundBase::PlaySoundsRandom(const std::vector<std::string>& clips) {
+    if (clips.empty()) return;
+    PlayOneShot(clips[static_cast<std::size_t>(Random::range(0, static_cast<int>(clips.size())))]);
+}
+
+void SoundBase::PlayLimitSound(const std::string& clip) {
+    if (clip.empty() || std::find(clipsPlaying.begin(), clipsPlaying.end(), clip) != clipsPlaying.end()) return;
+    clipsPlaying.push_back(clip);
+    PlayOneShot(clip);
+    startRoutine(releaseLimited(clip));
+}
+
+Routine SoundBase::releaseLimited(std::string clip) {
+    co_await wait(limitedPlaySeconds);
+    auto it = std::find(clipsPlaying.begin(), clipsPlaying.end(), clip);
+    if (it != clipsPlaying.end()) clipsPlaying.erase(it);
+}
+
+void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index) {
+    if (index < clips.size()) PlayOneShot(clips[index]);
+}
+
+void SoundBase::useDefaultClips() {
+    // Plain names: the backend makes a sound for each, with tunes of their own for the common ones.
+    auto s = [](const char* name) { return std::string(name); };
+    auto list = [&](const char* name, int n) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i) out.push_back(s(name) + std::to_string(i));
+        return out;
+    };
+    click = s("click");
+    swish = list("swish", 2);
+    drop = list("drop", 3);
+    alert = s("alert");
+    timeOut = s("timeOut");
+    star = list("star", 3);
+    gameOver = list("gameOver", 2);
+    cash = s("cash");
+    destroy = list("destroy", 3);
+    boostBomb = s("boostBomb");
+    boostColorReplace = s("boostColorReplace");
+    explosion = s("explosion");
+    explosion2 = s("explosion2");
+    getStarIngr = s("getStarIngr");
+    strippedExplosion = s("strippedExplosion");
+    complete = list("complete", 2);
+    block_destroy = s("block_destroy");
+    wrongMatch = s("wrongMatch");
+    noMatch = s("noMatch");
+    appearStipedColorBomb = s("appearStipedColorBomb");
+    appearPackage = s("appearPackage");
+    destroyPackage = s("destroyPackage");
+    colorBombExpl = s("colorBombExpl");
+}
+
+void playSound(const std::string SoundBase::*clip) {
+    if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->*clip);
+}
+
+void playSoundAt(const std::vector<std::string> SoundBase::*clips, std::size_t index) {
+    if (SoundBase::Instance) SoundBase::Instance->PlayAt(SoundBase::Instance->*clips, index);
+}
+
+}  // namespace orv

@@ -1,0 +1,79 @@
+// The sound bank: every short effect of the game is played through it (`SoundBase::Instance`).
+// Its source feeds the mixer's "Sound" group, whose volume "SoundVolume" is set from the stored
+// "Sound" at start. Clips are names of the game's sounds; an empty name is a clip the scene
+// does not have, and playing it does nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace orv {
+
+class AudioMixer;
+class AudioSource;
+
+class SoundBase : public Component {
+public:
+    SoundBase();
+    ~SoundBase() override;
+    static thread_local SoundBase* Instance;
+
+    std::string click;
+    std::vector<std::string> swish;
+    std::vector<std::string> drop;
+    std::string alert;
+    std::string timeOut;
+    std::vector<std::string> star;
+    std::vector<std::string> gameOver;
+    std::string cash;
+    std::vector<std::string> destroy;
+    std::string boostBomb;
+    std::string boostColorReplace;
+    std::string explosion;
+    std::string explosion2;
+    std::string getStarIngr;
+    std::string strippedExplosion;
+    std::vector<std::string> complete;
+    std::string block_destroy;
+    std::string wrongMatch;
+    std::string noMatch;
+    std::string appearStipedColorBomb;
+    std::string appearPackage;
+    std::string destroyPackage;
+    std::string colorBombExpl;
+
+    Handle<AudioSource> _audioSource;
+    AudioMixer* audioMixer = nullptr;
+    std::vector<std::string> clipsPlaying;  // clips held back by PlayLimitSound
+
+    void PlayOneShot(const std::string& clip);
+    // One clip of the list, chosen uniformly.
+    void PlaySoundsRandom(const std::vector<std::string>& clips);
+    // Plays `clip` unless it was played this way less than 0.2 s ago.
+    void PlayLimitSound(const std::string& clip);
+
+    // Plays the clip at `index` of `clips` when the list has one there.
+    void PlayAt(const std::vector<std::string>& clips, std::size_t index);
+
+    // Fills the clip names with the game's own sounds ("click", "star1", …).
+    void useDefaultClips();
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    Routine releaseLimited(std::string clip);
+    bool duplicate_ = false;
+};
+
+// The sound bank's clip when the bank exists: the menus' one-liners.
+void playSound(const std::string SoundBase::*clip);
+void playSoundAt(const std::vector<std::string> SoundBase::*clips, std::size_t index);
+
+}  // namespace orv

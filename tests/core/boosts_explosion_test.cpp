@@ -1,0 +1,85 @@
+// The Bomb and ExplodeArea boosts on a touched piece: the explosion takes the piece (or its 3 x 3
+// block, colour bombs spared), spends the boost, and on a jelly level leaves jelly.
+#include <gtest/gtest.h>
+
+#include "board/item.h"
+#include "board/square.h"
+#include "core/boost_explosion.h"
+#include "core/boosts.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "winlose_scene.h"
+
+namespace orv {
+namespace {
+
+using testing::LevelScene;
+
+const std::vector<std::string> kBoard{". . . .", ". . . .", ". . . .", ". . . ."};
+const std::vector<std::string> kPieces{"0 1 2 3", "1 M 3 4", "2 3 4 0", "3 4 0 1"};
+
+struct ExplosionScene : LevelScene {
+    ExplosionScene() : LevelScene(kBoard, kPieces) { state(GameState::Playing); }
+    void arm(BoostType type) {
+        Prefs::setInt(std::string(boostTypeName(type)), 2);
+        BoostIcon& button = addBarButton(type);
+        Boosts::Tap(*controller, button);
+        ASSERT_EQ(controller->ActivatedBoost(), &button);
+    }
+    [[nodiscard]] bool pieceAt(int col, int row) const { return fixture->item(col, row) != nullptr; }
+};
+
+TEST(BoostExplosionTest, TheBombTakesTheTouchedPieceAndIsSpent) {
+    ExplosionScene scene;
+    scene.arm(BoostType::Bomb);
+    UseBoostOnPiece(*scene.fixture->item(2, 2), false);
+    EXPECT_TRUE(scene.controller->DragBlocked());
+    EXPECT_EQ(Prefs::getInt("Bomb"), 1);
+    EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
+    ASSERT_NE(World::current().findActive("simple_explosion"), nullptr);
+    EXPECT_TRUE(scene.pieceAt(2, 2));  // not before the explosion has played
+
+    scene.tw.runFor(BoostAnimation::kPlaySeconds + 0.1);
+    EXPECT_FALSE(scene.pieceAt(2, 2));
+    EXPECT_TRUE(scene.pieceAt(2, 1));
+    EXPECT_TRUE(scene.pieceAt(3, 2));
+    EXPECT_EQ(World::current().findActive("simple_explosion"), nullptr);
+}
+
+TEST(BoostExplosionTest, TheAreaExplosionTakesTheBlockAroundButSparesAColourBomb) {
+    ExplosionScene scene;
+    scene.arm(BoostType::ExplodeArea);
+    UseBoostOnPiece(*scene.fixture->item(2, 2), true);
+    scene.tw.runFor(BoostAnimation::kPlaySeconds + 0.1);
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 3; ++col) {
+            SCOPED_TRACE(::testing::Message() << "(" << col << ", " << row << ")");
+            EXPECT_EQ(scene.pieceAt(col, row), col == 1 && row == 1);  // the colour bomb stays
+        }
+    EXPECT_TRUE(scene.pieceAt(0, 0));
+    EXPECT_TRUE(scene.pieceAt(0, 3));
+    EXPECT_TRUE(scene.pieceAt(3, 0));
+    EXPECT_EQ(Prefs::getInt("ExplodeArea"), 1);
+}
+
+TEST(BoostExplosionTest, OnAJellyLevelTheBombLeavesJelly) {
+    ExplosionScene scene;
+    TargetCounter jelly;
+    jelly.targetLevel.name = "Jelly";
+    jelly.collectingAction = CollectingTypes::Spread;
+    scene.level().TargetCounters = {jelly};
+    scene.arm(BoostType::Bomb);
+    UseBoostOnPiece(*scene.fixture->item(0, 3), false);
+    scene.tw.runFor(BoostAnimation::kPlaySeconds + 0.1);
+    auto jellyLayers = [](const Square& s) {
+        int n = 0;
+        for (const auto& layer : s.subSquares)
+            if (layer && layer->type == SquareTypes::JellyBlock) ++n;
+        return n;
+    };
+    EXPECT_EQ(jellyLayers(scene.fixture->square(0, 3)), 1);
+    EXPECT_EQ(jellyLayers(scene.fixture->square(1, 3)), 0);
+}
+
+}  // namespace
+}  // namespace orv

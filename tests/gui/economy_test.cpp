@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/crossscene_data.h"
+#include "core/level_flow.h"
+#include "gui/gui_utils.h"
+#include "gui/init_script.h"
+#include "gui/lifes_add_counter.h"
+#include "gui/menu_settings.h"
+#include "gui/server_time.h"
+#include "gui/sound_base.h"
+#include "menu_scene.h"
+#include "platform/resources.h"
+
+namespace orv::testing {
+namespace {
+
+InitScript& economy() { return *InitScript::Instance; }
+
+LIFESAddCounter& livesCounter(MenuScene& s) {
+    GameObject& holder = popups::buildLivesCounter(*s.tw.world.findActive("CanvasGlobal"));
+    return *holder.find("LifeTimer")->getComponent<LIFESAddCounter>();
+}
+
+TEST(FirstLaunch, GivesFullLivesTheFirstGemsAndSwitchesSoundOn) {
+    MenuScene s;
+    EXPECT_EQ(InitScript::lifes, 5);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+    EXPECT_EQ(InitScript::Gems(), 20);
+    EXPECT_EQ(Prefs::getInt("serverScore"), 20);
+    EXPECT_EQ(Prefs::getInt("Sound"), 1);
+    EXPECT_EQ(Prefs::getInt("Music"), 1);
+    EXPECT_EQ(Prefs::getInt("Lauched"), 1);
+}
+
+TEST(FirstLaunch, KeepsABonusGrantedBeforeIt) {
+    MenuScene s([] { Prefs::setInt("scorecount", 10000); });
+    EXPECT_EQ(InitScript::Gems(), 10020);
+}
+
+TEST(FirstLaunch, LaterLaunchesReadTheStores) {
+    MenuScene s([] {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Lifes", 2);
+        Prefs::setInt("scorecount", 345);
+    });
+    EXPECT_EQ(InitScript::lifes, 2);
+    EXPECT_EQ(InitScript::Gems(), 345);
+    EXPECT_EQ(Prefs::getInt("Sound"), 0);
+}
+
+TEST(Lives, AddingStopsAtTheCap) {
+    MenuScene s;
+    InitScript::lifes = 4;
+    economy().AddLife(3);
+    EXPECT_EQ(InitScript::lifes, 5);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+}
+
+TEST(Lives, AWonLevelGivesOneBackBelowTheCap) {
+    MenuScene s;
+    InitScript::lifes = 3;
+    LevelFlowHooks::current().addLifeForWin();
+    EXPECT_EQ(InitScript::lifes, 4);
+    InitScript::lifes = 5;
+    LevelFlowHooks::current().addLifeForWin();
+    EXPECT_EQ(InitScript::lifes, 5);
+}
+
+// ---- Regeneration against the server date ----
+
+struct AwayCase {
+    const char* name;
+    int awaySeconds;
+    int lives;
+    float storedTimer;
+    int livesAfter;
+    float timerAfter;
+};
+
+class Regeneration : public ::testing::TestWithParam<AwayCase> {};
+
+TEST_P(Regeneration, CountsTheTimeAwayAgainstTheMissingLives) {
+    const AwayCase& c = GetParam();
+    MenuScene s([&] {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Lifes", c.lives);
+        Prefs::setFloat("RestLifeTimer", c.storedTimer);
+        Prefs::setString("DateOfExit", dateTimeText(kNoon - c.awaySeconds));
+    });
+    ASSERT_EQ(InitScript::lifes, c.lives);
+    LIFESAddCounter& counter = livesCounter(s);
+    s.tw.frame();
+    s.tw.frame();  // the date arrives a frame after the answer; the counter checks on the next
+    EXPECT_EQ(InitScript::lifes, c.livesAfter);
+    EXPECT_NEAR(InitScript::RestLifeTimer, c.timerAfter, 0.1);
+    EXPECT_EQ(counter.startTimer, c.livesAfter < 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, Regeneration,
+                         ::testing::Values(AwayCase{"FortyMinutesWithThreeOfFive", 40 * 60, 3, 0, 5, 0},
+                                           AwayCase{"TenMinutesWithFourOfFive", 10 * 60, 4, 700, 4, 100},
+                                           AwayCase{"JustUnderTwoPeriodsGivesOneLife", 1919, 3, 0, 4, 960},
+                                           AwayCase{"ExitDateAfterNow", -3600, 4, 700, 4, 700}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Regeneration, TheTimerRunsOnAndGivesALifeAtOneSecond) {
+    MenuScene s([] {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Lifes", 4);
+        Prefs::setFloat("RestLifeTimer", 700);
+        Prefs::setString("DateOfExit", dateTimeText(kNoon - 600));
+    });
+    LIFESAddCounter& counter = livesCounter(s);
+    s.tw.runFor(0.1);
+    EXPECT_EQ(counter.text->text, "01:39");
+    s.tw.runFor(98.5);
+    EXPECT_EQ(InitScript::lifes, 4);
+    s.tw.runFor(0.6);
+    EXPECT_EQ(InitScript::lifes, 5);
+    s.tw.frame();
+    EXPECT_EQ(counter.text->text, "   Full");
+}
+
+TEST(Regeneration, WaitsForTheServerDate) {
+    MenuScene s([] {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Lifes", 1);
+        Prefs::setString("DateOfExit", dateTimeText(kNoon - 100000));
+    });
+    s.tw.runFor(0.1);
+    ServerTime::THIS->dateReceived = false;  // as if the answer had not come yet
+    livesCounter(s);
+    s.tw.runFor(1);
+    EXPECT_EQ(InitScript::lifes, 1);
+    ServerTime::THIS->dateReceived = true;
+    s.tw.frame();
+    EXPECT_EQ(InitScript::lifes, 5);
+}
+
+TEST(Regeneration, LeavingStoresTheTimerLivesAndDate) {
+    MenuScene s;
+    InitScript::lifes = 3;
+    InitScript::RestLifeTimer = 321;
+    s.tw.runFor(10);
+    economy().OnApplicationPause(true);
+    EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer"), 321);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 3);
+    EXPECT_EQ(Prefs::getString("DateOfExit"), dateTimeText(kNoon + 10));
+}
+
+TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
+    MenuScene s;
+    InitScript::lifes = 3;
+    InitScript::RestLifeTimer = 500;
+    s.tw.runFor(10);
+    s.tw.world.loadScene("game");
+    s.tw.frame();
+    EXPECT_EQ(InitScript::lifes, 3);
+    EXPECT_FLOAT_EQ(InitScript::RestLifeTimer, 500);
+    EXPECT_EQ(InitScript::DateOfExit, dateTimeText(kNoon + 10));
+}
+
+TEST(ServerDate, AnEmptyAnswerMeansTheDeviceClock) {
+    MenuScene s;
+    s.clock.answerEmpty = true;
+    GameObject& obj = GameObject::create("OtherClock");
+    obj.setActive(false);
+    auto& other = obj.addComponent<ServerTime>();
+    other.service = &s.clock;
+    obj.setActive(true);
+    s.tw.frame();
+    EXPECT_TRUE(other.dateReceived);
+    EXPECT_LE(std::abs(other.serverTime - deviceClockNow()), 5);
+}
+
+TEST(ServerDate, TextsReadBackAsTheSameDate) {
+    for (DateTime d : {kNoon, DateTime{0}, zeroDateTime(), DateTime{951782400} /* 2000-02-29 */}) {
+        auto back = parseDateTime(dateTimeText(d));
+        ASSERT_TRUE(back.has_value()) << dateTimeText(d);
+        EXPECT_EQ(*back, d);
+    }
+    EXPECT_EQ(dateTimeText(kNoon), "2026-12-23 12:00:00");
+    EXPECT_EQ(dateTimeText(zeroDateTime()), zeroDateTimeText());
+    for (const char* bad : {"", "2026-12-23", "2026-13-01 00:00:00", "2026-12-23T12:00:00", "20x6-12-23 12:00:00"})
+        EXPECT_FALSE(parseDateTime(bad).has_value()) << bad;
+}
+
+// ---- Boosts ----
+
+TEST(Boosts, BuyingAddsTheCountAndSpendingTakesOne) {
+    MenuScene s;
+    Prefs::setInt("Bomb", 2);
+    economy().BuyBoost(BoostType::Bomb, 50, 3);
+    EXPECT_EQ(Prefs::getInt("Bomb"), 5);
+    economy().SpendBoost(BoostType::Bomb);
+    EXPECT_EQ(Prefs::getInt("Bomb"), 4);
+    EXPECT_EQ(InitScript::Gems(), 20);  // the price is the menus' business
+}
+
+// ---- The balance ----
+
+TEST(Balance, SpendingStartsFromWhatOtherWritersLeftInTheStore) {
+    MenuScene s;
+    // The level win, the paid continue and the first-install bonus write the store directly.
+    Prefs::setInt("scorecount", Prefs::getInt("scorecount") + 1500);
+    economy().SpendGems(12);
+    EXPECT_EQ(Prefs::getInt("scorecount"), 1508);
+    EXPECT_EQ(InitScript::Gems(), 1508);
+    EXPECT_EQ(Prefs::getInt("serverScore"), 1508);
+    EXPECT_EQ(s.played(SoundBase::Instance->cash), 1);
+}
+
+struct SaturationCase {
+    const char* name;
+    int start;
+    int add;
+    int expected;
+};
+
+class BalanceAdditions : public ::testing::TestWithParam<SaturationCase> {};
+
+TEST_P(BalanceAdditions, StopAtTheLargest32BitValue) {
+    MenuScene s;
+    Prefs::setInt("scorecount", GetParam().start);
+    economy().AddGems(GetParam().add);
+    EXPECT_EQ(InitScript::Gems(), GetParam().expected);
+    EXPECT_EQ(Prefs::getInt("serverScore"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BalanceAdditions,
+                         ::testing::Values(SaturationCase{"Plain", 100, 50, 150},
+                                           SaturationCase{"JustFits", INT_MAX - 5, 5, INT_MAX},
+                                           SaturationCase{"WouldWrap", INT_MAX - 5, 10000, INT_MAX},
+                                           SaturationCase{"AtTheTop", INT_MAX, INT_MAX, INT_MAX}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Balance, FirstLaunchOnAFullBalanceDoesNotWrap) {
+    MenuScene s([] { Prefs::setInt("scorecount", INT_MAX - 3); });
+    EXPECT_EQ(InitScript::Gems(), INT_MAX);
+}
+
+TEST(Balance, GemsRewardShowsTheRewardPopupAndAdds) {
+    MenuScene s;
+    s.controller().hooks.showGemsReward(250);
+    EXPECT_EQ(InitScript::Gems(), 270);
+    EXPECT_TRUE(s.popup("Reward").activeSelf());
+}
+
+TEST(Settings, TheShippedContinueCostIsWhatTheContinueDeducts) {
+    MenuScene s;
+    MenuSettingsRecord record = MenuSettingsRecord::load(Resources::current());
+    EXPECT_EQ(record.FailedCost, 3000);
+    EXPECT_EQ(s.controller().FailedCost, 3000);
+    EXPECT_EQ(s.controller().gemsProducts.size(), record.gemsProducts.size());
+    EXPECT_FLOAT_EQ(economy().regenerationPeriod(), 960);
+}
+
+TEST(StartGame, WithoutLivesOpensTheLifeShopAndWithAFullCapNothing) {
+    MenuScene s;
+    InitScript::lifes = 0;
+    GUIUtils::StartGame();
+    EXPECT_TRUE(s.popup("LiveShop").activeSelf());
+    EXPECT_EQ(s.state(), GameState::Map);
+    s.popup("LiveShop").setActive(false);
+    InitScript::lifes = 5;
+    GUIUtils::BuyLifeShop();
+    EXPECT_FALSE(s.popup("LiveShop").activeSelf());
+}
+
+}  // namespace
+}  // namespace orv::testing

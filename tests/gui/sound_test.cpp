@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "gui/music_base.h"
+#include "gui/sound_base.h"
+#include "menu_scene.h"
+#include "platform/render.h"
+
+namespace orv::testing {
+namespace {
+
+float mixerValue(const char* parameter) {
+    float value = 0;
+    EXPECT_TRUE(AudioSystem::current().mixer().GetFloat(parameter, value));
+    return value;
+}
+
+struct SwitchCase {
+    const char* popup;
+    const char* kind;      // "Sound" or "Music"
+    const char* parameter;
+};
+
+class AudioSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(AudioSwitches, OffThenOnStoresMinus80Then1) {
+    const SwitchCase& c = GetParam();
+    MenuScene s;
+    s.open(c.popup);
+    GameObject& popup = s.popup(c.popup);
+    std::string picture = std::string(c.kind) + "/" + c.kind;
+    GameObject& marker = *popup.find(picture + "/" + c.kind + "Off");
+    ASSERT_FALSE(marker.activeSelf());  // stored 1 at first launch: on
+
+    click(popup, picture);
+    EXPECT_EQ(Prefs::getInt(c.kind), -80);
+    EXPECT_FLOAT_EQ(mixerValue(c.parameter), -80);
+    EXPECT_EQ(s.audio.output().gain(c.kind), 0);
+    EXPECT_TRUE(marker.activeSelf());
+    EXPECT_FALSE(popup.find(picture)->getComponent<UIImage>()->enabled());
+
+    click(popup, picture);
+    EXPECT_EQ(Prefs::getInt(c.kind), 1);
+    EXPECT_FLOAT_EQ(mixerValue(c.parameter), 1);
+    EXPECT_GT(s.audio.output().gain(c.kind), 1);
+    EXPECT_FALSE(marker.activeSelf());
+    EXPECT_TRUE(popup.find(picture)->getComponent<UIImage>()->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, AudioSwitches,
+                         ::testing::Values(SwitchCase{"Settings", "Sound", "SoundVolume"},
+                                           SwitchCase{"Settings", "Music", "MusicVolume"},
+                                           SwitchCase{"MenuPause", "Sound", "SoundVolume"}),
+                         [](const auto& param) { return std::string(param.param.popup) + param.param.kind; });
+
+struct MarkerCase {
+    int stored;
+    bool on;
+};
+
+class SwitchMarkers : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(SwitchMarkers, ShowOnOnlyAboveZero) {
+    MenuScene s([] { Prefs::setInt("Lauched", 1); });
+    Prefs::setInt("Sound", GetParam().stored);
+    Prefs::setInt("Music", GetParam().stored);
+    s.open("Settings");
+    GameObject& popup = s.popup("Settings");
+    EXPECT_EQ(popup.find("Sound/Sound/SoundOff")->activeSelf(), !GetParam().on);
+    EXPECT_EQ(popup.find("Music/Music/MusicOff")->activeSelf(), !GetParam().on);
+    EXPECT_EQ(popup.find("Sound/Sound")->getComponent<UIImage>()->enabled(), GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SwitchMarkers,
+                         ::testing::Values(MarkerCase{1, true}, MarkerCase{0, false}, MarkerCase{-80, false},
+                                           MarkerCase{5, true}),
+                         [](const auto& param) {
+                             return (param.param.stored < 0 ? "Minus" + std::to_string(-param.param.stored)
+                                                            : std::to_string(param.param.stored));
+                         });
+
+TEST(SoundBanks, ApplyTheStoredVolumesAtStart) {
+    MenuScene s([] {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Sound", -80);
+        Prefs::setInt("Music", 1);
+    });
+    s.tw.frame();  // the banks start
+    EXPECT_FLOAT_EQ(mixerValue("SoundVolume"), -80);
+    EXPECT_FLOAT_EQ(mixerValue("MusicVolume"), 1);
+}
+
+TEST(SoundBanks, LimitedPlayWithinAFifthOfASecondPlaysOnce) {
+    MenuScene s;
+    SoundBase& bank = *SoundBase::Instance;
+    bank.PlayLimitSound(bank.strippedExplosion);
+    s.tw.runFor(0.1);
+    bank.PlayLimitSound(bank.strippedExplosion);
+    bank.PlayLimitSound(bank.explosion2);  // another clip is not held back
+    EXPECT_EQ(s.played(bank.strippedExplosion), 1);
+    EXPECT_EQ(s.played(bank.explosion2), 1);
+    s.tw.runFor(0.15);
+    bank.PlayLimitSound(bank.strippedExplosion);
+    EXPECT_EQ(s.played(bank.strippedExplosion), 2);
+}
+
+TEST(SoundBanks, ASecondSoundBankRemovesItself) {
+    MenuScene s;
+    SoundBase* first = SoundBase::Instance;
+    GameObject& other = GameObject::create("SoundBase2");
+    other.addComponent<SoundBase>();
+    s.tw.frame();
+    EXPECT_EQ(SoundBase::Instance, first);
+    EXPECT_EQ(s.tw.world.findActive("SoundBase2"), nullptr);
+}
+
+TEST(Music, TheMapPlaysTheMapTrackAndALevelOneOfTheLevelTracks) {
+    MenuScene s;
+    MusicBase& music = *MusicBase::Instance;
+    LevelManager::OnMapState.raise();
+    EXPECT_EQ(music.audioSource->clip, music.music[0]);
+    EXPECT_TRUE(music.audioSource->isPlaying());
+    int plays = static_cast<int>(s.audio.output().played().size());
+    LevelManager::OnMapState.raise();  // already the map track and playing: nothing new
+    EXPECT_EQ(static_cast<int>(s.audio.output().played().size()), plays);
+
+    LevelManager::OnEnterGame.raise();
+    const std::string& clip = music.audioSource->clip;
+    EXPECT_TRUE(clip == music.music[1] || clip == music.music[2]) << clip;
+    ASSERT_FALSE(s.audio.output().played().empty());
+    EXPECT_TRUE(s.audio.output().played().back().music);
+    EXPECT_EQ(s.audio.output().played().back().clip, clip);
+    EXPECT_EQ(s.audio.output().played().back().group, "Music");
+}
+
+TEST(Music, TheBankOutlivesASceneReload) {
+    MenuScene s;
+    MusicBase* first = MusicBase::Instance;
+    s.tw.world.loadScene("game");
+    s.tw.frame();
+    EXPECT_EQ(MusicBase::Instance, first);
+}
+
+}  // namespace
+}  // namespace orv::testing

@@ -1,0 +1,109 @@
+// Destruction on the virtual clock: protections (wire cages, the 0.2 s hit protection), the
+// conversion of a piece with a pending kind, the order of the destruction queue and the score.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/item.h"
+#include "board/square.h"
+#include "match/block_destruction.h"
+#include "match/destroying_pipeline.h"
+#include "platform/render.h"
+#include "cascade_scene.h"
+
+namespace orv {
+namespace {
+
+using testing::CascadeScene;
+
+// Five colours in a pattern that holds no line and makes none when a piece goes.
+const std::vector<std::string> kPieces{"0 1 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"};
+
+TEST(Destruction, AMatchedPieceInAWireCageStaysAndTheCageBreaks) {
+    CascadeScene s({"W . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    Item* caged = s.item(0, 0);
+    ASSERT_EQ(s.square(0, 0).LayersCount(), 1);
+    caged->DestroyItem(false, true, nullptr, false);
+    s.tw.runFor(1);
+    EXPECT_EQ(s.item(0, 0), caged);
+    EXPECT_FALSE(caged->destroying);
+    EXPECT_EQ(s.square(0, 0).LayersCount(), 0);
+    EXPECT_EQ(LevelManager::Score, 0);
+}
+
+TEST(Destruction, TwoHitsWithinTheProtectionTakeOneLayer) {
+    CascadeScene s({"S3 . . .", ". . . .", ". . . .", ". . . ."}, {". 1 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"});
+    Square& sugar = s.square(0, 0);
+    ASSERT_EQ(sugar.LayersCount(), 3);
+    BlockDestruction::DestroyBlock(sugar);  // the striped line
+    s.tw.runFor(0.1);
+    BlockDestruction::DestroyBlock(sugar);  // the package, 0.1 s later
+    s.tw.frame();
+    EXPECT_EQ(sugar.LayersCount(), 2);
+    s.tw.runFor(0.2);
+    BlockDestruction::DestroyBlock(sugar);
+    s.tw.frame();
+    EXPECT_EQ(sugar.LayersCount(), 1);
+}
+
+TEST(Destruction, APendingKindTurnsThePieceIntoThatSpecialOfTheSameColour) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    Item* old = s.item(2, 1);  // colour 3
+    old->NextType(ItemsTypes::PACKAGE);
+    old->DestroyItem(false, true, nullptr, false);
+    ASSERT_TRUE(s.runToRest());
+    Item* now = s.item(2, 1);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old);
+    EXPECT_EQ(now->currentType, ItemsTypes::PACKAGE);
+    EXPECT_EQ(now->color(), 3);
+    EXPECT_FALSE(old->gameObject().activeSelf()) << "the old piece went back to the pool";
+    EXPECT_EQ(LevelManager::Score, 10);
+}
+
+TEST(Destruction, BatchesAreDestroyedInTheOrderQueued) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    std::vector<std::string> order;
+    std::vector<bool> laterStillWaiting;
+    Item* a = s.item(0, 3);
+    Item* b = s.item(1, 3);
+    Item* c = s.item(2, 3);
+    Delays pause;
+    pause.after = 0.1;
+    auto& pipeline = DestroyingPipeline::Instance();
+    pipeline.DestroyItems({a}, pause, [&] {
+        order.push_back("A");
+        laterStillWaiting.push_back(!b->destroying && !c->destroying);
+    });
+    pipeline.DestroyItems({b}, pause, [&] {
+        order.push_back("B");
+        laterStillWaiting.push_back(!c->destroying);
+    });
+    pipeline.DestroyItems({c}, pause, [&] { order.push_back("C"); });
+    s.tw.runFor(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(laterStillWaiting, (std::vector<bool>{true, true}));
+}
+
+class ScorePopupsSwitch : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScorePopupsSwitch, TheScoreGrowsWhetherOrNotPopupsShow) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    s.controller->showPopupScores = GetParam();
+    int popups = 0;
+    s.controller->popupScore = [&popups](GameObject* parent) -> GameObject& {
+        ++popups;
+        return GameObject::create("PopupScore", parent);
+    };
+    DestroyingPipeline::Instance().DestroyItems({s.item(0, 3), s.item(1, 3), s.item(2, 3)});
+    ASSERT_TRUE(s.runToRest());
+    EXPECT_EQ(LevelManager::Score, 30);
+    EXPECT_EQ(popups, GetParam() ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, ScorePopupsSwitch, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "popups_on" : "popups_off"); });
+
+}  // namespace
+}  // namespace orv
