@@ -81,7 +81,12 @@ TEST(Input, InjectedPressAndReleaseShowOnTheirFrames) {
     EXPECT_FALSE(in.getMouseButtonDown());
     EXPECT_TRUE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getKeyDown(Key::Escape));
+    EXPECT_TRUE(in.getKey(Key::Escape));
     EXPECT_EQ(in.mousePosition(), Vec2(110, 200));
+    in.keyUp(Key::Escape);
+    tw.frame();
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
+    EXPECT_FALSE(in.getKey(Key::Escape));
     tw.frame();
     EXPECT_FALSE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getMouseButton());
