@@ -2,6 +2,8 @@
 // same boards just after a swap that makes a line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,16 +40,18 @@ bool naiveLine(const MatchCells& m) {
     return false;
 }
 
-void readFile(const std::string& path, bool sized, Boards& out) {
+// A board per line: 64 digits and a label, or the side, the digits and a label; '#' opens a note.
+void readFile(const std::filesystem::path& path, Boards& out) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::size_t at = 0;
         int side = 8;
-        if (sized) {
+        std::size_t space = line.find(' ');
+        if (space != std::string::npos && space <= 2) {
             side = std::stoi(line);
-            at = line.find(' ') + 1;
+            at = space + 1;
         }
         std::string digits = line.substr(at, static_cast<std::size_t>(side * side));
         MatchCells m = MatchCells::fromDigits(side, digits);
@@ -72,8 +76,11 @@ void readFile(const std::string& path, bool sized, Boards& out) {
 const Boards& boards() {
     static Boards b = [] {
         Boards out;
-        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-8x8-6c.txt", false, out);
-        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-spec-6c.txt", true, out);
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(ORVANTA_BENCH_DATA))
+            if (e.path().extension() == ".txt") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) readFile(f, out);
         return out;
     }();
     return b;

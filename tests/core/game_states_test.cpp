@@ -1,6 +1,8 @@
 // Entering a state runs its action, every time it is entered; the drag block lifts by itself.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/restart_level.h"
@@ -244,26 +246,27 @@ namespace orv {
 namespace {
 
 // Counts the idle hint sequences alive: a stopped sequence's frame goes, and its guard with it.
+// The count is shared, since the last sequence outlives the test body until the world goes.
 struct AliveGuard {
-    explicit AliveGuard(int* alive) : alive_(alive) { ++*alive_; }
+    explicit AliveGuard(std::shared_ptr<int> alive) : alive_(std::move(alive)) { ++*alive_; }
     ~AliveGuard() { --*alive_; }
     AliveGuard(const AliveGuard&) = delete;
     AliveGuard& operator=(const AliveGuard&) = delete;
-    int* alive_;
+    std::shared_ptr<int> alive_;
 };
 
-Routine CountedIdleHint(int* alive) {
-    AliveGuard guard(alive);
+Routine CountedIdleHint(std::shared_ptr<int> alive) {
+    AliveGuard guard(std::move(alive));
     co_await wait(1000);
 }
 
 TEST_F(GameStatesTest, EnteringWaitForPopupAgainLeavesExactlyOneIdleHintRunning) {
-    int alive = 0;
-    scene.controller->hooks.idleHint = [&alive] { return CountedIdleHint(&alive); };
+    auto alive = std::make_shared<int>(0);
+    scene.controller->hooks.idleHint = [alive] { return CountedIdleHint(alive); };
     for (int i = 0; i < 3; ++i) {
         scene.controller->gameStatus(GameState::WaitForPopup);
         world.frame();
-        EXPECT_EQ(alive, 1) << "after entry " << i + 1;
+        EXPECT_EQ(*alive, 1) << "after entry " << i + 1;
     }
 }
 

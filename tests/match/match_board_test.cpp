@@ -152,7 +152,9 @@ namespace {
 // line left, whatever the drawn colours were.
 TEST(InitialCleanup, TheMatchFinderLeavesNoLine) {
     for (unsigned seed : {3u, 4u, 5u}) {
-        TestWorld tw(WorldConfig{.seed = seed});
+        WorldConfig config;
+        config.seed = seed;
+        TestWorld tw(config);
         InstallMatchCycle();
         testing::BoardFixtureOptions options;
         options.cleanup = true;
