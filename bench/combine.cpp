@@ -2,13 +2,24 @@
 // same boards just after a swap that makes a line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
+#include "board/field_board.h"
+#include "board/item.h"
+#include "board/level_access.h"
+#include "board/level_data.h"
+#include "board/level_format.h"
+#include "board/square.h"
 #include "match/combine_manager.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/world.h"
 
 namespace {
 using namespace orv;
@@ -29,16 +40,18 @@ bool naiveLine(const MatchCells& m) {
     return false;
 }
 
-void readFile(const std::string& path, bool sized, Boards& out) {
+// A board per line: 64 digits and a label, or the side, the digits and a label; '#' opens a note.
+void readFile(const std::filesystem::path& path, Boards& out) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::size_t at = 0;
         int side = 8;
-        if (sized) {
+        std::size_t space = line.find(' ');
+        if (space != std::string::npos && space <= 2) {
             side = std::stoi(line);
-            at = line.find(' ') + 1;
+            at = space + 1;
         }
         std::string digits = line.substr(at, static_cast<std::size_t>(side * side));
         MatchCells m = MatchCells::fromDigits(side, digits);
@@ -63,8 +76,11 @@ void readFile(const std::string& path, bool sized, Boards& out) {
 const Boards& boards() {
     static Boards b = [] {
         Boards out;
-        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-8x8-6c.txt", false, out);
-        readFile(std::string(ORVANTA_BENCH_DATA) + "/boards-spec-6c.txt", true, out);
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(ORVANTA_BENCH_DATA))
+            if (e.path().extension() == ".txt") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) readFile(f, out);
         return out;
     }();
     return b;
@@ -101,6 +117,75 @@ void BM_GetCombines_AfterSwap(benchmark::State& state) {
     state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetCombines_AfterSwap);
+
+// The same scans through the board itself: the board's cell view read into the scan's bytes, the
+// pieces on the lines checked, and the combines made of pieces.
+struct BoardSet {
+    World world;
+    HeadlessRunner runner{world};
+    LevelAccess::Stand stand;
+    std::vector<std::unique_ptr<LevelData>> levels;
+    std::vector<FieldBoard*> resting, swapped;
+
+    BoardSet() {
+        Log::setQuiet(true);
+        const Boards& b = boards();
+        for (std::size_t i = 0; i < 64 && i < b.resting.size(); ++i) resting.push_back(&make(b.resting[i]));
+        for (std::size_t i = 0; i < 64 && i < b.swapped.size(); ++i) swapped.push_back(&make(b.swapped[i]));
+    }
+    FieldBoard& make(const MatchCells& m) {
+        nlohmann::json rows = nlohmann::json::array(), pieces = nlohmann::json::array();
+        for (int r = 0; r < m.rows; ++r) {
+            std::string row, piece;
+            for (int c = 0; c < m.cols; ++c) {
+                row += c ? " ." : ".";
+                piece += (c ? " " : "") + std::to_string(m.at(c, r));
+            }
+            rows.push_back(row);
+            pieces.push_back(piece);
+        }
+        nlohmann::json node = {{"limitType", "MOVES"}, {"limit", 30}, {"colorLimit", 6},
+                               {"fields", nlohmann::json::array({{{"rows", rows}, {"pieces", pieces}}})}};
+        levels.push_back(std::make_unique<LevelData>(1));
+        std::vector<LevelProblem> problems;
+        LevelFormat::Read(node, "bench", *levels.back(), problems);
+        auto& board = GameObject::create("FieldBoard").addComponent<FieldBoard>();
+        board.levelData = levels.back().get();
+        board.fieldData = levels.back()->fields.front();
+        board.runInitialCleanup = false;
+        board.CreateField();
+        return board;
+    }
+};
+
+BoardSet& boardSet() {
+    static BoardSet set;
+    return set;
+}
+
+void BM_GetCombines_Board_Resting(benchmark::State& state) {
+    BoardSet& set = boardSet();
+    CombineManager cm = makeManager();
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += cm.GetCombines(*set.resting[i]).size();
+        if (++i == set.resting.size()) i = 0;
+    }
+    state.counters["combines"] = static_cast<double>(found);
+}
+BENCHMARK(BM_GetCombines_Board_Resting);
+
+void BM_GetCombines_Board_AfterSwap(benchmark::State& state) {
+    BoardSet& set = boardSet();
+    CombineManager cm = makeManager();
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += cm.GetCombines(*set.swapped[i]).size();
+        if (++i == set.swapped.size()) i = 0;
+    }
+    state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GetCombines_Board_AfterSwap);
 
 }  // namespace
 

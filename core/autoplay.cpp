@@ -1,5 +1,8 @@
 #include "core/autoplay.h"
 
+#include <exception>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "backends/headless/headless.h"
@@ -10,13 +13,14 @@
 #include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
 #include "core/win_lose.h"
+#include "gui/counter.h"
 #include "match/ai.h"
-#include "match/idle_direction_hint.h"
-#include "match/special_effects.h"
-#include "match/swap_input.h"
+#include "match/match_cycle.h"
+#include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/random.h"
 #include "platform/world.h"
 
@@ -32,20 +36,18 @@ void buildAutoplayScene(Scene&) {
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
     GameObject& fields = GameObject::create("FieldsParent", &level);
-    auto& ai = camera.addComponent<AI>();
-    camera.addComponent<SwapInput>();
-    SpecialEffects::install();
+    // The move counter; on a timed level its clock counts the seconds down.
+    GameObject& limit = GameObject::create("Limit", &level);
+    limit.addComponent<UIText>();
+    limit.addComponent<Counter_>();
     // The controller is enabled last, with its scene fields set, as a scene file would have it.
     camera.setActive(false);
     auto& controller = camera.addComponent<LevelManager>();
     controller.LevelsMap = &map;
     controller.Level = &level;
     controller.FieldsParent = &fields;
-    Handle<AI> search(&ai);
-    controller.hooks.startPossibleMoveSearch = [search] {
-        if (search) search->startSearch();
-    };
-    controller.hooks.idleHint = [] { return IdleDirectionHint::IdleItemsDirection(); };
+    InstallMatchCycle();
+    MovesInstaller::install(controller);
     installLevelFlow(controller);
     camera.setActive(true);
 }
@@ -106,7 +108,9 @@ private:
 
 }  // namespace
 
-AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
+namespace {
+
+AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
     WorldConfig config;
@@ -182,6 +186,25 @@ AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& opti
             break;
     }
     if (options.inspect) options.inspect(world);
+    return result;
+}
+
+}  // namespace
+
+AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
+    // The game's process-wide values and hooks are per thread: on a thread of its own the bot
+    // starts from a fresh game and leaves the caller's as they were.
+    AutoplayResult result;
+    std::exception_ptr error;
+    std::thread player([&] {
+        try {
+            result = playHere(level, seed, options);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    player.join();
+    if (error) std::rethrow_exception(error);
     return result;
 }
 

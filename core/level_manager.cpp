@@ -130,20 +130,26 @@ void LevelManager::enterState(GameState state) {
     switch (state) {
         case GameState::Map:
             if (Prefs::getInt("OpenLevelTest") > 0 && !orv::RestartLevel::exists()) {
+                const int shownBefore = mapShows_;
                 gameStatus(GameState::PrepareGame);
                 if (!testByPlay) Prefs::setInt("OpenLevelTest", 0);
                 saveQuietly();
+                // A test level that cannot be played leaves the game on the map, which is shown
+                // (once: a level that failed to load has shown it already).
+                if (GameStatus == GameState::Map && mapShows_ == shownBefore) showMap();
             } else {
-                EnableMap(true);
-                OnMapState.raise();
+                showMap();
             }
             break;
         case GameState::PrepareGame:
             if (hooks.startPossibleMoveSearch) hooks.startPossibleMoveSearch();
             ++CrosssceneData::passLevelCounter;
             if (!PrepareGame()) {
-                // The level could not be read after all: back to the map rather than an empty board.
-                gameStatus(GameState::Map);
+                // The level could not be read after all: back to the map rather than an empty
+                // board. Not through the Map entry: a test-level request there would ask for the
+                // same level again, for ever.
+                GameStatus = GameState::Map;
+                showMap();
                 return;
             }
             GenerateLevel();
@@ -207,6 +213,12 @@ void LevelManager::enterState(GameState state) {
             });
             break;
     }
+}
+
+void LevelManager::showMap() {
+    ++mapShows_;
+    EnableMap(true);
+    OnMapState.raise();
 }
 
 void LevelManager::CurrentSubLevel(int value) {

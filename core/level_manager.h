@@ -234,6 +234,7 @@ protected:
 private:
     void loadSettings();
     void enterState(GameState state);
+    void showMap();
     void startFieldMove();
     void showBoostButtonsForLimit();
     void setSublevelIndex(int index);
@@ -243,6 +244,7 @@ private:
 
     GameState GameStatus = GameState::Map;
     bool initialized_ = false;
+    int mapShows_ = 0;
     RoutineRef idleHintRoutine_;
 };
 

@@ -49,7 +49,7 @@ public:
     int StarsCount = 0;
     Vec3 normalScale{1, 1, 1};
 
-    // A release over the button.
+    // A release over the button (the map's input decides what a tap is).
     void OnTap();
 };
 

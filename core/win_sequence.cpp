@@ -11,6 +11,7 @@
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
+#include "match/item_destruction.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -91,7 +92,8 @@ void WinTrail::update() {
 
 namespace {
 
-// A wait that a tap to skip cuts short.
+// A wait that a tap to skip cuts short. Waits with a condition are awaited as named objects:
+// GCC 12 destroys a capturing temporary inside co_await twice.
 WaitAwaiter waitUnlessSkipped(const LevelManager* controller, double seconds) {
     double end = Time::timeExact() + seconds - 1e-9;
     return until([controller, end] { return controller->skipWin || Time::timeExact() >= end; });
@@ -140,8 +142,9 @@ void LevelManager::CheckStars() {
 
 Routine LevelManager::PreWinAnimationsCor() {
     LevelFlowHooks& flow = LevelFlowHooks::current();
-    // The cap on special pieces made during win animations counts for this level only.
-    if (flow.resetWinConversions) flow.resetWinConversions();
+    // The cap on special pieces made during win animations counts for this level only, not for
+    // the whole run of the program.
+    ItemDestruction::finishBonusCounter = 0;
     if (Prefs::getInt("IsInTournamanet") == 1) {
         if (flow.showTournamentComplete) flow.showTournamentComplete();
         co_return;
@@ -189,12 +192,14 @@ Routine LevelManager::PreWinLoop(int limit) {
         };
         trail->Launch(piece, Random::range(-WinTrail::kMaxBend, WinTrail::kMaxBend));
         trails.emplace_back(&trailObject);
-        co_await waitUnlessSkipped(this, 0.3);
+        WaitAwaiter trailGap = waitUnlessSkipped(this, 0.3);
+        co_await trailGap;
         if (skipWin) co_return;
     }
     if (!trails.empty()) {
         const std::vector<Handle<GameObject>>* flying = &trails;
-        co_await until([this, flying] { return skipWin || !anyAlive(*flying); });
+        WaitAwaiter trailsGone = until([this, flying] { return skipWin || !anyAlive(*flying); });
+        co_await trailsGone;
         if (skipWin) co_return;
     }
     if (levelData) levelData->limit = 0;
@@ -205,12 +210,14 @@ Routine LevelManager::PreWinLoop(int limit) {
         if (GameStatus != GameState::Win && setOff < kMaxSpecialsSetOff && setOffFirstSpecial(field())) {
             ++setOff;
             DragBlocked(true);
-            co_await waitUnlessSkipped(this, 0.1);
+            WaitAwaiter afterSetOff = waitUnlessSkipped(this, 0.1);
+            co_await afterSetOff;
             if (skipWin) co_return;
             if (auto& find = LevelFlowHooks::current().findMatches) find();
             continue;
         }
-        co_await whileTrue([this] { return findMatchesStarted && !skipWin; });
+        WaitAwaiter searchDone = whileTrue([this] { return findMatchesStarted && !skipWin; });
+        co_await searchDone;
         if (skipWin) co_return;
         if (setOff < kMaxSpecialsSetOff && hasSpecials(field())) continue;
         if (setOff >= kMaxSpecialsSetOff) Log::errorf("win sequence: special pieces still left after {}", setOff);
@@ -219,10 +226,12 @@ Routine LevelManager::PreWinLoop(int limit) {
     }
     while (dragBlocked && !skipWin) co_await nextFixedUpdate();
     if (skipWin) co_return;
-    co_await waitUnlessSkipped(this, 1.0);
+    WaitAwaiter beforeBanner = waitUnlessSkipped(this, 1.0);
+    co_await beforeBanner;
     if (skipWin) co_return;
     bool banner = MenuReference::THIS && MenuReference::show(MenuReference::THIS->PreCompleteBanner);
-    co_await waitUnlessSkipped(this, 3.0);
+    WaitAwaiter bannerShown = waitUnlessSkipped(this, 3.0);
+    co_await bannerShown;
     if (banner && MenuReference::THIS && MenuReference::THIS->PreCompleteBanner)
         MenuReference::THIS->PreCompleteBanner->setActive(false);
 }

@@ -13,7 +13,9 @@
 #include "gui/play_view.h"
 #include "gui/pre_failed.h"
 #include "gui/preference_writes.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
+#include "gui/fondelli_packs.h"
+#include "gui/label_number.h"
 #include "gui/sound_base.h"
 #include "gui/sound_switch.h"
 #include "platform/ads.h"
@@ -100,7 +102,6 @@ std::string AnimationEventManager::mapSceneName() {
 // ---- Lifecycle ----
 
 void AnimationEventManager::onEnable() {
-    escapeHeld_ = Input::current().getKey(Key::Escape);
     GameObject& popup = gameObject();
     if (named("PreFailed")) {
         setActive(popup.find("Banner/Buttons/Video"), false);
@@ -129,14 +130,7 @@ void AnimationEventManager::onDisable() {
         setState(GameState::Playing);
 }
 
-bool AnimationEventManager::escapeReleased() {
-    Input& input = Input::current();
-    bool held = input.getKey(Key::Escape);
-    // A press and release within one frame shows as a press with the key no longer held.
-    bool released = (escapeHeld_ && !held) || (input.getKeyDown(Key::Escape) && !held);
-    escapeHeld_ = held;
-    return released;
-}
+bool AnimationEventManager::escapeReleased() { return Input::current().getKeyUp(Key::Escape); }
 
 void AnimationEventManager::update() {
     if (!escapeReleased()) return;

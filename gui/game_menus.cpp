@@ -11,7 +11,7 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/server_time.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "platform/audio.h"
 #include "platform/render.h"

@@ -1,5 +1,6 @@
 #include "gui/lifes_add_counter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -37,7 +38,8 @@ bool LIFESAddCounter::CheckPassedTime() {
         InitScript::DateOfExit = dateTimeText(now);
     // An exit date that cannot be read counts as no time away.
     DateTime exit = parseDateTime(InitScript::DateOfExit).value_or(now);
-    auto passed = static_cast<double>(now - exit);
+    // An exit date after now (a clock set back) counts as no time away, not as time owed.
+    auto passed = static_cast<double>(std::max<DateTime>(now - exit, 0));
     if (passed > static_cast<double>(TotalTimeForRestLife) * (economy->CapOfLife - InitScript::lifes)) {
         economy->RestoreLifes();
         InitScript::RestLifeTimer = 0;

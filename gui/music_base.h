@@ -23,7 +23,7 @@ public:
     static thread_local MusicBase* Instance;
 
     // 0: the map music; 1 and 2: the level music.
-    std::array<std::string, 3> music{"Music/map", "Music/level1", "Music/level2"};
+    std::array<std::string, 3> music{"music/menu", "music/game", "music/game"};
     Handle<AudioSource> audioSource;
     AudioMixer* audioMixer = nullptr;
 

@@ -12,7 +12,9 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
+#include "gui/fondelli_packs.h"
+#include "gui/life_shop.h"
 #include "platform/render.h"
 
 namespace orv::popups {
@@ -160,7 +162,8 @@ GameObject& buildMenuPlay(GameObject& canvas) {
 GameObject& buildPrePlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "PrePlay", menu, true, prePlaySeconds);
-    counterLabel(*root.find("Image"), "Limit", {360, 640}, 60);
+    // Not a "Limit" label: that one also runs the clock, which only the board's label may do.
+    counterLabel(*root.find("Image"), "TargetScore", {360, 640}, 60);
     return root;
 }
 

@@ -78,7 +78,8 @@ void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index)
 }
 
 void SoundBase::useDefaultClips() {
-    auto s = [](const char* name) { return std::string("Sounds/") + name; };
+    // Plain names: the backend makes a sound for each, with tunes of their own for the common ones.
+    auto s = [](const char* name) { return std::string(name); };
     auto list = [&](const char* name, int n) {
         std::vector<std::string> out;
         for (int i = 1; i <= n; ++i) out.push_back(s(name) + std::to_string(i));

@@ -59,7 +59,7 @@ public:
     // Plays the clip at `index` of `clips` when the list has one there.
     void PlayAt(const std::vector<std::string>& clips, std::size_t index);
 
-    // Fills the clip names with the game's own sounds ("Sounds/click", …).
+    // Fills the clip names with the game's own sounds ("click", "star1", …).
     void useDefaultClips();
 
 protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings_records.h"
+#include "match/move_grid.h"
 #include "match/possible_move.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -66,6 +67,8 @@ private:
     Routine showTipCor(std::vector<Handle<Item>> pieces);
     void playTip(Item& piece);
     [[nodiscard]] static Item* pieceAt(FieldBoard& board, GridCell cell);
+
+    MoveGrid grid_;  // kept between searches
 };
 
 }  // namespace orv

@@ -353,11 +353,31 @@ void CombineManager::ReadCells(const FieldBoard& field, MatchCells& out) {
     out.rows = bc.rows;
     const int n = bc.cols * bc.rows;
     constexpr std::uint8_t need = BoardCells::PiecePresent | BoardCells::PieceMatchable;
-    for (int i = 0; i < n; ++i) {
-        const auto k = static_cast<ItemsTypes>(bc.kind[static_cast<std::size_t>(i)]);
-        bool ok = (bc.piece[static_cast<std::size_t>(i)] & need) == need && k != ItemsTypes::MULTICOLOR &&
-                  k != ItemsTypes::INGREDIENT;
-        out.code[static_cast<std::size_t>(i)] = ok ? bc.color[static_cast<std::size_t>(i)] : MatchCells::kNoPiece;
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen squares at a time: the colour where a matchable piece that is neither a colour bomb
+    // nor an ingredient lies, -1 elsewhere.
+    const __m128i needV = _mm_set1_epi8(static_cast<char>(need));
+    const __m128i bomb = _mm_set1_epi8(static_cast<char>(ItemsTypes::MULTICOLOR));
+    const __m128i ingredient = _mm_set1_epi8(static_cast<char>(ItemsTypes::INGREDIENT));
+    const __m128i none = _mm_set1_epi8(-1);
+    for (; i + 16 <= n; i += 16) {
+        const auto at = static_cast<std::size_t>(i);
+        __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.piece.data() + at));
+        __m128i kind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.kind.data() + at));
+        __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.color.data() + at));
+        __m128i ok = _mm_cmpeq_epi8(_mm_and_si128(piece, needV), needV);
+        __m128i special = _mm_or_si128(_mm_cmpeq_epi8(kind, bomb), _mm_cmpeq_epi8(kind, ingredient));
+        ok = _mm_andnot_si128(special, ok);
+        __m128i code = _mm_or_si128(_mm_and_si128(ok, colour), _mm_andnot_si128(ok, none));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.code.data() + at), code);
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const auto k = static_cast<ItemsTypes>(bc.kind[at]);
+        bool ok = (bc.piece[at] & need) == need && k != ItemsTypes::MULTICOLOR && k != ItemsTypes::INGREDIENT;
+        out.code[at] = ok ? bc.color[at] : MatchCells::kNoPiece;
     }
     for (int i = n; i < n + 16 && i < static_cast<int>(out.code.size()); ++i)
         out.code[static_cast<std::size_t>(i)] = MatchCells::kNoPiece;

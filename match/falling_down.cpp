@@ -140,7 +140,11 @@ Routine FallingDown::Loop() {
         std::vector<Item*> marked;
         for (Item* it : field->GetItems(false, nullptr, true))
             if (it->destroyNext) marked.push_back(it);
-        if (!marked.empty()) co_await WaitWhileDestroyPipeline(marked);
+        if (!marked.empty()) {
+            // A named awaiter: GCC 12 destroys a capturing temporary inside co_await twice.
+            WaitAwaiter batchDone = WaitWhileDestroyPipeline(marked);
+            co_await batchDone;
+        }
         co_await WaitWhileDestroying(field);
         co_await whileTrue([] { return match::StopFall(); });
         co_await WaitWhileFall(field);

@@ -133,7 +133,9 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
         if (convert) {
             auto reported = std::make_shared<bool>(false);
             item->ChangeType([reported](Item*) { *reported = true; }, true, true);
-            co_await until([reported, item] { return *reported || !item; });
+            // Awaited as a named object: GCC 12 destroys a capturing temporary inside co_await twice.
+            WaitAwaiter converted = until([reported, item] { return *reported || !item; });
+            co_await converted;
             if (!item) co_return;
         }
     }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/item_pool.h"
+#include "board/level_data.h"
+#include "board/square_types.h"
+#include "board/target_counter.h"
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "match/special_effects.h"
@@ -127,11 +131,25 @@ void MarmaladeFly::FindTarget() {
             if (!s->IsNone() && s->GetTopType() != SquareTypes::JellyBlock && s->Item() && explodable(*s->Item()))
                 addPiece(s->Item());
     } else {
-        for (Square* s : squares) {
-            Item* p = s->Item();
-            if (!p || !usable(*p)) continue;
-            if (s->GetAllNeghborsCross().empty() || !s->CanGoOut()) addPiece(p);
-        }
+        // The level's first target other than the score, when it is a kind of square: pieces
+        // standing on such squares.
+        if (LevelData* level = board->level())
+            for (const TargetCounter& counter : level->TargetCounters) {
+                if (counter.IsTargetStars()) continue;
+                const auto& prefabs = counter.targetLevel.prefabs;
+                std::optional<SquareTypes> kind = squareTypeFromName(counter.targetLevel.name);
+                if (!kind && !prefabs.empty()) kind = squareTypeFromName(prefabs.front());
+                if (kind && !prefabs.empty() && squareTypeFromName(prefabs.front()))
+                    for (Square* s : squares)
+                        if (Item* p = s->Item(); p && usable(*p) && s->GetTopType() == *kind) addPiece(p);
+                break;
+            }
+        if (list.empty())
+            for (Square* s : squares) {
+                Item* p = s->Item();
+                if (!p || !usable(*p)) continue;
+                if (s->GetAllNeghborsCross().empty() || !s->CanGoOut()) addPiece(p);
+            }
     }
     // 2. Pieces under pieces that must reach the bottom.
     if (list.empty())

@@ -9,8 +9,13 @@
 #include "match/combine_manager.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
+#include "match/destroying_pipeline.h"
 #include "match/item_falling.h"
+#include "match/matches_around.h"
+#include "match/special_effects.h"
 #include "match/square_refill.h"
+#include "match/swap_input.h"
+#include "match/target_checks.h"
 
 namespace orv {
 
@@ -35,6 +40,37 @@ void InstallMatchCycle() {
         return out;
     };
     LevelFlowHooks::current().findMatches = [] { FallingDown::FindMatches(); };
+
+    // Queues pieces and says when their batch is through.
+    auto queue = [](const std::vector<Item*>& pieces) -> std::function<bool()> {
+        auto finished = std::make_shared<bool>(false);
+        DestroyingPipeline::Instance().DestroyItems(pieces, {}, [finished] { *finished = true; });
+        return [finished] { return *finished; };
+    };
+
+    SwapHooks& swap = SwapHooks::current();
+    swap.matchesAround = [](Item& piece) {
+        std::vector<SwapMatch> out;
+        for (Combine& c : GetMatchesAround(piece)) {
+            SwapMatch m;
+            m.items = std::move(c.items);
+            m.color = c.color;
+            m.nextType = c.nextType;
+            out.push_back(std::move(m));
+        }
+        return out;
+    };
+    swap.findMatches = [] { FallingDown::FindMatches(); };
+    swap.destroyPieces = queue;
+
+    EffectHooks& effects = EffectHooks::current();
+    effects.destroyBehaviour = [](Item& item) { ItemDestruction::DestroyBehaviour(item); };
+    effects.smoothDestroy = [](Item& item) { ItemDestruction::SmoothDestroy(item); };
+    effects.stopDestroy = [](Item& item) { ItemDestruction::StopDestroy(item); };
+    effects.checkItems = [](const std::vector<Item*>& items) { TargetChecks::CheckItems(items); };
+    effects.checkSquares = [](const std::vector<Square*>& squares) { TargetChecks::CheckSquares(squares); };
+    effects.findMatches = [] { FallingDown::FindMatches(); };
+    effects.destroyPipeline = queue;
 }
 
 }  // namespace orv

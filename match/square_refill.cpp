@@ -45,6 +45,8 @@ void SquareRefill::CheckNullItem(Square& square) {
     auto& running = loops();
     if (auto it = running.find(&square); it != running.end() && it->second.running()) return;
     if (!square.gameObject().activeInHierarchy()) return;
+    // Squares of boards that are gone leave finished entries behind; drop them now and then.
+    if (running.size() > 1024) std::erase_if(running, [](const auto& e) { return !e.second.running(); });
     running[&square] = square.startRoutine(RefillLoop(&square));
 }
 

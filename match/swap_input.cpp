@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/time.h"
+#include "platform/world.h"
 
 namespace orv {
 
@@ -97,15 +98,32 @@ void SwapInput::update() {
     if (!lm) return;
     Input& in = Input::current();
     const DebugSettingsRecord& debug = lm->DebugSettings;
-    if (debug.enableHotkeys && in.getKeyDown(debug.Regen) && BoardRegeneration::THIS) BoardRegeneration::THIS->NoMatches();
-
+    if (debug.enableHotkeys) hotKeys(*lm, in);
     const GameState state = lm->gameStatus();
+    Time::setTimeScale(state == GameState::Playing ? debug.TimeScaleItems : debug.TimeScaleUI);
+
     if (state == GameState::PreWinAnimations && in.getMouseButtonDown(0)) lm->skipWin = true;
     if (state != GameState::Playing && state != GameState::Tutorial) return;
     if (state == GameState::Playing && in.isPointerOverUI()) return;
     if (in.getMouseButtonDown(0)) press();
     if (in.getMouseButtonUp(0)) release();
     drag();
+}
+
+void SwapInput::hotKeys(LevelManager& lm, const Input& in) {
+    const DebugSettingsRecord& debug = lm.DebugSettings;
+    if (in.getKeyDown(debug.Regen) && BoardRegeneration::THIS) BoardRegeneration::THIS->NoMatches();
+    if (in.getKeyDown(debug.Win)) {
+        lm.stars = std::max(lm.stars, 1);
+        lm.gameStatus(GameState::PreWinAnimations);
+    }
+    if (in.getKeyDown(debug.Lose) && lm.levelData) lm.levelData->limit = 1;
+    if (in.getKeyDown(debug.Restart)) lm.RestartLevel();
+    if (in.getKeyDown(debug.SubSwitch)) lm.gameStatus(GameState::ChangeSubLevel);
+    if (backWasDown_ && !in.getKey(debug.Back) && lm.gameStatus() == GameState::Playing)
+        if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
+            if (GameObject* pause = canvas->find("MenuPause")) pause->setActive(true);
+    backWasDown_ = in.getKey(debug.Back);
 }
 
 void SwapInput::press() {

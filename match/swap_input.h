@@ -16,7 +16,9 @@
 
 namespace orv {
 
+class Input;
 class Item;
+class LevelManager;
 
 // One match the swap made: its pieces, its colour and the special piece it creates.
 struct SwapMatch {
@@ -79,9 +81,13 @@ protected:
     void update() override;
 
 private:
+    // Developer keys of the debug settings (regenerate, win, lose, restart, next board, pause).
+    void hotKeys(LevelManager& lm, const Input& in);
     void press();
     void release();
     void drag();
+
+    bool backWasDown_ = false;
 };
 
 }  // namespace orv

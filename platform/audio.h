@@ -12,7 +12,7 @@
 
 namespace orv {
 
-// What a backend provides. Clip names are resource-like ids ("Sounds/click"); the backend makes
+// What a backend provides. Clip names are ids ("click", "music/menu"); the backend makes
 // or loads the sound for a name, and skips names it has no sound for.
 class AudioOutput {
 public:

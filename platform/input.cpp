@@ -15,6 +15,7 @@ void Input::beginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     keysDown_.clear();
+    keysUp_.clear();
     // A press and a release within one frame both show: the press this frame, the release the next.
     std::vector<Event> later;
     bool sawUp = false;
@@ -52,7 +53,9 @@ void Input::beginFrame() {
                 keysHeld_.insert(e.key);
                 break;
             case Event::KeyUp:
+                // A key pressed and released between two frames shows both this frame.
                 keysHeld_.erase(e.key);
+                keysUp_.insert(e.key);
                 break;
         }
     }

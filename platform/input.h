@@ -33,6 +33,7 @@ public:
     [[nodiscard]] Vec2 mousePosition() const { return position_; }
     [[nodiscard]] bool getKeyDown(Key key) const { return keysDown_.contains(key); }
     [[nodiscard]] bool getKey(Key key) const { return keysHeld_.contains(key); }
+    [[nodiscard]] bool getKeyUp(Key key) const { return keysUp_.contains(key); }
     [[nodiscard]] bool isPointerOverUI() const { return pointerOverUI_; }
 
     // Static access to the current world's input, for game code.
@@ -52,6 +53,7 @@ private:
     bool pointerOverUI_ = false;
     std::set<Key> keysDown_;
     std::set<Key> keysHeld_;
+    std::set<Key> keysUp_;
 };
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // Entering a state runs its action, every time it is entered; the drag block lifts by itself.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/restart_level.h"
@@ -209,6 +211,27 @@ TEST_P(LevelTestRequest, OpensTheLevelDirectlyUnlessARestartIsUnderWay) {
     EXPECT_EQ(Prefs::getInt("OpenLevelTest"), c.keyAfter);
 }
 
+TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
+    // 9998 does not exist; 3 is malformed (its limit is below 0).
+    files.writeLevel(3, {{"limit", -1}, {"fields", {{{"rows", {". . ."}}}}}});
+    for (int level : {9998, 3}) {
+        SCOPED_TRACE("test level " + std::to_string(level));
+        testing::TestWorld own(files.config());
+        LogCapture capture;
+        Prefs::setInt("OpenLevelTest", 1);
+        Prefs::setInt("OpenLevel", level);
+        ActionLog ownLog;
+        testing::EventRecorder events(ownLog);
+        testing::GameScene scene = testing::BuildGameScene(ownLog);
+        EXPECT_EQ(scene.controller->gameStatus(), GameState::Map);
+        EXPECT_TRUE(scene.map->activeSelf());
+        EXPECT_FALSE(scene.level->activeSelf());
+        EXPECT_EQ(std::count(ownLog.begin(), ownLog.end(), "OnMapState"), 1);
+        EXPECT_EQ(Prefs::getInt("OpenLevelTest"), 0);
+        EXPECT_GE(capture.count(LogLevel::Error), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Requests, LevelTestRequest,
     ::testing::Values(LevelTestCase{"Plain", false, false, GameState::PrepareGame, 0},
@@ -223,26 +246,27 @@ namespace orv {
 namespace {
 
 // Counts the idle hint sequences alive: a stopped sequence's frame goes, and its guard with it.
+// The count is shared, since the last sequence outlives the test body until the world goes.
 struct AliveGuard {
-    explicit AliveGuard(int* alive) : alive_(alive) { ++*alive_; }
+    explicit AliveGuard(std::shared_ptr<int> alive) : alive_(std::move(alive)) { ++*alive_; }
     ~AliveGuard() { --*alive_; }
     AliveGuard(const AliveGuard&) = delete;
     AliveGuard& operator=(const AliveGuard&) = delete;
-    int* alive_;
+    std::shared_ptr<int> alive_;
 };
 
-Routine CountedIdleHint(int* alive) {
-    AliveGuard guard(alive);
+Routine CountedIdleHint(std::shared_ptr<int> alive) {
+    AliveGuard guard(std::move(alive));
     co_await wait(1000);
 }
 
 TEST_F(GameStatesTest, EnteringWaitForPopupAgainLeavesExactlyOneIdleHintRunning) {
-    int alive = 0;
-    scene.controller->hooks.idleHint = [&alive] { return CountedIdleHint(&alive); };
+    auto alive = std::make_shared<int>(0);
+    scene.controller->hooks.idleHint = [alive] { return CountedIdleHint(alive); };
     for (int i = 0; i < 3; ++i) {
         scene.controller->gameStatus(GameState::WaitForPopup);
         world.frame();
-        EXPECT_EQ(alive, 1) << "after entry " << i + 1;
+        EXPECT_EQ(*alive, 1) << "after entry " << i + 1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "board/item.h"
 #include "core/level_flow.h"
 #include "core/win_sequence.h"
+#include "match/item_destruction.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "winlose_scene.h"
@@ -121,13 +122,11 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
 
 TEST(WinSequenceTest, StartsTheCountOfWinConversionsAgainForEveryLevel) {
     WinScene scene;
-    int resets = 0;
-    LevelFlowHooks::current().resetWinConversions = [&] { ++resets; };
+    ItemDestruction::finishBonusCounter = 7;  // as an earlier level's win animations left it
     scene.level().limit = 0;
     scene.state(GameState::PreWinAnimations);
+    EXPECT_EQ(ItemDestruction::finishBonusCounter, 0);
     ASSERT_TRUE(scene.runToWin());
-    LevelFlowHooks::current().resetWinConversions = {};
-    EXPECT_EQ(resets, 1);
 }
 
 // ---- The stored result ----

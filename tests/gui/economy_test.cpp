@@ -101,7 +101,8 @@ TEST_P(Regeneration, CountsTheTimeAwayAgainstTheMissingLives) {
 INSTANTIATE_TEST_SUITE_P(Away, Regeneration,
                          ::testing::Values(AwayCase{"FortyMinutesWithThreeOfFive", 40 * 60, 3, 0, 5, 0},
                                            AwayCase{"TenMinutesWithFourOfFive", 10 * 60, 4, 700, 4, 100},
-                                           AwayCase{"JustUnderTwoPeriodsGivesOneLife", 1919, 3, 0, 4, 960}),
+                                           AwayCase{"JustUnderTwoPeriodsGivesOneLife", 1919, 3, 0, 4, 960},
+                                           AwayCase{"ExitDateAfterNow", -3600, 4, 700, 4, 700}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Regeneration, TheTimerRunsOnAndGivesALifeAtOneSecond) {

@@ -10,7 +10,7 @@
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
 #include "gui/pre_failed.h"
-#include "gui/shops.h"
+#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/animation.h"

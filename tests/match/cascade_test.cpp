@@ -11,7 +11,9 @@
 #include "board/square.h"
 #include "match/combine_manager.h"
 #include "match/matches_around.h"
+#include "match/special_effects.h"
 #include "match/square_refill.h"
+#include "match/swap_input.h"
 #include "platform/random.h"
 #include "cascade_scene.h"
 
@@ -164,6 +166,31 @@ TEST(Spawner, DrawsFollowTheChancesAndNeverRepeatASpecial) {
     EXPECT_EQ(repeats, 0);
     EXPECT_GT(specials, 400);
     EXPECT_LT(specials, 1600);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The player's swap through the real input path: its lines go through the destruction queue, the
+// cascade runs once and the move ends once with a board at rest and no match.
+TEST(Cascade, APlayersSwapRunsOneCascadeToRest) {
+    CascadeScene s(kOpen6, {"1 2 0 3 4 1", "0 0 2 4 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
+    SpecialEffects::install();
+    Item* dragged = s.item(2, 0);
+    s.controller->DragBlocked(false);
+    SwapInput::SwitchDirection(*dragged, {0, 0.5f});  // the finger moved down
+    ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+    s.tw.runFor(0.5);
+    EXPECT_EQ(s.cascade->loopsStarted, 1);
+    EXPECT_EQ(s.turnEnds, 1);
+    EXPECT_EQ(s.checkWinLoseCalls, 1);
+    EXPECT_EQ(LevelManager::Score % 10, 0);
+    EXPECT_GE(LevelManager::Score, 30);
+    EXPECT_TRUE(CombineManager::Current().GetCombines(s.board()).empty()) << s.fixture->dump();
+    EXPECT_TRUE(boardFull(s)) << s.fixture->dump();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "board/item.h"
 #include "match/board_queries.h"
 #include "match/combine_manager.h"
+#include "match/match_cycle.h"
 #include "match/matches_around.h"
 #include "cascade_scene.h"
 #include "support/board_fixture.h"
@@ -139,6 +140,30 @@ TEST(BoardQueries, TheBlockAboutACornerRepeatsTheCorner) {
     std::vector<Item*> nine = BoardQueries::GetItemsAround9(s.square(1, 1));
     ASSERT_EQ(nine.size(), 10u);
     EXPECT_EQ(nine.back(), s.item(1, 1));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The board's clean-up at build time asks the match finder what to recolour; it ends with no
+// line left, whatever the drawn colours were.
+TEST(InitialCleanup, TheMatchFinderLeavesNoLine) {
+    for (unsigned seed : {3u, 4u, 5u}) {
+        WorldConfig config;
+        config.seed = seed;
+        TestWorld tw(config);
+        InstallMatchCycle();
+        testing::BoardFixtureOptions options;
+        options.cleanup = true;
+        options.colorLimit = 3;
+        BoardFixture f({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."}, {}, options);
+        ASSERT_TRUE(tw.runUntil([&] { return f.stand().cleanupsDone > 0; }, 10));
+        CombineManager cm;
+        EXPECT_TRUE(cm.GetCombines(f.board()).empty()) << f.dump();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "board/board_cells.h"
+#include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
 #include "match/possible_moves.h"
 #include "moves_boards.h"
@@ -98,6 +100,42 @@ TEST(MovesSearch, FastSearchAnswersAsTheSearchOrderOnBoardsWithBlockersAndSpecia
         SequenceSkip a(static_cast<unsigned>(n)), b(static_cast<unsigned>(n));
         expectSame(PossibleMoves::find(g, colours, &a), OrderedMoveSearch::find(g, colours, &b),
                    "board " + std::to_string(n) + " with skipped colours");
+        if (HasFailure()) return;
+    }
+}
+
+// The board's cell view read into the search's grid (reusing one grid across boards of different
+// sizes, as a search does) gives the same answers as the grid itself; during a tutorial only the
+// designer pieces count for colours.
+TEST(MovesSearch, SearchingTheBoardsCellViewGivesTheSameAnswers) {
+    std::mt19937 gen(77);
+    MoveGrid reused;
+    for (int n = 0; n < 3000; ++n) {
+        MoveGrid g = randomGrid(gen);
+        BoardCells cells;
+        cells.clear(g.rows, g.cols);
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.cols; ++c) {
+                const auto from = static_cast<std::size_t>(g.index(c, r));
+                const auto to = static_cast<std::size_t>(cells.index(c, r));
+                cells.color[to] = g.color[from];
+                cells.piece[to] = g.piece[from];
+                cells.square[to] = g.square[from];
+                if ((c + r) % 3 == 0) cells.square[to] |= BoardCells::SquareTutorial;
+            }
+        MoveGridReader::read(cells, false, reused);
+        const PossibleMove plain = OrderedMoveSearch::find(g, 6);
+        expectSame(PossibleMoves::find(reused, 6), plain, "board " + std::to_string(n));
+        expectSame(PossibleMoves::find(cells, false, 6), plain, "cells of board " + std::to_string(n));
+        // Tutorial: pieces off the designer squares take no part in colour lines.
+        MoveGrid tutorial = g;
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.cols; ++c)
+                if ((c + r) % 3 != 0) tutorial.piece[static_cast<std::size_t>(g.index(c, r))] &= ~PieceMatchable;
+        MoveGridReader::read(cells, true, reused);
+        const PossibleMove inTutorial = OrderedMoveSearch::find(tutorial, 6);
+        expectSame(PossibleMoves::find(reused, 6), inTutorial, "tutorial board " + std::to_string(n));
+        expectSame(PossibleMoves::find(cells, true, 6), inTutorial, "cells of tutorial board " + std::to_string(n));
         if (HasFailure()) return;
     }
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "board/level_data.h"
 #include "board/level_format.h"
+#include "board/target_counter.h"
 #include "match/marmalade_flight.h"
 #include "platform/world.h"
 #include "special_scene.h"
@@ -320,6 +322,46 @@ TEST(SpecialEffects, MarmaladeFlightPrefersASpecialPieceAtAlmostTheSameDistance)
     fly.FindTarget();
     // Two squares away (2.4 units) less the package's 3 beats the piece right under the flight.
     EXPECT_EQ(fly.targetItem.get(), s.fixture.item(2, 0));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// On a level whose first target is a kind of square, flights go for the pieces on such squares.
+TEST(SpecialEffects, MarmaladeFlightGoesForPiecesOnTheLevelsTargetSquares) {
+    SpecialScene s({". . . . .", ". . . . J"}, {"0 1 2 3 4", "1 2 3 4 0"});
+    TargetCounter stars;
+    stars.targetLevel.name = "Stars";
+    TargetCounter jelly;
+    jelly.targetLevel.name = "Jelly";
+    jelly.targetLevel.prefabs = {"JellyBlock"};
+    s.fixture.level().TargetCounters = {stars, jelly};
+    GameObject& obj = GameObject::create("MarmaladeFly");
+    auto& fly = obj.addComponent<MarmaladeFly>();
+    fly.board = &s.fixture.board();
+    obj.transform().setPosition(s.fixture.square(0, 0).worldPosition());
+    fly.FindTarget();
+    EXPECT_EQ(fly.targetItem.get(), s.fixture.item(4, 1));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A colour bomb swapped on jelly spreads jelly under every piece its clear takes.
+TEST(SpecialEffects, AColourBombOnJellySpreadsItUnderThePiecesItClears) {
+    SpecialScene s({"J . . .", ". . . .", ". . . ."}, {"M 2 1 3", "1 0 2 0", "2 3 0 1"});
+    Item* bomb = s.fixture.item(0, 0);
+    bomb->Check(bomb, s.fixture.item(1, 0));
+    s.world.runFor(2);
+    for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}})
+        EXPECT_EQ(s.fixture.square(c, r).GetTopType(), SquareTypes::JellyBlock) << c << "," << r;
+    EXPECT_NE(s.fixture.square(3, 0).GetTopType(), SquareTypes::JellyBlock);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A single board with the special pieces' effects installed and a small destruction step of its
-// own (a destroyed piece runs its kind's effect at once, a plain piece leaves its square), so that
-// effects chain as in play. Boards are written and compared as piece rows: a digit is a plain
+// own (a destroyed piece runs its kind's effect at once, a plain piece leaves its square) and the
+// match cycle's blocker destruction, so that effects chain as in play. Boards are written and compared as piece rows: a digit is a plain
 // piece of that colour, V/H/P/L + colour a striped, package or marmalade piece, M a colour bomb,
 // "." no piece.
 #pragma once
@@ -11,6 +11,7 @@
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/item_kinds.h"
+#include "match/block_destruction.h"
 #include "match/special_effects.h"
 #include "support/board_fixture.h"
 #include "support/test_world.h"
@@ -39,6 +40,7 @@ public:
     SpecialScene(std::vector<std::string> cells, std::vector<std::string> pieces, BoardFixtureOptions options = {})
         : fixture(std::move(cells), std::move(pieces), options) {
         SpecialEffects::install();
+        ItemHooks::current().destroyBlock = [](Square& sq) { BlockDestruction::DestroyBlock(sq, false); };
         ItemHooks::current().destroyItem = [this](Item& it, bool, bool, Item* by, bool) {
             if (!it.gameObject().activeInHierarchy() || it.destroying) return;
             Square* sq = it.square.get();

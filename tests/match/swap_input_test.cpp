@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "board/square.h"
+#include "board/item_hooks.h"
 #include "core/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
+#include "platform/time.h"
 #include "moves_scene.h"
 
 namespace orv {
@@ -176,6 +178,58 @@ TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
     EXPECT_TRUE(made->currentType == ItemsTypes::VERTICAL_STRIPED || made->currentType == ItemsTypes::HORIZONTAL_STRIPED)
         << static_cast<int>(made->currentType) << "\n" << s.fixture.dump();
     EXPECT_EQ(made->color(), 0);
+    EXPECT_FALSE(s.lm->DragBlocked());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(SwapInput, DeveloperKeysAndTheTimeScaleOfPlay) {
+    PlayScene s(kCells3, {"0 1 2", "1 2 0", "2 0 1"});
+    s.lm->DebugSettings.enableHotkeys = true;
+    s.lm->DebugSettings.TimeScaleItems = 2;
+    s.lm->DebugSettings.TimeScaleUI = 1;
+    s.play();
+    s.world.frame();
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    s.world.world.input().keyDown(s.lm->DebugSettings.Lose);
+    s.world.frame();
+    EXPECT_EQ(s.fixture.level().limit, 1);
+    s.world.world.input().keyUp(s.lm->DebugSettings.Lose);
+    s.world.world.input().keyDown(s.lm->DebugSettings.Regen);
+    s.world.frame();
+    EXPECT_EQ(s.regeneration->wordsShown, 1);
+    s.world.frame();
+    EXPECT_EQ(Time::timeScale(), 1.0f);  // regenerating: the interface's scale
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// With the whole match cycle, two striped pieces swapped by the player clear the dragged piece's
+// row and column, and the board refills and settles.
+TEST(SwapInputInPlay, TwoStripedPiecesSwappedClearARowAndAColumn) {
+    PlayScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"0 1 2 3", "1 V2 H3 0", "2 3 0 1", "3 0 1 2"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    int destroyed = 0;
+    auto& destroyItem = ItemHooks::current().destroyItem;
+    auto real = destroyItem;
+    destroyItem = [&destroyed, real](Item& it, bool a, bool b, Item* by, bool c) {
+        if (!it.destroying && it.gameObject().activeInHierarchy()) ++destroyed;
+        real(it, a, b, by, c);
+    };
+    s.play();
+    s.drag(2, 1, {-0.5f, 0});  // the horizontal one goes left onto the vertical one's square
+    s.world.runFor(5);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_GE(destroyed, 5);  // the dragged piece's row and column but the two striped pieces themselves
     EXPECT_FALSE(s.lm->DragBlocked());
 }
 

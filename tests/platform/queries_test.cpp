@@ -81,7 +81,17 @@ TEST(Input, InjectedPressAndReleaseShowOnTheirFrames) {
     EXPECT_FALSE(in.getMouseButtonDown());
     EXPECT_TRUE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getKeyDown(Key::Escape));
+    EXPECT_TRUE(in.getKey(Key::Escape));
     EXPECT_EQ(in.mousePosition(), Vec2(110, 200));
+    in.keyUp(Key::Escape);
+    tw.frame();
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
+    EXPECT_FALSE(in.getKey(Key::Escape));
+    in.keyDown(Key::Escape);
+    in.keyUp(Key::Escape);
+    tw.frame();
+    EXPECT_TRUE(in.getKeyDown(Key::Escape)) << "a tap between two frames shows as both";
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
     tw.frame();
     EXPECT_FALSE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getMouseButton());

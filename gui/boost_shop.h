@@ -1,6 +1,5 @@
-// The shops around the economy: the life shop (refill price), the gem shop's pack list and the
-// boost shop, which shows one boost product and buys it through the menu controller on the same
-// popup.
+// The boost shop: shows one boost product (its picture, name, description, count and price) and
+// buys it through the menu controller on the same popup. A boost button with none owned opens it.
 #pragma once
 
 #include <functional>
@@ -13,20 +12,6 @@
 #include "platform/render.h"
 
 namespace orv {
-
-class LifeShop : public Component {
-public:
-    int CostIfRefill = 12;
-
-protected:
-    void onEnable() override;
-};
-
-// The gem shop's packs, in the order of the level controller's gem products.
-class FondelliPacks : public Component {
-public:
-    std::vector<Handle<GameObject>> packs;
-};
 
 struct BoostProduct {
     BoostType boostType = BoostType::None;
@@ -59,8 +44,5 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
-
-// The integer a label shows, after removing `drop` (e.g. "x"): nothing when it is not a number.
-[[nodiscard]] bool labelNumber(const GameObject* label, const std::string& drop, int& out);
 
 }  // namespace orv

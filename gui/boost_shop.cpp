@@ -1,10 +1,8 @@
-#include "gui/shops.h"
-
-#include <charconv>
+#include "gui/boost_shop.h"
 
 #include "core/level_manager.h"
 #include "gui/animation_event_manager.h"
-#include "platform/log.h"
+#include "gui/label_number.h"
 
 namespace orv {
 
@@ -16,32 +14,6 @@ void setText(GameObject* obj, const std::string& text) {
 }
 
 }  // namespace
-
-bool labelNumber(const GameObject* label, const std::string& drop, int& out) {
-    if (!label) return false;
-    auto* text = label->getComponent<UIText>();
-    if (!text) return false;
-    std::string s = text->text;
-    if (!drop.empty())
-        for (auto at = s.find(drop); at != std::string::npos; at = s.find(drop)) s.erase(at, drop.size());
-    auto first = s.find_first_not_of(' ');
-    auto last = s.find_last_not_of(' ');
-    if (first == std::string::npos) return false;
-    const char* begin = s.data() + first;
-    const char* end = s.data() + last + 1;
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    if (ec != std::errc() || ptr != end) {
-        Log::errorf("\"{}\" on \"{}\" is not a number", text->text, label->name);
-        return false;
-    }
-    return true;
-}
-
-void LifeShop::onEnable() {
-    setText(gameObject().find("Image/Buttons/BuyLife/Price"), std::to_string(CostIfRefill));
-    if (LevelManager::THIS && !LevelManager::THIS->enableInApps)
-        if (GameObject* buy = gameObject().find("Image/Buttons/BuyLife")) buy->setActive(false);
-}
 
 void BoostShop::SetBoost(const BoostProduct& product, std::function<void()> onBought) {
     boostType = product.boostType;
