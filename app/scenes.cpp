@@ -16,6 +16,8 @@
 #include "core/map_selection.h"
 #include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
+#include "match/match_cycle.h"
+#include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"
@@ -201,6 +203,8 @@ void buildGame(Scene&) {
     controller.FieldsParent = level.find("FieldsParent");
     controller.orientationGameCameraHandle = layout;
     controller.mapCamera = scroll;
+    InstallMatchCycle();
+    MovesInstaller::install(controller);
     installLevelFlow(controller);
     cameraObject.setActive(true);
 }

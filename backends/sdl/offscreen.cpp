@@ -9,7 +9,10 @@
 
 namespace orv {
 
-Offscreen::Offscreen(int width, int height, RenderSettings settings) {
+Offscreen::Offscreen(int width, int height, RenderSettings settings)
+    : Offscreen(width, height, width, height, std::move(settings)) {}
+
+Offscreen::Offscreen(int width, int height, int logicalWidth, int logicalHeight, RenderSettings settings) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(fmt::format("Cannot make a {}x{} screen: {}", width, height, SDL_GetError()));
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
@@ -17,6 +20,7 @@ Offscreen::Offscreen(int width, int height, RenderSettings settings) {
         SDL_FreeSurface(surface_);
         throw std::runtime_error(fmt::format("Cannot draw off screen: {}", SDL_GetError()));
     }
+    if (logicalWidth != width || logicalHeight != height) SDL_RenderSetLogicalSize(sdl_, logicalWidth, logicalHeight);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, std::move(settings));
 }
 

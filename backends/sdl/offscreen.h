@@ -17,6 +17,9 @@ class Offscreen {
 public:
     // A `width` x `height` screen. Throws std::runtime_error when SDL cannot make one.
     Offscreen(int width, int height, RenderSettings settings = {});
+    // A screen of `width` x `height` pixels showing a logical screen of another size, scaled to fit
+    // as a window of that size would show it.
+    Offscreen(int width, int height, int logicalWidth, int logicalHeight, RenderSettings settings = {});
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;

@@ -215,6 +215,23 @@ TEST(Screenshot, UnknownSpriteIsAMagentaBoxAndIsReportedOnce) {
     EXPECT_EQ(reports, 1);
 }
 
+TEST(Screenshot, SmallerScreenShowsTheWholeLogicalScreenScaled) {
+    testing::TestWorld tw{smallScreen()};
+    Offscreen half(kW / 2, kH / 2, kW, kH);  // as a window half the logical size shows it
+    GameObject& cam = GameObject::create("Main Camera");
+    cam.transform().localPosition = {0, 0, -10};
+    cam.addComponent<Camera>().backgroundColor = kBackground;
+    GameObject& piece = GameObject::create("Piece");
+    piece.transform().localPosition = {2, 0, 0};  // 32 logical pixels right of the centre
+    auto& s = piece.addComponent<SpriteRenderer>();
+    s.sprite = "item/0";
+    s.size = {1.5f, 1.5f};
+    tw.frame();
+    half.draw(tw.world);
+    EXPECT_TRUE(reddish(half.pixel(22 + 16, 40)));
+    EXPECT_TRUE(near(half.pixel(22, 40), kBackground));
+}
+
 TEST(Screenshot, TextIsDrawnWithTheFont) {
     Screen s;
     ASSERT_TRUE(std::filesystem::exists(RenderSettings{}.fontPath)) << "the font package is not installed";
