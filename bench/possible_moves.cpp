@@ -49,7 +49,7 @@ void run(benchmark::State& state, Search search) {
 void BM_Fast(benchmark::State& state) {
     run(state, [](const MoveGrid& g) { return orv::PossibleMoves::find(g, 6); });
 }
-// As in play: the board's cell view read into the search's grid, then the search.
+// As in play: the search reads the board's cell view.
 void BM_FromBoardCells(benchmark::State& state) {
     const auto grids = boards(static_cast<int>(state.range(0)), state.range(1) != 0);
     std::vector<orv::BoardCells> set;
@@ -67,10 +67,8 @@ void BM_FromBoardCells(benchmark::State& state) {
         set.push_back(c);
     }
     std::size_t i = 0;
-    MoveGrid grid;
     for (auto _ : state) {
-        orv::MoveGridReader::read(set[i], false, grid);
-        auto move = orv::PossibleMoves::find(grid, 6);
+        auto move = orv::PossibleMoves::find(set[i], false, 6);
         benchmark::DoNotOptimize(move);
         if (++i == set.size()) i = 0;
     }

@@ -1,5 +1,6 @@
 #include "match/ai.h"
 
+#include "board/board_cells.h"
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
@@ -75,13 +76,13 @@ Routine AI::CheckPossibleCombines() {
     if (board) {
         maxRow = board->maxRows();
         maxCol = board->maxCols();
-        MoveGridReader::read(board->SyncCells(), lm->gameStatus() == GameState::Tutorial, grid_);
-        const MoveGrid& grid = grid_;
+        const bool tutorial = lm->gameStatus() == GameState::Tutorial;
+        const BoardCells& cells = board->SyncCells();
         RandomSkip skip;
-        PossibleMove move = PossibleMoves::find(grid, board->colorLimit(), changeTipAI ? &skip : nullptr);
+        PossibleMove move = PossibleMoves::find(cells, tutorial, board->colorLimit(), changeTipAI ? &skip : nullptr);
         // Skipping colours only varies the hint: a board is not out of moves because the colour
         // that has one was skipped.
-        if (!move && changeTipAI) move = PossibleMoves::find(grid, board->colorLimit());
+        if (!move && changeTipAI) move = PossibleMoves::find(cells, tutorial, board->colorLimit());
         vDirection = Vec3{};
         if (move) {
             lastMove = move;
@@ -96,7 +97,8 @@ Routine AI::CheckPossibleCombines() {
         }
         // No colour has a move: a colour bomb next to any piece can still be swapped.
         if (!gotTip) {
-            const PossibleMove bomb = OrderedMoveSearch::multicolorFallback(grid);
+            MoveGridReader::read(cells, tutorial, grid_);
+            const PossibleMove bomb = OrderedMoveSearch::multicolorFallback(grid_);
             if (bomb) {
                 lastMove = bomb;
                 std::vector<Item*> pieces{pieceAt(*board, bomb.pieces[0]), pieceAt(*board, bomb.pieces[1])};

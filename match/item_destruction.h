@@ -13,8 +13,8 @@ class Item;
 
 class ItemDestruction {
 public:
-    // Special pieces made from pending kinds during the win animations, in the whole process; the
-    // fifth and later are dropped.
+    // Pending kinds met during the win animations; the fifth and later are dropped. The win
+    // sequence starts it again for each level.
     static thread_local int finishBonusCounter;
 
     static void DestroyItem(Item& item, bool showScore, bool particles, Item* explodedItem, bool explEffect);

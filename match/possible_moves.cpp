@@ -1,8 +1,12 @@
 #include "match/possible_moves.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
+#include "board/board_cells.h"
+#include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
 
 #if defined(__SSE2__)
@@ -42,10 +46,15 @@ inline int lowestBit(Bits b) {
 struct Boards {
     Bits matchable = 0;  // pieces that take part in colour lines
     Bits out = 0, in = 0, present = 0;
-    Bits rLeft = 0, rRight = 0, rUp = 0, rDown = 0;
-    Bits pairStarter = 0, partner = 0, partnerUsable = 0;
+    // Only meaningful when `separated` / `special` say so (left unset otherwise: a search on a
+    // plain board never reads them).
+    Bits rLeft, rRight, rUp, rDown;
+    Bits pairStarter, partner, partnerUsable;
     bool separated = false;  // some square has a separator
     bool special = false;    // some square holds a special piece
+
+    void clearSeparators() { rLeft = rRight = rUp = rDown = 0; }
+    void clearSpecials() { pairStarter = partner = partnerUsable = 0; }
 };
 
 constexpr int kChunks = 8;  // 128 squares, 16 at a time
@@ -115,6 +124,8 @@ void build(const MoveGrid& g, Boards& b) {
     b.in = flagsSet(square, SquareCanGoInto);
     b.present = flagsSet(piece, PiecePresent);
     b.separated = anyFlag(square, RestrictLeft | RestrictRight | RestrictUp | RestrictDown);
+    b.clearSeparators();
+    b.clearSpecials();
     if (b.separated) {
         b.rLeft = flagsSet(square, RestrictLeft);
         b.rRight = flagsSet(square, RestrictRight);
@@ -226,27 +237,128 @@ Bits specialPairs(const Boards& b, Bits targets) {
     return b.pairStarter & targets & (okB | (~candB & (okT | (~candT & (okL | (~candL & okR))))));
 }
 
+// Where the search reads the board from: the search's own grid, 16 squares at a time.
+struct GridSource {
+    const MoveGrid& g;
+    void build(Boards& b) const { orv::build(g, b); }
+    [[nodiscard]] Bits colour(const Boards& b, int k) const { return colourBoard(g, b, k); }
+    [[nodiscard]] const MoveGrid& around(int) const { return g; }
+};
+
+#if defined(__SSE2__)
+// Or the board's own cell view, row by row (its rows have no guard squares). The ordered tests
+// that name the move only look two rows about the target, so only those rows are copied for them.
 template <int S>
-PossibleMove search(const MoveGrid& g, int colourCount, ColourSkip* skip) {
+struct CellsSource {
+    static constexpr int kRows = std::min(MoveGrid::kMaxSide, 16 * kChunks / S);
+    const BoardCells& cells;
+    bool tutorial;
+
+    CellsSource(const BoardCells& c, bool t) : cells(c), tutorial(t) {}
+
+    static __m128i load(const void* p) {
+        __m128i v;
+        std::memcpy(&v, p, 16);
+        return v;
+    }
+    static std::uint32_t mask(__m128i bytes, std::uint8_t flags) {
+        const __m128i f = _mm_set1_epi8(static_cast<char>(flags));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, f), f)));
+    }
+    void build(Boards& b) {
+        const std::uint32_t width = (1u << cells.cols) - 1;
+        std::uint32_t separators = 0, specials = 0;
+#pragma GCC unroll 16
+        for (int r = 0; r < kRows; ++r) {
+            if (r >= cells.rows) break;
+            const auto at = static_cast<std::size_t>(r * cells.cols);
+            const __m128i piece = load(&cells.piece[at]), square = load(&cells.square[at]);
+            const int shift = r * S;
+            auto put = [shift](Bits& board, std::uint32_t m) { board |= static_cast<Bits>(m) << shift; };
+            std::uint32_t matchable = mask(piece, PiecePresent | PieceMatchable) & width;
+            if (tutorial) matchable &= mask(square, BoardCells::SquareTutorial);
+            const std::uint32_t out = mask(square, SquareCanGoOut) & width;
+            put(b.matchable, matchable);
+            put(b.out, out);
+            put(b.in, mask(square, SquareCanGoInto) & width);
+            put(b.present, mask(piece, PiecePresent) & width);
+            const std::uint32_t rl = mask(square, RestrictLeft) & width, rr = mask(square, RestrictRight) & width;
+            const std::uint32_t ru = mask(square, RestrictUp) & width, rd = mask(square, RestrictDown) & width;
+            if (rl | rr | ru | rd) {
+                if (!separators) b.clearSeparators();
+                separators |= rl | rr | ru | rd;
+                put(b.rLeft, rl);
+                put(b.rRight, rr);
+                put(b.rUp, ru);
+                put(b.rDown, rd);
+            }
+            if (const std::uint32_t sp = mask(piece, PiecePresent | PieceSpecial) & width) {
+                if (!specials) b.clearSpecials();
+                specials |= sp;
+                put(b.pairStarter, mask(piece, PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus) & width);
+                put(b.partner, mask(piece, PiecePresent | PieceSpecial | PieceWithBonus) & width);
+                put(b.partnerUsable, mask(piece, PiecePresent | PieceCombinable) & out);
+            }
+        }
+        b.separated = separators != 0;
+        b.special = specials != 0;
+        if (!b.separated) b.clearSeparators();
+    }
+    [[nodiscard]] Bits colour(const Boards& b, int k) const {
+        const __m128i key = _mm_set1_epi8(static_cast<char>(k));
+        const std::uint32_t width = (1u << cells.cols) - 1;
+        Bits c = 0;
+        // A loop of a fixed count, so that each row's shift is a constant.
+#pragma GCC unroll 16
+        for (int r = 0; r < kRows; ++r)
+            if (r < cells.rows)
+                c |= static_cast<Bits>(static_cast<std::uint32_t>(_mm_movemask_epi8(
+                                       _mm_cmpeq_epi8(load(&cells.color[static_cast<std::size_t>(r * cells.cols)]), key))) &
+                                   width)
+                 << (r * S);
+        return c & b.matchable;
+    }
+    [[nodiscard]] const MoveGrid& around(int row) const {
+        thread_local MoveGrid scratch;
+        if (scratch.rows != cells.rows || scratch.cols != cells.cols) scratch = MoveGrid(cells.rows, cells.cols);
+        for (int r = std::max(0, row - 2); r <= std::min(cells.rows - 1, row + 2); ++r) {
+            const auto from = static_cast<std::size_t>(r * cells.cols);
+            const auto to = static_cast<std::size_t>(scratch.index(0, r));
+            std::memcpy(&scratch.color[to], &cells.color[from], 16);
+            std::memcpy(&scratch.piece[to], &cells.piece[from], 16);
+            std::memcpy(&scratch.square[to], &cells.square[from], 16);
+            if (tutorial)
+                for (int c = 0; c < cells.cols; ++c)
+                    if (!(cells.square[from + static_cast<std::size_t>(c)] & BoardCells::SquareTutorial))
+                        scratch.piece[to + static_cast<std::size_t>(c)] &= static_cast<std::uint8_t>(~PieceMatchable);
+        }
+        return scratch;
+    }
+};
+#endif
+
+template <int S, class Source>
+PossibleMove search(Source& source, int rows, int cols, int colourCount, ColourSkip* skip) {
     Boards b;
-    build(g, b);
+    source.build(b);
     // Squares a move may go into: holding a piece, letting pieces in and out.
     const Bits targets = b.present & b.out & b.in;
     const Bits pairs = b.special ? specialPairs<S>(b, targets) : 0;
 
     for (int k = 0; k < colourCount; ++k) {
         if (skip && skip->skip()) continue;
-        const Bits c = colourBoard(g, b, k);
+        const Bits c = source.colour(b, k);
         const Bits found = b.separated ? movesOfColour<S, true>(b, c, targets, pairs)
                                        : movesOfColour<S, false>(b, c, targets, pairs);
         if (!found) continue;
         Bits firstColumn = 0;
-        for (int row = 0; row < g.rows; ++row) firstColumn |= static_cast<Bits>(1) << (row * S);
-        for (int col = 0; col < g.cols; ++col)
+        for (int row = 0; row < rows; ++row) firstColumn |= static_cast<Bits>(1) << (row * S);
+        for (int col = 0; col < cols; ++col)
             if (Bits hit = found & (firstColumn << col)) {
                 const int bit = lowestBit(hit);
                 const Bits one = static_cast<Bits>(1) << bit;
                 const int row = (bit - col) / S;
+                const MoveGrid& g = source.around(row);
                 return b.separated ? describe<S, true>(g, b, c, pairs, k, col, row, one)
                                    : describe<S, false>(g, b, c, pairs, k, col, row, one);
             }
@@ -254,20 +366,53 @@ PossibleMove search(const MoveGrid& g, int colourCount, ColourSkip* skip) {
     return {};
 }
 
+template <int S>
+PossibleMove searchGrid(const MoveGrid& g, int colourCount, ColourSkip* skip) {
+    GridSource source{g};
+    return search<S>(source, g.rows, g.cols, colourCount, skip);
+}
+
+#if defined(__SSE2__)
+template <int S>
+PossibleMove searchCells(const BoardCells& cells, bool tutorial, int colourCount, ColourSkip* skip) {
+    CellsSource<S> source(cells, tutorial);
+    return search<S>(source, cells.rows, cells.cols, colourCount, skip);
+}
+#endif
+
 using SearchFn = PossibleMove (*)(const MoveGrid&, int, ColourSkip*);
 
 template <int... I>
 constexpr auto searchTable(std::integer_sequence<int, I...>) {
-    return std::array<SearchFn, sizeof...(I)>{&search<kMinStride + I>...};
+    return std::array<SearchFn, sizeof...(I)>{&searchGrid<kMinStride + I>...};
 }
 
 constexpr auto kSearches = searchTable(std::make_integer_sequence<int, kMaxStride - kMinStride + 1>{});
+
+#if defined(__SSE2__)
+using CellsFn = PossibleMove (*)(const BoardCells&, bool, int, ColourSkip*);
+
+template <int... I>
+constexpr auto cellsTable(std::integer_sequence<int, I...>) {
+    return std::array<CellsFn, sizeof...(I)>{&searchCells<kMinStride + I>...};
+}
+
+constexpr auto kCellSearches = cellsTable(std::make_integer_sequence<int, kMaxStride - kMinStride + 1>{});
+#endif
 
 }  // namespace
 
 bool PossibleMoves::fits(int rows, int cols) {
     return rows >= 1 && cols >= 1 && cols + 2 <= kMaxStride && rows <= MoveGrid::kMaxSide &&
            rows * (cols + 2) <= 16 * kChunks;
+}
+
+PossibleMove PossibleMoves::find(const BoardCells& cells, bool tutorial, int colourCount, ColourSkip* skip) {
+#if defined(__SSE2__)
+    if (fits(cells.rows, cells.cols) && colourCount > 0)
+        return kCellSearches[static_cast<std::size_t>(cells.cols + 2 - kMinStride)](cells, tutorial, colourCount, skip);
+#endif
+    return find(MoveGridReader::read(cells, tutorial), colourCount, skip);
 }
 
 PossibleMove PossibleMoves::find(const MoveGrid& g, int colourCount, ColourSkip* skip) {

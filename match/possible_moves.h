@@ -9,10 +9,16 @@
 
 namespace orv {
 
+struct BoardCells;
+
 class PossibleMoves {
 public:
     // The first move in the search order for colours 0 .. colourCount - 1, or none.
     [[nodiscard]] static PossibleMove find(const MoveGrid& g, int colourCount, ColourSkip* skip = nullptr);
+    // The same straight from the board's cell view (as play does); during a tutorial only designer
+    // pieces count for colours.
+    [[nodiscard]] static PossibleMove find(const BoardCells& cells, bool tutorial, int colourCount,
+                                           ColourSkip* skip = nullptr);
 
     // Whether boards of this size fit the bit boards (otherwise the plain search answers).
     [[nodiscard]] static bool fits(int rows, int cols);

@@ -9,6 +9,7 @@
 #include "board/square.h"
 #include "match/block_destruction.h"
 #include "match/destroying_pipeline.h"
+#include "match/item_destruction.h"
 #include "platform/render.h"
 #include "cascade_scene.h"
 
@@ -104,6 +105,50 @@ TEST_P(ScorePopupsSwitch, TheScoreGrowsWhetherOrNotPopupsShow) {
 
 INSTANTIATE_TEST_SUITE_P(Switch, ScorePopupsSwitch, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "popups_on" : "popups_off"); });
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// During the win animations only four pending kinds become special pieces; the rest are dropped
+// and their pieces simply go.
+TEST(Destruction, WinAnimationsMakeAtMostFourSpecialPieces) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    ItemDestruction::finishBonusCounter = 0;
+    s.controller->gameStatus(GameState::PreWinAnimations);
+    std::vector<Item*> pieces;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 2; r < 4; ++r) pieces.push_back(s.item(c, r));
+    for (Item* it : pieces) {
+        it->NextType(ItemsTypes::HORIZONTAL_STRIPED);
+        it->DestroyItem(false, true, nullptr, false);
+    }
+    s.tw.runFor(3);
+    int striped = 0;
+    for (Item* it : s.board().GetItems()) striped += it->currentType == ItemsTypes::HORIZONTAL_STRIPED ? 1 : 0;
+    EXPECT_EQ(striped, 4);
+    EXPECT_EQ(ItemDestruction::finishBonusCounter, 8);
+}
+
+// A chain of three or more in one move shows one combo word and raises OnCombo once.
+TEST(Destruction, ALongChainEndsWithOneComboWord) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, kPieces);
+    int words = 0, combos = 0;
+    s.controller->gratzWords = {[&words](GameObject*) -> GameObject& {
+        ++words;
+        return GameObject::create("Gratz");
+    }};
+    EventSubscription sub(LevelManager::OnCombo, [&combos] { ++combos; });
+    FallingDown::FindMatches();
+    s.tw.frame();
+    s.controller->combo = 3;  // three matches found by the landings of this move
+    ASSERT_TRUE(s.runToRest());
+    EXPECT_EQ(words, 1);
+    EXPECT_EQ(combos, 1);
+    EXPECT_EQ(s.controller->combo, 0);
+}
 
 }  // namespace
 }  // namespace orv

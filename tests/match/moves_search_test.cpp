@@ -107,7 +107,7 @@ TEST(MovesSearch, FastSearchAnswersAsTheSearchOrderOnBoardsWithBlockersAndSpecia
 // The board's cell view read into the search's grid (reusing one grid across boards of different
 // sizes, as a search does) gives the same answers as the grid itself; during a tutorial only the
 // designer pieces count for colours.
-TEST(MovesSearch, ReadingTheBoardsCellViewGivesTheSameAnswers) {
+TEST(MovesSearch, SearchingTheBoardsCellViewGivesTheSameAnswers) {
     std::mt19937 gen(77);
     MoveGrid reused;
     for (int n = 0; n < 3000; ++n) {
@@ -124,15 +124,18 @@ TEST(MovesSearch, ReadingTheBoardsCellViewGivesTheSameAnswers) {
                 if ((c + r) % 3 == 0) cells.square[to] |= BoardCells::SquareTutorial;
             }
         MoveGridReader::read(cells, false, reused);
-        expectSame(PossibleMoves::find(reused, 6), OrderedMoveSearch::find(g, 6), "board " + std::to_string(n));
+        const PossibleMove plain = OrderedMoveSearch::find(g, 6);
+        expectSame(PossibleMoves::find(reused, 6), plain, "board " + std::to_string(n));
+        expectSame(PossibleMoves::find(cells, false, 6), plain, "cells of board " + std::to_string(n));
         // Tutorial: pieces off the designer squares take no part in colour lines.
         MoveGrid tutorial = g;
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c)
                 if ((c + r) % 3 != 0) tutorial.piece[static_cast<std::size_t>(g.index(c, r))] &= ~PieceMatchable;
         MoveGridReader::read(cells, true, reused);
-        expectSame(PossibleMoves::find(reused, 6), OrderedMoveSearch::find(tutorial, 6),
-                   "tutorial board " + std::to_string(n));
+        const PossibleMove inTutorial = OrderedMoveSearch::find(tutorial, 6);
+        expectSame(PossibleMoves::find(reused, 6), inTutorial, "tutorial board " + std::to_string(n));
+        expectSame(PossibleMoves::find(cells, true, 6), inTutorial, "cells of tutorial board " + std::to_string(n));
         if (HasFailure()) return;
     }
 }
