@@ -72,7 +72,10 @@ Routine IdleDirectionHint::IdleItemsDirection() {
                     lm->startRoutine(DirectionAnimation(p, reported));
                     ++started;
                 }
-            if (started) co_await until([reported] { return *reported; });
+            if (started) {
+                auto allReported = until([reported] { return *reported; });
+                co_await allReported;
+            }
         }
         co_await wait(1.0);
     }

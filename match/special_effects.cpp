@@ -558,7 +558,8 @@ Routine SpecialEffects::SetTypeByColor(Handle<Item> bomb, Handle<Item> partner) 
             *finished = true;
             MarmaladeClaims::release(claim);
         }));
-    co_await until([finished] { return *finished; });
+    auto effectFinished = until([finished] { return *finished; });
+    co_await effectFinished;
     if (!bomb) co_return;
     if (k == ItemsTypes::MARMALADE) {
         findMatches();
