@@ -1,5 +1,8 @@
 #include "core/autoplay.h"
 
+#include <exception>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "backends/headless/headless.h"
@@ -105,7 +108,9 @@ private:
 
 }  // namespace
 
-AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
+namespace {
+
+AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
     WorldConfig config;
@@ -181,6 +186,25 @@ AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& opti
             break;
     }
     if (options.inspect) options.inspect(world);
+    return result;
+}
+
+}  // namespace
+
+AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
+    // The game's process-wide values and hooks are per thread: on a thread of its own the bot
+    // starts from a fresh game and leaves the caller's as they were.
+    AutoplayResult result;
+    std::exception_ptr error;
+    std::thread player([&] {
+        try {
+            result = playHere(level, seed, options);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    player.join();
+    if (error) std::rethrow_exception(error);
     return result;
 }
 

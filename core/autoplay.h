@@ -1,7 +1,8 @@
 // The bot: plays one level with the hint-driven automatic play (the debug `AI` switch) on the
 // virtual clock until it is won or lost, and reports the line automatic play writes. The same
-// level and seed always give the same line. `orvanta --headless --autoplay` and the end-to-end
-// tests call `runAutoplay`.
+// level and seed always give the same line. Each run plays on a thread of its own, so that it
+// starts from a fresh game whatever the calling thread has done. `orvanta --headless --autoplay`
+// and the end-to-end tests call `runAutoplay`.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,7 @@ struct AutoplayOptions {
     double maxSeconds = 1200;
     // Keeps the game's log quiet while the bot plays.
     bool quiet = true;
-    // Called with the bot's world just before it is torn down (tests read the store).
+    // Called on the bot's thread with its world just before it is torn down (tests read the store).
     std::function<void(World&)> inspect;
 };
 

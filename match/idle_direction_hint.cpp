@@ -73,8 +73,10 @@ Routine IdleDirectionHint::IdleItemsDirection() {
                     ++started;
                 }
             if (started) {
-                auto allReported = until([reported] { return *reported; });
-                co_await allReported;
+                // Named, not a temporary: GCC 12 destroys a capturing lambda made inside a
+                // co_await expression twice.
+                auto firstReport = until([reported] { return *reported; });
+                co_await firstReport;
             }
         }
         co_await wait(1.0);
