@@ -102,7 +102,6 @@ std::string AnimationEventManager::mapSceneName() {
 // ---- Lifecycle ----
 
 void AnimationEventManager::onEnable() {
-    escapeHeld_ = Input::current().getKey(Key::Escape);
     GameObject& popup = gameObject();
     if (named("PreFailed")) {
         setActive(popup.find("Banner/Buttons/Video"), false);
@@ -131,14 +130,7 @@ void AnimationEventManager::onDisable() {
         setState(GameState::Playing);
 }
 
-bool AnimationEventManager::escapeReleased() {
-    Input& input = Input::current();
-    bool held = input.getKey(Key::Escape);
-    // A press and release within one frame shows as a press with the key no longer held.
-    bool released = (escapeHeld_ && !held) || (input.getKeyDown(Key::Escape) && !held);
-    escapeHeld_ = held;
-    return released;
-}
+bool AnimationEventManager::escapeReleased() { return Input::current().getKeyUp(Key::Escape); }
 
 void AnimationEventManager::update() {
     if (!escapeReleased()) return;

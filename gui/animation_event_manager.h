@@ -93,7 +93,6 @@ private:
     [[nodiscard]] bool named(const char* popup) const { return gameObject().name == popup; }
     [[nodiscard]] bool escapeReleased();
 
-    bool escapeHeld_ = false;
 };
 
 }  // namespace orv

@@ -72,7 +72,12 @@ Routine IdleDirectionHint::IdleItemsDirection() {
                     lm->startRoutine(DirectionAnimation(p, reported));
                     ++started;
                 }
-            if (started) co_await until([reported] { return *reported; });
+            if (started) {
+                // Named, not a temporary: GCC 12 destroys a capturing lambda made inside a
+                // co_await expression twice.
+                auto firstReport = until([reported] { return *reported; });
+                co_await firstReport;
+            }
         }
         co_await wait(1.0);
     }

@@ -96,10 +96,13 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
 }
 
 Routine MarmaladeFly::WaitForFlights(Handle<Item> marmalade, std::shared_ptr<std::vector<Handle<GameObject>>> flights) {
-    co_await whileTrue([flights] {
+    // Named, not a temporary: GCC 12 destroys a capturing lambda made inside a co_await
+    // expression twice.
+    auto flying = whileTrue([flights] {
         return std::any_of(flights->begin(), flights->end(),
                            [](const Handle<GameObject>& f) { return f && f->activeInHierarchy(); });
     });
+    co_await flying;
     if (marmalade) finalRemoval(*marmalade);
 }
 

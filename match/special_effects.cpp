@@ -558,7 +558,10 @@ Routine SpecialEffects::SetTypeByColor(Handle<Item> bomb, Handle<Item> partner) 
             *finished = true;
             MarmaladeClaims::release(claim);
         }));
-    co_await until([finished] { return *finished; });
+    // Named, not a temporary: GCC 12 destroys a capturing lambda made inside a co_await
+    // expression twice.
+    auto walkDone = until([finished] { return *finished; });
+    co_await walkDone;
     if (!bomb) co_return;
     if (k == ItemsTypes::MARMALADE) {
         findMatches();

@@ -53,10 +53,7 @@ void Input::beginFrame() {
                 keysHeld_.insert(e.key);
                 break;
             case Event::KeyUp:
-                if (keysDown_.contains(e.key)) {
-                    later.push_back(e);  // pressed this frame: released on the next
-                    break;
-                }
+                // A key pressed and released between two frames shows both this frame.
                 keysHeld_.erase(e.key);
                 keysUp_.insert(e.key);
                 break;

@@ -86,62 +86,46 @@ TweenRef Tweens::value(Component& owner, float from, float to, float duration, s
 }
 
 namespace {
-std::shared_ptr<Tween> transformTween(Component& owner, Transform& target, float duration) {
+// A tween of one transform property: it reads the start value on its first step, so that a tween
+// queued behind another starts from where that one left the object.
+template <class Read, class Write>
+std::shared_ptr<Tween> transformTween(Component& owner, Transform& target, Vec3 to, float duration, Read read,
+                                      Write write) {
     auto t = std::make_shared<Tween>();
     t->owner = &owner;
     t->target = &target.gameObject();
     t->hasTarget = true;
     t->duration = duration;
+    Handle<GameObject> obj = &target.gameObject();
+    t->apply = [obj, to, read, write, started = false, from = Vec3{}](float e) mutable {
+        if (!obj) return;
+        Transform& tr = obj->transform();
+        if (!started) {
+            from = read(tr);
+            started = true;
+        }
+        write(tr, Vec3::lerp(from, to, e));
+    };
     return t;
 }
 }  // namespace
 
 TweenRef Tweens::move(Component& owner, Transform& target, Vec3 to, float duration) {
-    auto t = transformTween(owner, target, duration);
-    Handle<GameObject> obj = &target.gameObject();
-    bool started = false;
-    Vec3 from{};
-    t->apply = [obj, to, started, from](float e) mutable {
-        if (!obj) return;
-        if (!started) {
-            from = obj->transform().position();
-            started = true;
-        }
-        obj->transform().setPosition(Vec3::lerp(from, to, e));
-    };
-    return add(std::move(t));
+    return add(transformTween(
+        owner, target, to, duration, [](Transform& t) { return t.position(); },
+        [](Transform& t, Vec3 v) { t.setPosition(v); }));
 }
 
 TweenRef Tweens::moveLocal(Component& owner, Transform& target, Vec3 to, float duration) {
-    auto t = transformTween(owner, target, duration);
-    Handle<GameObject> obj = &target.gameObject();
-    bool started = false;
-    Vec3 from{};
-    t->apply = [obj, to, started, from](float e) mutable {
-        if (!obj) return;
-        if (!started) {
-            from = obj->transform().localPosition;
-            started = true;
-        }
-        obj->transform().localPosition = Vec3::lerp(from, to, e);
-    };
-    return add(std::move(t));
+    return add(transformTween(
+        owner, target, to, duration, [](Transform& t) { return t.localPosition; },
+        [](Transform& t, Vec3 v) { t.localPosition = v; }));
 }
 
 TweenRef Tweens::scale(Component& owner, Transform& target, Vec3 to, float duration) {
-    auto t = transformTween(owner, target, duration);
-    Handle<GameObject> obj = &target.gameObject();
-    bool started = false;
-    Vec3 from{};
-    t->apply = [obj, to, started, from](float e) mutable {
-        if (!obj) return;
-        if (!started) {
-            from = obj->transform().localScale;
-            started = true;
-        }
-        obj->transform().localScale = Vec3::lerp(from, to, e);
-    };
-    return add(std::move(t));
+    return add(transformTween(
+        owner, target, to, duration, [](Transform& t) { return t.localScale; },
+        [](Transform& t, Vec3 v) { t.localScale = v; }));
 }
 
 void Tweens::killOwnedBy(const Component& owner) {

@@ -87,6 +87,11 @@ TEST(Input, InjectedPressAndReleaseShowOnTheirFrames) {
     tw.frame();
     EXPECT_TRUE(in.getKeyUp(Key::Escape));
     EXPECT_FALSE(in.getKey(Key::Escape));
+    in.keyDown(Key::Escape);
+    in.keyUp(Key::Escape);
+    tw.frame();
+    EXPECT_TRUE(in.getKeyDown(Key::Escape)) << "a tap between two frames shows as both";
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
     tw.frame();
     EXPECT_FALSE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getMouseButton());
