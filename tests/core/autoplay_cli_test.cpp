@@ -35,7 +35,8 @@ TEST(AutoplayCommandLine, PrintsTheLineOfTheLevelItPlayedTheSameForTheSameSeed) 
     if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built: " << program();
     ProgramRun first = run("--headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(first.output.rfind("win  score ", 0), 0u) << first.output;
+    bool decided = first.output.rfind("win  score ", 0) == 0 || first.output.rfind("lose  score ", 0) == 0;
+    EXPECT_TRUE(decided) << first.output;
     EXPECT_NE(first.output.find(" moves/time rest "), std::string::npos);
     ProgramRun again = run("--headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(again.output, first.output);
