@@ -1,4 +1,6 @@
+#include <map>
 #include <optional>
+#include <vector>
 #include <ostream>
 #include <random>
 
@@ -8,9 +10,11 @@
 #include "app/scenes.h"
 #include "backends/headless/headless.h"
 #include "backends/sdl/offscreen.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
+#include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -80,9 +84,33 @@ int writeScreenshot(const GameOptions& options, World& world, std::ostream& out,
     return 0;
 }
 
+// What a run played, as "click x3, music/menu (music)", in the order first played.
+std::string soundSummary(const RecordingAudioOutput& recorded) {
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    for (const auto& p : recorded.played()) {
+        std::string name = p.music ? p.clip + " (music)" : p.clip;
+        if (counts[name]++ == 0) order.push_back(name);
+    }
+    std::string text;
+    for (const std::string& name : order)
+        text += (text.empty() ? "" : ", ") + (counts[name] > 1 ? fmt::format("{} x{}", name, counts[name]) : name);
+    return text;
+}
+
 }  // namespace
 
 int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+    // Sound outlives the world, so that every object can still stop its sounds while it goes.
+    // Headless runs record what would have played.
+    std::unique_ptr<SdlAudio> speakers;
+    RecordingAudioOutput recorder;
+    if (!options.headless) {
+        speakers = std::make_unique<SdlAudio>();
+        if (!speakers->available()) speakers.reset();
+    }
+    AudioSystem audio(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
+
     const std::filesystem::path dataDir = resolveDataDir(options.dataDir);
     WorldConfig config;
     config.preferencesFile = Preferences::fileIn(dataDir).string();
@@ -126,6 +154,7 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
+    if (!speakers && !recorder.played().empty()) out << "sounds: " << soundSummary(recorder) << "\n";
 
     int status = 0;
     if (!options.screenshot.empty()) status = writeScreenshot(options, *world, out, err);

@@ -7,15 +7,14 @@
 #include <fmt/format.h>
 
 #include "app/map_view.h"
-#include "app/stand_in_popups.h"
 #include "app/startup_splash.h"
 #include "app/ui_build.h"
-#include "board/level_data.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
-#include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
+#include "gui/game_menus.h"
+#include "gui/popup_builders.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
 #include "platform/camera.h"
@@ -90,23 +89,6 @@ void buildMain(Scene&) {
 constexpr int kMinimumMapLevels = 12;
 constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
 
-// The in-level labels until the menus' counters are built: level, moves or seconds left, score.
-class PlayHud : public Component {
-public:
-    Handle<UIText> level, limit, score;
-
-protected:
-    void lateUpdate() override {
-        LevelManager* controller = LevelManager::THIS;
-        if (!controller) return;
-        if (UIText* t = level.get()) t->text = fmt::format("Level {}", controller->currentLevel);
-        if (UIText* t = score.get()) t->text = fmt::format("Score {}", LevelManager::Score);
-        if (UIText* t = limit.get(); t && controller->levelData)
-            t->text = fmt::format("{} {}", controller->levelData->limitType == LIMIT::TIME ? "Time" : "Moves",
-                                  controller->levelData->limit);
-    }
-};
-
 int mapLevelCount() {
     int count = 0;
     while (LevelManager::levelAvailable(count + 1) && count < 999) ++count;
@@ -160,19 +142,14 @@ GameObject& buildMap(int levels) {
     return root;
 }
 
-GameObject& buildLevelHalf(PlayHud& hud) {
+GameObject& buildLevelHalf() {
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
     GameObject::create("FieldsParent", &level);
     GameObject& canvas = GameObject::create("Canvas", &level);
-    GameObject& bar = ui::element(&canvas, "TopBar", {360, 1190}, {700, 150});
+    GameObject& bar = ui::element(&canvas, "TopBar", {360, 1170}, {700, 200});
     ui::image(bar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
-    GameObject& title = ui::element(&bar, "LevelText", {360, 1225}, {300, 50}, 1);
-    hud.level = ui::text(title, "", 34, {0.85f, 0.8f, 1, 1});
-    GameObject& limit = ui::element(&bar, "Limit", {150, 1170}, {260, 60}, 1);
-    hud.limit = ui::text(limit, "", 40);
-    GameObject& score = ui::element(&bar, "Score", {540, 1170}, {300, 60}, 1);
-    hud.score = ui::text(score, "Score 0", 40);
+    popups::buildHud(canvas);
     return level;
 }
 
@@ -185,18 +162,15 @@ void buildGame(Scene&) {
     camera.backgroundColor = kBackground;
     auto& layout = cameraObject.addComponent<OrientationGameCameraHandle>();
     auto& scroll = cameraObject.addComponent<MapScroll>();
-    auto& hud = cameraObject.addComponent<PlayHud>();
     LevelManager& controller = cameraObject.addComponent<LevelManager>();
 
     const int levels = mapLevelCount();
     scroll.minY = 0;
     scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
     GameObject& map = buildMap(levels);
-    GameObject& level = buildLevelHalf(hud);
-
-    GameObject& canvasGlobal = GameObject::create("CanvasGlobal");
-    auto& menus = canvasGlobal.addComponent<MenuReference>();
-    buildStandInPopups(canvasGlobal, menus);
+    GameObject& level = buildLevelHalf();
+    GameObject& mapCanvas = GameObject::create("Canvas", &map);
+    popups::buildLivesCounter(mapCanvas);
 
     controller.Level = level;
     controller.LevelsMap = map;
@@ -206,6 +180,7 @@ void buildGame(Scene&) {
     InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
+    installGameMenus(controller);
     cameraObject.setActive(true);
 }
 

@@ -12,7 +12,6 @@
 namespace orv {
 namespace {
 constexpr int kRate = 22050;
-constexpr int kChannels = 16;
 // Channel 0 is kept for the music loop; effects take the others.
 constexpr int kMusicChannel = 0;
 
@@ -71,31 +70,40 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     return chunks_[name] = c;
 }
 
-void SdlAudio::play(const std::string& clip, float volume) {
+float SdlAudio::gainOf(const std::string& group) const {
+    auto it = gains_.find(group);
+    return it == gains_.end() ? 1 : it->second;
+}
+
+void SdlAudio::play(int channel, const std::string& clip, int loops, float volume, const std::string& group) {
     if (!open_) return;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
-    int channel = Mix_PlayChannel(-1, c, 0);
-    if (channel >= 0) Mix_Volume(channel, volumeOf(volume));
+    channel = Mix_PlayChannel(channel, c, loops);
+    if (channel < 0 || channel >= kChannels) return;
+    channelGroup_[static_cast<std::size_t>(channel)] = group;
+    channelVolume_[static_cast<std::size_t>(channel)] = volume;
+    Mix_Volume(channel, volumeOf(volume * gainOf(group)));
 }
 
-void SdlAudio::playMusic(const std::string& name, float volume) {
-    if (!open_) return;
-    Mix_Chunk* c = chunk(name);
-    if (!c) return;
-    Mix_PlayChannel(kMusicChannel, c, -1);
-    Mix_Volume(kMusicChannel, volumeOf(volume));
-    musicChannel_ = kMusicChannel;
+void SdlAudio::playEffect(const std::string& clip, float volume, const std::string& group) {
+    play(-1, clip, 0, volume, group);
+}
+
+void SdlAudio::playMusic(const std::string& clip, bool loop, float volume, const std::string& group) {
+    play(kMusicChannel, clip, loop ? -1 : 0, volume, group);
 }
 
 void SdlAudio::stopMusic() {
-    if (open_ && musicChannel_ >= 0) Mix_HaltChannel(musicChannel_);
-    musicChannel_ = -1;
+    if (open_) Mix_HaltChannel(kMusicChannel);
 }
 
-void SdlAudio::stopAll() {
-    if (open_) Mix_HaltChannel(-1);
-    musicChannel_ = -1;
+void SdlAudio::setGroupGain(const std::string& group, float gain) {
+    gains_[group] = gain;
+    if (!open_) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channelGroup_[static_cast<std::size_t>(ch)] == group && Mix_Playing(ch))
+            Mix_Volume(ch, volumeOf(channelVolume_[static_cast<std::size_t>(ch)] * gain));
 }
 
 }  // namespace orv

@@ -1,36 +1,46 @@
-// Sound through SDL_mixer: clips made by ToneSynth on first use, played on free channels, and one
-// music loop. Without an audio device it stays silent and says so once in the log.
+// The game's sound through SDL_mixer: every clip is made by ToneSynth on first use, effects play
+// on free channels and the music on a channel of its own, each at its group's gain from the
+// mixer. Without an audio device it stays silent and says so once in the log.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
+
+#include "platform/audio.h"
 
 struct Mix_Chunk;
 
 namespace orv {
 
-class SdlAudio {
+class SdlAudio : public AudioOutput {
 public:
     SdlAudio();
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     [[nodiscard]] bool available() const { return open_; }
-    // Plays the clip once; `volume` 0..1.
-    void play(const std::string& clip, float volume = 1);
-    // Loops the named music until stopped or replaced.
-    void playMusic(const std::string& name, float volume = 1);
-    void stopMusic();
-    void stopAll();
+
+    void playEffect(const std::string& clip, float volume, const std::string& group) override;
+    void playMusic(const std::string& clip, bool loop, float volume, const std::string& group) override;
+    void stopMusic() override;
+    void setGroupGain(const std::string& group, float gain) override;
+
+    static constexpr int kChannels = 16;
 
 private:
     Mix_Chunk* chunk(const std::string& name);
+    void play(int channel, const std::string& clip, int loops, float volume, const std::string& group);
+    [[nodiscard]] float gainOf(const std::string& group) const;
 
     bool open_ = false;
     bool audioStarted_ = false;
-    int musicChannel_ = -1;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, float> gains_;
+    // What each channel plays at, so that a gain change reaches the sounds already playing.
+    std::array<std::string, kChannels> channelGroup_{};
+    std::array<float, kChannels> channelVolume_{};
 };
 
 }  // namespace orv

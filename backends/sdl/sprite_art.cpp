@@ -516,6 +516,8 @@ bool paintSquare(Canvas& c, const std::vector<std::string>& id) {
 
 const Rgba kGrey{0.78f, 0.78f, 0.8f, 1};
 
+void paintBadge(Canvas& c, Rgba colour);
+
 bool paintUi(Canvas& c, const std::string& what) {
     float u = c.unit(), hw = c.halfW(), hh = c.halfH();
     auto whole = [&](float radius) { return [&, radius](Vec2 p) { return roundedBox(p, hw - 0.5f, hh - 0.5f, radius); }; };
@@ -588,6 +590,185 @@ bool paintUi(Canvas& c, const std::string& what) {
         c.fill(arrow, kWhite);
     } else if (what == "play") {
         c.fill([&](Vec2 p) { return polygon(p, regular(3, u * 0.85f, 0)) - u * 0.05f; }, kWhite);
+    } else if (what == "boost") {
+        paintBadge(c, {0.95f, 0.7f, 0.15f, 1});
+        c.fill([&](Vec2 p) {
+            return polygon(p, {{u * 0.1f, -u * 0.65f}, {-u * 0.35f, u * 0.08f}, {-u * 0.02f, u * 0.08f}, {-u * 0.12f, u * 0.65f},
+                               {u * 0.35f, -u * 0.1f}, {u * 0.02f, -u * 0.1f}});
+        }, kWhite);
+    } else if (what == "uncheck") {
+        c.fill([&](Vec2 p) { return std::fabs(roundedBox(p, u * 0.8f, u * 0.8f, u * 0.2f)) - u * 0.08f; }, kWhite);
+    } else if (what == "plus") {
+        c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, {0.15f, 0.6f, 0.2f, 1});
+        c.fill([&](Vec2 p) { return circle(p, u * 0.86f); }, {0.3f, 0.82f, 0.35f, 1});
+        c.fill([&](Vec2 p) {
+            return std::min(roundedBox(p, u * 0.55f, u * 0.14f, u * 0.06f), roundedBox(p, u * 0.14f, u * 0.55f, u * 0.06f));
+        }, kWhite);
+    } else if (what == "off") {  // a red slash over whatever it covers
+        c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.8f)) - u * 0.1f; }, {0.9f, 0.15f, 0.15f, 1});
+        c.fill([&](Vec2 p) { return segment(p, {-u * 0.57f, -u * 0.57f}, {u * 0.57f, u * 0.57f}, u * 0.1f); },
+               {0.9f, 0.15f, 0.15f, 1});
+    } else if (what == "sound") {
+        auto speaker = [&](Vec2 p) {
+            return std::min(roundedBox(p - Vec2{-u * 0.5f, 0}, u * 0.18f, u * 0.25f, u * 0.04f),
+                            polygon(p, {{-u * 0.4f, -u * 0.25f}, {u * 0.05f, -u * 0.65f}, {u * 0.05f, u * 0.65f}, {-u * 0.4f, u * 0.25f}}));
+        };
+        c.fill(speaker, kWhite);
+        for (float r : {0.35f, 0.62f}) {
+            auto wave = [&, r](Vec2 p) { return std::max(std::fabs(circle(p - Vec2{u * 0.05f, 0}, u * r)) - u * 0.06f, -(p.x - u * 0.15f)); };
+            c.fill(wave, kWhite);
+        }
+    } else if (what == "music") {
+        auto note = [&](Vec2 p) {
+            float heads = std::min(ellipse(p - Vec2{-u * 0.42f, u * 0.5f}, u * 0.26f, u * 0.2f),
+                                   ellipse(p - Vec2{u * 0.38f, u * 0.35f}, u * 0.26f, u * 0.2f));
+            float stems = std::min(roundedBox(p - Vec2{-u * 0.2f, -u * 0.1f}, u * 0.06f, u * 0.6f, 0),
+                                   roundedBox(p - Vec2{u * 0.6f, -u * 0.25f}, u * 0.06f, u * 0.6f, 0));
+            float beam = polygon(p, {{-u * 0.26f, -u * 0.7f}, {u * 0.66f, -u * 0.85f}, {u * 0.66f, -u * 0.62f}, {-u * 0.26f, -u * 0.47f}});
+            return std::min({heads, stems, beam});
+        };
+        c.fill(note, kWhite);
+    } else if (what == "pack") {  // a heap of gems
+        for (auto [at, colour] : {std::pair{Vec2{-0.4f, 0.3f}, 3}, std::pair{Vec2{0.4f, 0.3f}, 4}, std::pair{Vec2{0, -0.25f}, 0}}) {
+            auto gem = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f; };
+            c.fill(gem, shade(kPieceColours[static_cast<std::size_t>(colour)], 0.6f));
+            auto face = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f; };
+            c.fill(face, kPieceColours[static_cast<std::size_t>(colour)]);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A round badge in `colour` that an icon is drawn on.
+void paintBadge(Canvas& c, Rgba colour) {
+    float u = c.unit();
+    c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, shade(colour, 0.6f));
+    c.fillWith([&](Vec2 p) { return circle(p, u * 0.88f); },
+               [&](Vec2 p) { return mix(mix(colour, kWhite, 0.25f), colour, (p.y / u + 1) / 2); });
+}
+
+// Draws the inner picture at a smaller scale on the same canvas: the piece pictures on badges.
+template <class Paint>
+void inset(Canvas& c, float scale, const Paint& paint) {
+    Canvas inner(std::max(1, static_cast<int>(static_cast<float>(c.width()) * scale)),
+                 std::max(1, static_cast<int>(static_cast<float>(c.height()) * scale)));
+    paint(inner);
+    Picture pic = inner.picture();
+    const float dx = (static_cast<float>(c.width()) - static_cast<float>(pic.width)) / 2;
+    const float dy = (static_cast<float>(c.height()) - static_cast<float>(pic.height)) / 2;
+    c.fillWith(
+        [&](Vec2 p) {
+            float x = p.x + c.halfW() - dx, y = p.y + c.halfH() - dy;
+            bool in = x >= 0 && y >= 0 && x < static_cast<float>(pic.width) && y < static_cast<float>(pic.height);
+            return in ? -1.f : 1.f;
+        },
+        [&](Vec2 p) {
+            int x = static_cast<int>(p.x + c.halfW() - dx), y = static_cast<int>(p.y + c.halfH() - dy);
+            std::uint32_t v = pic.at(std::clamp(x, 0, pic.width - 1), std::clamp(y, 0, pic.height - 1));
+            return Rgba{static_cast<float>(v >> 16 & 255) / 255, static_cast<float>(v >> 8 & 255) / 255,
+                        static_cast<float>(v & 255) / 255, static_cast<float>(v >> 24) / 255};
+        });
+}
+
+void paintClock(Canvas& c) {
+    float u = c.unit();
+    c.fill([&](Vec2 p) { return circle(p, u * 0.62f); }, kWhite);
+    c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.62f)) - u * 0.06f; }, {0.25f, 0.25f, 0.3f, 1});
+    c.fill([&](Vec2 p) {
+        return std::min(segment(p, {0, 0}, {0, -u * 0.42f}, u * 0.05f), segment(p, {0, 0}, {u * 0.3f, u * 0.1f}, u * 0.05f));
+    }, {0.25f, 0.25f, 0.3f, 1});
+}
+
+void paintBomb(Canvas& c) {
+    float u = c.unit();
+    c.fill([&](Vec2 p) { return circle(p - Vec2{0, u * 0.1f}, u * 0.55f); }, {0.15f, 0.15f, 0.18f, 1});
+    c.fill([&](Vec2 p) { return ellipse(p - Vec2{-u * 0.2f, -u * 0.1f}, u * 0.15f, u * 0.08f); }, withAlpha(kWhite, 0.5f));
+    c.fill([&](Vec2 p) { return segment(p, {u * 0.3f, -u * 0.35f}, {u * 0.5f, -u * 0.6f}, u * 0.06f); }, {0.5f, 0.4f, 0.3f, 1});
+    c.fill([&](Vec2 p) { return polygon(p - Vec2{u * 0.55f, -u * 0.68f}, star(6, u * 0.18f, u * 0.07f)); }, {1, 0.8f, 0.2f, 1});
+}
+
+// "ui/boost/<BoostType>", "ui/star/empty", "ui/reward/<gems|lifes>", "ui/failed/<moves|time|bomb>".
+bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what) {
+    float u = c.unit();
+    if (group == "star" && what == "empty") {
+        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; },
+               {0.25f, 0.22f, 0.3f, 1});
+        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.75f, u * 0.33f)); }, {0.4f, 0.36f, 0.45f, 1});
+        return true;
+    }
+    if (group == "reward") {
+        if (what == "gems") return paintUi(c, "gem");
+        if (what == "lifes" || what == "lives") {
+            c.fill([&](Vec2 p) {
+                float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f), circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
+                return std::min(lobes, polygon(p, {{-u * 0.84f, -u * 0.16f}, {u * 0.84f, -u * 0.16f}, {0, u * 0.85f}}));
+            }, {0.92f, 0.2f, 0.3f, 1});
+            return true;
+        }
+        return false;
+    }
+    if (group == "failed") {
+        if (what == "time") {
+            paintBadge(c, {0.85f, 0.3f, 0.3f, 1});
+            paintClock(c);
+        } else if (what == "moves") {
+            paintBadge(c, {0.85f, 0.3f, 0.3f, 1});
+            c.fill([&](Vec2 p) {
+                return std::min(segment(p, {-u * 0.4f, -u * 0.4f}, {u * 0.4f, u * 0.4f}, u * 0.12f),
+                                segment(p, {-u * 0.4f, u * 0.4f}, {u * 0.4f, -u * 0.4f}, u * 0.12f));
+            }, kWhite);
+        } else if (what == "bomb") {
+            paintBadge(c, {0.85f, 0.3f, 0.3f, 1});
+            paintBomb(c);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (group != "boost") return false;
+    // Each boost on a badge of its own colour, with the piece or thing it gives.
+    const std::string b = what;
+    if (b == "extramoves") {
+        paintBadge(c, {0.25f, 0.55f, 0.95f, 1});
+        c.fill([&](Vec2 p) {
+            return std::min(roundedBox(p, u * 0.5f, u * 0.13f, u * 0.05f), roundedBox(p, u * 0.13f, u * 0.5f, u * 0.05f));
+        }, kWhite);
+    } else if (b == "packages") {
+        paintBadge(c, {0.95f, 0.55f, 0.15f, 1});
+        inset(c, 0.62f, [](Canvas& in) { paintPiece(in, 5, "package"); });
+    } else if (b == "stripes") {
+        paintBadge(c, {0.9f, 0.3f, 0.35f, 1});
+        inset(c, 0.62f, [](Canvas& in) { paintPiece(in, 0, "horizontal_striped"); });
+    } else if (b == "extratime") {
+        paintBadge(c, {0.3f, 0.7f, 0.9f, 1});
+        paintClock(c);
+    } else if (b == "bomb") {
+        paintBadge(c, {0.6f, 0.6f, 0.65f, 1});
+        paintBomb(c);
+    } else if (b == "multicolorcandy") {
+        paintBadge(c, {0.55f, 0.3f, 0.75f, 1});
+        inset(c, 0.62f, [](Canvas& in) { paintMulticolour(in); });
+    } else if (b == "freemove") {
+        paintBadge(c, {0.3f, 0.75f, 0.4f, 1});
+        auto arrows = [&](Vec2 p) {
+            float top = std::min(roundedBox(p - Vec2{-u * 0.1f, -u * 0.22f}, u * 0.35f, u * 0.08f, 0),
+                                 polygon(p, {{u * 0.25f, -u * 0.42f}, {u * 0.55f, -u * 0.22f}, {u * 0.25f, -u * 0.02f}}));
+            float bottom = std::min(roundedBox(p - Vec2{u * 0.1f, u * 0.22f}, u * 0.35f, u * 0.08f, 0),
+                                    polygon(p, {{-u * 0.25f, u * 0.02f}, {-u * 0.55f, u * 0.22f}, {-u * 0.25f, u * 0.42f}}));
+            return std::min(top, bottom);
+        };
+        c.fill(arrows, kWhite);
+    } else if (b == "explodearea") {
+        paintBadge(c, {0.95f, 0.75f, 0.15f, 1});
+        c.fill([&](Vec2 p) { return polygon(p, star(8, u * 0.65f, u * 0.3f)); }, {1, 0.4f, 0.1f, 1});
+        c.fill([&](Vec2 p) { return polygon(p, star(8, u * 0.35f, u * 0.16f)); }, {1, 0.95f, 0.6f, 1});
+    } else if (b == "marmalade") {
+        paintBadge(c, {0.95f, 0.45f, 0.7f, 1});
+        inset(c, 0.62f, [](Canvas& in) { paintPiece(in, 2, "marmalade"); });
+    } else if (b == "none") {
+        paintBadge(c, {0.5f, 0.5f, 0.55f, 1});
     } else {
         return false;
     }
@@ -651,6 +832,7 @@ bool paintById(Canvas& c, std::string_view id) {
     const std::string& head = p[0];
     if (head == "item") return paintItem(c, p);
     if (head == "square" || head == "block") return paintSquare(c, p);
+    if (head == "ui" && p.size() == 3) return paintUiDetail(c, p[1], p[2]);
     if (p.size() != 2) return false;
     if (head == "ui") return paintUi(c, p[1]);
     if (head == "shape") return paintShape(c, p[1]);

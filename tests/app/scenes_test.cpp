@@ -75,11 +75,10 @@ TEST(Scenes, TappingAnOpenLevelOpensItsStartPopupAndALockedOneDoesNot) {
     tapLevel(g, 2);  // locked: level 1 has no star yet
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
     tapLevel(g, 1);
-    GameObject* popup = g.tw.world.findActive("MenuPlay");
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->find("Title")->getComponent<UIText>()->text, "Level 1");
+    ASSERT_NE(g.tw.world.findActive("MenuPlay"), nullptr);
     EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 1);
     g.tapButton("Close");
+    g.tw.runFor(1);  // the popup's closing animation
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
 }
 

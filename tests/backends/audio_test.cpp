@@ -1,4 +1,5 @@
 // Sounds made in code, and the mixer that plays them.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/tone_synth.h"
+#include "platform/audio.h"
 
 namespace orv {
 namespace {
@@ -36,16 +38,23 @@ TEST(ToneSynth, DifferentNamesSoundDifferentAndTheSameNameAlike) {
     EXPECT_FALSE(ToneSynth::knows("unnamed one"));
 }
 
-TEST(SdlAudio, PlaysOnTheSilentDriverWithoutADevice) {
+TEST(SdlAudio, PlaysThroughTheMixerOnTheSilentDriver) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
-        SdlAudio audio;
-        ASSERT_TRUE(audio.available());
-        audio.play("click", 0.5f);
-        audio.playMusic("music", 0.3f);
-        audio.play("click");  // the cached clip
-        audio.stopMusic();
-        audio.stopAll();
+        SdlAudio output;
+        ASSERT_TRUE(output.available());
+        AudioSystem audio(output);
+        audio.mixer().SetFloat("MusicVolume", -80);  // the music switch off
+        output.playEffect("click", 0.5f, "Sound");
+        output.playMusic("music", true, 1, "Music");
+        output.playEffect("click", 1, "Sound");  // the clip made once, played again
+        const int musicChannel = 0;
+        EXPECT_TRUE(Mix_Playing(musicChannel));
+        EXPECT_EQ(Mix_Volume(musicChannel, -1), 0);
+        audio.mixer().SetFloat("MusicVolume", 0);  // back on: the playing music is heard again
+        EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME);
+        output.stopMusic();
+        EXPECT_FALSE(Mix_Playing(musicChannel));
     }
     ::unsetenv("SDL_AUDIODRIVER");
 }

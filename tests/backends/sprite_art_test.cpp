@@ -21,7 +21,11 @@ TEST(SpriteArt, IdsTheGameUsesHavePictures) {
           "square/jelly/1", "square/JellyBlock/2",
           "square/sugar", "square/SolidBlock/3", "square/wire/1", "square/choco/1", "square/ChocoSpread/1",
           "square/marshmello/1", "square/thriving/1", "square/UndestrBlock/1", "square/BigBlock/1", "ui/panel",
-          "ui/button", "ui/star", "shape/circle", "fx/particle", "map/level"}) {
+          "ui/button", "ui/star", "ui/star/empty", "ui/sound", "ui/music", "ui/off", "ui/plus", "ui/pack",
+          "ui/check", "ui/uncheck", "ui/boost", "ui/boost/ExtraMoves", "ui/boost/Packages", "ui/boost/Stripes",
+          "ui/boost/ExtraTime", "ui/boost/Bomb", "ui/boost/MulticolorCandy", "ui/boost/FreeMove",
+          "ui/boost/ExplodeArea", "ui/boost/Marmalade", "ui/reward/gems", "ui/reward/lifes", "ui/failed/moves",
+          "ui/failed/time", "ui/failed/bomb", "shape/circle", "fx/particle", "map/level"}) {
         bool known = false;
         Picture p = SpriteArt::paint(id, 32, 32, &known);
         EXPECT_TRUE(known) << id;
@@ -32,7 +36,7 @@ TEST(SpriteArt, IdsTheGameUsesHavePictures) {
 TEST(SpriteArt, UnknownIdsAreAMagentaBox) {
     for (const char* id : {"", "lava", "item", "item/7x", "item/-1", "item/0/sparkly", "item/0/package/2",
                            "item/sparkly/1", "item/striped_v/x", "square/lava/1", "square/jelly/two", "block/lava/1",
-                           "block/jelly/1/2", "ui/", "ui/panel/big"}) {
+                           "block/jelly/1/2", "ui/", "ui/panel/big", "ui/boost/Sparkle", "ui/star/full/x"}) {
         bool known = true;
         Picture p = SpriteArt::paint(id, 20, 10, &known);
         EXPECT_FALSE(known) << id;
