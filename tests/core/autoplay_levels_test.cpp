@@ -30,7 +30,7 @@ Line parse(const std::string& text) {
 // A starter level and seed the bot wins, and one it loses.
 constexpr int kWonLevel = 1;
 constexpr unsigned kWonSeed = 1;
-constexpr int kLostLevel = 2;
+constexpr int kLostLevel = 12;  // the hard one
 constexpr unsigned kLostSeed = 1;
 
 TEST(AutoplayLevelsTest, TheBotWinsAStarterLevelTheSameWayFromTheSameSeed) {
