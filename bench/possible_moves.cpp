@@ -19,7 +19,7 @@ using orv::MoveGrid;
 
 std::vector<MoveGrid> boards(int side, bool withMove) {
     std::vector<MoveGrid> out;
-    std::ifstream in(std::string(ORVANTA_BENCH_DATA) + "/boards-spec-6c.txt");
+    std::ifstream in(std::string(ORVANTA_BENCH_DATA) + "/boards-strict-6c.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -143,13 +143,84 @@ Square& FieldBoard::CreateSquare(int col, int row, bool chessColor) {
     return *sq;
 }
 
+void FieldBoard::FindBigBlocks() {
+    // Side-by-side squares with a big-block layer form one big block, which they share.
+    const int n = maxRows() * maxCols();
+    bigBlockGroup_.assign(static_cast<std::size_t>(n), -1);
+    bigBlockLayers_.clear();
+    auto isBig = [&](int c, int r) {
+        const SquareBlocks* b = fieldData.GetBlock(c, r);
+        if (!b || b->isHole()) return false;
+        for (const auto& l : b->blocks)
+            if (l.squareType == SquareTypes::BigBlock) return true;
+        return b->blocks.empty() && b->block == SquareTypes::BigBlock;
+    };
+    int groups = 0;
+    for (int i = 0; i < n; ++i) {
+        int c0 = i % maxCols(), r0 = i / maxCols();
+        if (bigBlockGroup_[static_cast<std::size_t>(i)] >= 0 || !isBig(c0, r0)) continue;
+        std::vector<int> stack{i};
+        bigBlockGroup_[static_cast<std::size_t>(i)] = groups;
+        while (!stack.empty()) {
+            int j = stack.back();
+            stack.pop_back();
+            int c = j % maxCols(), r = j / maxCols();
+            for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int cc = c + dc, rr = r + dr;
+                if (!fieldData.inside(cc, rr) || !isBig(cc, rr)) continue;
+                int k = rr * maxCols() + cc;
+                if (bigBlockGroup_[static_cast<std::size_t>(k)] >= 0) continue;
+                bigBlockGroup_[static_cast<std::size_t>(k)] = groups;
+                stack.push_back(k);
+            }
+        }
+        ++groups;
+    }
+    bigBlockLayers_.resize(static_cast<std::size_t>(groups));
+}
+
+void FieldBoard::AddBigBlockLayer(Square& square) {
+    int group = bigBlockGroup_.empty() ? -1 : bigBlockGroup_[static_cast<std::size_t>(square.row * maxCols() + square.col)];
+    if (group >= 0)
+        if (Square* shared = bigBlockLayers_[static_cast<std::size_t>(group)].get()) {
+            square.AddSharedLayer(*shared);
+            return;
+        }
+    Square* layer = square.AddLayer(SquareTypes::BigBlock);
+    layer->isSquareToClear = true;
+    if (group < 0) return;
+    bigBlockLayers_[static_cast<std::size_t>(group)] = layer;
+    // One picture over the whole block: its extent, centred on the squares it covers.
+    int minC = maxCols(), minR = maxRows(), maxC = -1, maxR = -1;
+    for (int i = 0; i < static_cast<int>(bigBlockGroup_.size()); ++i)
+        if (bigBlockGroup_[static_cast<std::size_t>(i)] == group) {
+            minC = std::min(minC, i % maxCols());
+            maxC = std::max(maxC, i % maxCols());
+            minR = std::min(minR, i / maxCols());
+            maxR = std::max(maxR, i / maxCols());
+        }
+    layer->sizeInSquares = {maxC - minC + 1, maxR - minR + 1};
+    Vec3 anchor = SquareLocalPosition(square.col, square.row);
+    Vec3 centre = (SquareLocalPosition(minC, minR) + SquareLocalPosition(maxC, maxR)) / 2;
+    layer->transform().localPosition = {centre.x - anchor.x, centre.y - anchor.y, layer->transform().localPosition.z};
+    if (auto* sprite = layer->spriteRenderer())
+        sprite->size = {squareWidth * static_cast<float>(layer->sizeInSquares.x),
+                        squareHeight * static_cast<float>(layer->sizeInSquares.y)};
+}
+
 void FieldBoard::SetType(Square& square, const SquareBlocks& block) {
     if (!block.blocks.empty()) {
-        for (const SquareBlockLayer& layer : block.blocks)
-            if (layer.squareType != SquareTypes::NONE && layer.squareType != SquareTypes::EmptySquare) {
-                Square* l = square.AddLayer(layer.squareType);
-                l->sizeInSquares = layer.size;
+        for (const SquareBlockLayer& layer : block.blocks) {
+            if (layer.squareType == SquareTypes::NONE || layer.squareType == SquareTypes::EmptySquare) continue;
+            if (layer.squareType == SquareTypes::BigBlock) {
+                AddBigBlockLayer(square);
+                continue;
             }
+            Square* l = square.AddLayer(layer.squareType);
+            l->sizeInSquares = layer.size;
+        }
+    } else if (block.block == SquareTypes::BigBlock) {
+        AddBigBlockLayer(square);
     } else if (static_cast<int>(block.block) > static_cast<int>(SquareTypes::EmptySquare)) {
         for (int i = 0; i < std::max(block.blockLayer, 1); ++i) square.AddLayer(block.block);
     }
@@ -277,6 +348,7 @@ void FieldBoard::CreateField() {
         }
     }
     // 3. Blocker layers and obstacles.
+    FindBigBlocks();
     for (Square* sq : squaresArray) {
         const SquareBlocks& block = *fieldData.GetBlock(sq->col, sq->row);
         if (!sq->IsNone() && block.hasRealBlock()) SetType(*sq, block);
@@ -418,7 +490,7 @@ int FieldBoard::CountSquaresByType(SquareTypes type) const {
         if (!s) continue;
         for (const auto& l : s->subSquares)
             if (l && !l->destroyed() && l->type == type) ++n;
-        if (s->subSquares.empty() && s->type == type) ++n;
+        if (s->LayersCount() == 0 && s->type == type) ++n;
     }
     return n;
 }
@@ -560,11 +632,13 @@ Routine FieldBoard::DeleteMatches() {
     cleanupRunning = true;
     while (CleanupStep()) co_await endOfFrame();
     for (Item* i : GetItems(false, nullptr, true)) i->Hide(false);
-    co_await until([this] {
+    // Named outside the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+    std::function<bool()> settled = [this] {
         for (Item* i : GetItems())
             if (i->falling) return false;
         return true;
-    });
+    };
+    co_await until(settled);
     SyncCells();
     cleanupRunning = false;
     LevelAccess::boardCleaned(*this);

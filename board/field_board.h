@@ -155,8 +155,12 @@ private:
     void SetSeparators(Square& square, const SquareBlocks& block);
     void FindEnterPoints();
     void CreatePivot();
+    void FindBigBlocks();
+    void AddBigBlockLayer(Square& square);
 
     BoardCells cells_;
+    std::vector<int> bigBlockGroup_;  // per square: its big block, or -1
+    std::vector<Handle<Square>> bigBlockLayers_;
 };
 
 }  // namespace orv

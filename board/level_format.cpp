@@ -387,14 +387,14 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
                     bool blocked = false;
                     for (const auto& l : cell.blocks)
                         if (l.squareType == SquareTypes::SolidBlock || l.squareType == SquareTypes::UndestrBlock ||
-                            l.squareType == SquareTypes::BigBlock || l.squareType == SquareTypes::ThrivingBlock ||
+                            l.squareType == SquareTypes::ThrivingBlock ||
                             l.squareType == SquareTypes::ChocoSpread || l.squareType == SquareTypes::SpiralBlock ||
-                            l.squareType == SquareTypes::Marshmello)
+                            l.squareType == SquareTypes::Marshmello || l.squareType == SquareTypes::SugarSquare)
                             blocked = true;
                     if (cell.obstacle == SquareTypes::SolidBlock || cell.obstacle == SquareTypes::UndestrBlock ||
-                        cell.obstacle == SquareTypes::BigBlock || cell.obstacle == SquareTypes::ThrivingBlock ||
+                        cell.obstacle == SquareTypes::ThrivingBlock ||
                         cell.obstacle == SquareTypes::ChocoSpread || cell.obstacle == SquareTypes::Marshmello ||
-                        cell.obstacle == SquareTypes::SpiralBlock)
+                        cell.obstacle == SquareTypes::SpiralBlock || cell.obstacle == SquareTypes::SugarSquare)
                         blocked = true;
                     if (blocked && it.placed()) problem(bi, r, c, "a designer piece on a square that takes no piece");
                     for (const Vector2Int& t : it.TargetMarmaladePositions)

@@ -247,10 +247,18 @@ Square* Square::AddLayer(SquareTypes kind) {
     if (kind == SquareTypes::ThrivingBlock) obj.addComponent<ThrivingBlock>();
     if (kind == SquareTypes::ChocoSpread) obj.addComponent<ChocoSpreadBlock>();
     subSquares.emplace_back(&layer);
+    // The square's kind is its top layer's, as the destruction rules read it.
+    if (!IsNone()) type = kind;
     if (LevelData* level = field ? field->level() : LevelAccess::levelData())
         level->SetSquareTarget(obj, kind, squareTypeName(kind));
     if (field) field->SyncCell(*this);
     return &layer;
+}
+
+void Square::AddSharedLayer(Square& layer) {
+    subSquares.emplace_back(&layer);
+    if (!IsNone()) type = layer.type;
+    if (field) field->SyncCell(*this);
 }
 
 void Square::RemoveTopLayer() {
@@ -261,6 +269,10 @@ void Square::RemoveTopLayer() {
     if (top->type == SquareTypes::ThrivingBlock || top->type == SquareTypes::ChocoSpread)
         LevelAccess::thrivingBlockDestroyed(true);
     destroy(&top->gameObject());
+    if (!IsNone()) {
+        const Square& below = GetSubSquare();
+        type = &below == this ? SquareTypes::EmptySquare : below.type;
+    }
     if (field) field->SyncCell(*this);
 }
 

@@ -126,6 +126,8 @@ public:
     // Stacks a layer of `kind` on the square from its template (registering it with a target
     // of that kind) and returns it.
     Square* AddLayer(SquareTypes kind);
+    // Stacks a layer that another square made (a big block covering several squares).
+    void AddSharedLayer(Square& layer);
     // Removes the top layer; the square's flags follow the layer below.
     void RemoveTopLayer();
     // Default destruction of the top blocker (the match cycle supplies the full one).

@@ -35,7 +35,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 void RoutineRef::Awaiter::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state;
     s->wait = WaitKind::Routine;
-    s->awaited = target;
+    s->awaited = target->shared_from_this();
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {

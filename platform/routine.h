@@ -8,6 +8,13 @@
 //   co_await other(args);          // runs another routine to its end
 // A routine is stopped when its component's object is deactivated or destroyed; a routine that
 // awaits a stopped one ends too. An exception ends only the routine that threw it, and is logged.
+//
+// GCC 12 destroys the temporaries of a co_await expression twice when the routine suspends. The
+// awaiters here are safe with that (they own nothing by then), but a condition written in place
+// must not own anything either: `co_await until([this] {...})` is fine, while a lambda that
+// captures a shared_ptr or a std::function would be freed twice. Name such a wait first:
+//   auto done = until([flag] { return *flag; });
+//   co_await done;
 #pragma once
 
 #include <coroutine>
@@ -15,6 +22,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace orv {
@@ -61,7 +69,7 @@ private:
 // What a suspended routine waits for.
 enum class WaitKind { None, Seconds, UnscaledSeconds, NextFrame, EndOfFrame, FixedUpdate, Until, While, Routine };
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle handle;
     Component* owner = nullptr;
     std::weak_ptr<char> ownerAlive;
@@ -94,13 +102,15 @@ public:
     explicit operator bool() const { return running(); }
 
     // Lets one routine wait for another that was started on its own.
+    // Holds a plain pointer: the scheduler keeps the target alive at least until await_suspend,
+    // and a plain pointer survives being destroyed twice (see the note at the top).
     struct Awaiter {
-        std::shared_ptr<RoutineState> target;
+        RoutineState* target;
         bool await_ready() const noexcept { return !target || target->over(); }
         void await_suspend(Routine::Handle h) const;
         void await_resume() const noexcept {}
     };
-    Awaiter operator co_await() const { return {state_.lock()}; }
+    Awaiter operator co_await() const { return {state_.lock().get()}; }
 
 private:
     std::weak_ptr<RoutineState> state_;

@@ -71,7 +71,8 @@ TEST_F(FieldBoardTest, PredicatesFollowTheTopLayerOfEachKind) {
         {5, "C", false, false, true, false, true, false, true, false},
         {6, "V", false, false, true, false, true, false, true, false},
         {7, "U", false, false, true, false, false, true, false, false},
-        {8, "G", false, false, true, false, true, false, true, false},
+        // A big block lies under the pieces; it is cleared, not hit away.
+        {8, "G", true, true, false, true, true, false, false, true},
         {9, "M", false, false, true, false, true, false, true, false},
         {10, "D", false, false, true, false, true, false, true, false},
         {11, "_", false, false, true, false, false, false, false, false},
@@ -341,6 +342,39 @@ TEST_F(FieldBoardTest, RowsAndColumnsOfTheGrid) {
     FieldRect r = f.board().GetFieldRect();
     EXPECT_FLOAT_EQ(r.width, 2 * f.board().squareWidth);
     EXPECT_FLOAT_EQ(r.height, 2 * f.board().squareHeight);
+}
+
+
+TEST_F(FieldBoardTest, ASquareTakesTheKindOfItsTopLayer) {
+    BoardFixture f({"J2+W . _"});
+    Square& s = f.square(0, 0);
+    EXPECT_EQ(s.type, SquareTypes::WireBlock);
+    s.RemoveTopLayer();
+    EXPECT_EQ(s.type, SquareTypes::JellyBlock);
+    s.RemoveTopLayer();
+    s.RemoveTopLayer();
+    EXPECT_EQ(s.type, SquareTypes::EmptySquare);
+    EXPECT_EQ(f.square(1, 0).type, SquareTypes::EmptySquare);
+    EXPECT_EQ(f.square(2, 0).type, SquareTypes::NONE);
+}
+
+TEST_F(FieldBoardTest, BigBlockIsOneLayerSharedByTheSquaresItCovers) {
+    BoardFixture f({". G+S G+S .", ". G G .", "G . . ."});
+    Square* shared = f.square(1, 0).subSquares.front().get();
+    for (auto [c, r] : {std::pair{1, 0}, {2, 0}, {1, 1}, {2, 1}}) {
+        Square& s = f.square(c, r);
+        ASSERT_FALSE(s.subSquares.empty());
+        EXPECT_EQ(s.subSquares.front().get(), shared) << c << "," << r;
+    }
+    EXPECT_TRUE(shared->isSquareToClear);
+    EXPECT_EQ(shared->sizeInSquares, (Vector2Int{2, 2}));
+    EXPECT_EQ(f.square(1, 0).type, SquareTypes::SugarSquare);
+    EXPECT_EQ(f.square(1, 1).type, SquareTypes::BigBlock);
+    // A block apart from it is a block of its own.
+    Square* other = f.square(0, 2).subSquares.front().get();
+    EXPECT_NE(other, shared);
+    EXPECT_EQ(other->sizeInSquares, (Vector2Int{1, 1}));
+    EXPECT_EQ(f.board().CountSquaresByType(SquareTypes::BigBlock), 5);
 }
 
 }  // namespace

@@ -54,83 +54,95 @@ TEST_F(TargetTest, ChangeCountStopsAtZeroAndAsksForTheEvaluationWhenDone) {
 TEST_F(TargetTest, WrittenInTargetsWithNoCountAreDropped) {
     auto& list = counters({{{"type", "Items"}, {"count", 0}, {"sprites", {"item/1"}}},
                            {{"type", "Items"}, {"count", 12}, {"sprites", {"item/2"}}},
-                           {{"type", "Jelly"}},
+                           {{"type", "Sugar"}},
                            {{"type", "Ingredients"}, {"count", 2}, {"NotFinishUntilMoveOut", true}}});
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].count, 12);
     EXPECT_EQ(list[0].extraObjects, (std::vector<std::string>{"item/2"}));
     EXPECT_EQ(list[0].targetPrefab, "Item");
     EXPECT_EQ(list[0].color, -1);
-    EXPECT_EQ(list[1].targetLevel.name, "Jelly");
+    EXPECT_EQ(list[1].targetLevel.name, "Sugar");
     EXPECT_EQ(list[1].extraObjects.size(), 3u);  // the kind's own pictures when the entry names none
     EXPECT_EQ(list[2].collectingAction, CollectingTypes::ReachBottom);
     EXPECT_TRUE(level.WaitForMoveOut());
-    EXPECT_TRUE(level.IsTargetByActionExist(CollectingTypes::Clear));
+    EXPECT_TRUE(level.IsTargetByActionExist(CollectingTypes::Destroy));
     EXPECT_FALSE(level.IsTargetByActionExist(CollectingTypes::Spread));
     EXPECT_EQ(level.subTargetContainers.size(), 4u);
 }
 
 TEST_F(TargetTest, CountsForEachCollectingAction) {
-    BoardFixture f({"J J2 . S", ". . . S2", "_ . U ."});
-    auto& list = counters({{{"type", "Jelly"}},
-                           {{"type", "Sugar"}},
-                           {{"type", "SpreadJelly"}},
+    BoardFixture f({"J J2 . S", ". G G S2", "_ G G U"});
+    auto& list = counters({{{"type", "Sugar"}},
+                           {{"type", "Jelly"}},
+                           {{"type", "BigBlock"}},
                            {{"type", "Items"}, {"count", 9}, {"sprites", {"item/0"}}},
                            {{"type", "Stars"}, {"count", 500}}});
     ASSERT_EQ(list.size(), 5u);
-    TargetCounter& jelly = list[0];
-    TargetCounter& sugar = list[1];
-    TargetCounter& spread = list[2];
+    TargetCounter& sugar = list[0];
+    TargetCounter& spread = list[1];
+    TargetCounter& big = list[2];
     TargetCounter& items = list[3];
     TargetCounter& stars = list[4];
-    EXPECT_EQ(jelly.GetCount(false), 3);   // three jelly layers on two squares
-    EXPECT_EQ(sugar.GetCount(false), 3);
+    EXPECT_EQ(sugar.collectingAction, CollectingTypes::Destroy);
+    EXPECT_EQ(spread.collectingAction, CollectingTypes::Spread);
+    EXPECT_EQ(big.collectingAction, CollectingTypes::Clear);
+    EXPECT_EQ(sugar.GetCount(false), 3);  // three sugar layers on two squares
     // Ten squares can carry jelly (a hole and an undestroyable block cannot); each jelly layer
     // shown covers one of them.
     EXPECT_EQ(spread.GetCount(false), 7);
     EXPECT_EQ(spread.countALlsquares, 10);
+    // The four squares of the big block share one layer: one block to clear.
+    EXPECT_EQ(big.GetCount(false), 1);
     EXPECT_EQ(items.GetCount(false), 9);
     EXPECT_EQ(stars.GetCount(false), 500);
     EXPECT_TRUE(stars.IsTargetStars());
-    EXPECT_FALSE(jelly.IsTargetStars());
+    EXPECT_FALSE(sugar.IsTargetStars());
 
-    // A layer hit: the next layer down shows its own picture and still counts.
-    f.square(1, 0).RemoveTopLayer();
+    // A layer hit: the layer below shows its own picture and still counts.
+    f.square(3, 1).RemoveTopLayer();
     world.frame();
-    EXPECT_EQ(jelly.GetCount(false), 2);
-    f.square(0, 0).RemoveTopLayer();
-    f.square(1, 0).RemoveTopLayer();
+    EXPECT_EQ(sugar.GetCount(false), 2);
+    f.square(3, 0).RemoveTopLayer();
+    f.square(3, 1).RemoveTopLayer();
     world.frame();
-    EXPECT_EQ(jelly.GetCount(false), 0);
-    EXPECT_TRUE(jelly.IsTotalTargetReached());
-    EXPECT_EQ(spread.GetCount(false), 10);
+    EXPECT_EQ(sugar.GetCount(false), 0);
+    EXPECT_TRUE(sugar.IsTotalTargetReached());
+    // Jelly spread onto two more squares.
+    f.square(2, 0).AddLayer(SquareTypes::JellyBlock);
+    f.square(1, 1).AddLayer(SquareTypes::JellyBlock);
+    EXPECT_EQ(spread.GetCount(false), 5);
+    f.square(1, 1).RemoveTopLayer();  // the jelly, then the big block under it
+    f.square(1, 1).RemoveTopLayer();
+    world.frame();
+    EXPECT_EQ(big.GetCount(false), 0);
+    EXPECT_EQ(f.square(2, 2).LayersCount(), 0);
     items.changeCount(-9);
     EXPECT_TRUE(items.IsTotalTargetReached());
-    EXPECT_FALSE(sugar.IsTotalTargetReached());
+    EXPECT_FALSE(spread.IsTotalTargetReached());
     EXPECT_FALSE(level.IsTotalTargetReached());
 }
 
 TEST_F(TargetTest, TheBoardBeingPlayedAgainstTheWholeLevel) {
-    BoardFixture first({"J . .", ". . ."});
-    BoardFixture second({"J J .", ". J ."});
+    BoardFixture first({"S . .", ". . ."});
+    BoardFixture second({"S S .", ". S ."});
     // The inner stand is the one in force: it knows both boards and plays the first.
     second.stand().boards = {&first.board(), &second.board()};
     second.stand().current = &first.board();
-    auto& list = counters({{{"type", "Jelly"}}, {{"type", "Stars"}, {"count", 100}}});
-    TargetCounter& jelly = list[0];
-    EXPECT_EQ(jelly.GetCountForSquares(true), 1);
-    EXPECT_EQ(jelly.GetCountForSquares(false), 4);
+    auto& list = counters({{{"type", "Sugar"}}, {{"type", "Stars"}, {"count", 100}}});
+    TargetCounter& sugar = list[0];
+    EXPECT_EQ(sugar.GetCountForSquares(true), 1);
+    EXPECT_EQ(sugar.GetCountForSquares(false), 4);
     first.square(0, 0).RemoveTopLayer();
     world.frame();
     // The first board is done, the level is not; the score target never holds back the change.
-    EXPECT_TRUE(jelly.IsTargetReachedSublevel());
-    EXPECT_FALSE(jelly.IsTotalTargetReached());
+    EXPECT_TRUE(sugar.IsTargetReachedSublevel());
+    EXPECT_FALSE(sugar.IsTotalTargetReached());
     EXPECT_TRUE(level.IsTargetReachedSublevel());
     EXPECT_FALSE(level.IsTotalTargetReached());
     EXPECT_FALSE(list[1].IsTotalTargetReached());
     EXPECT_TRUE(list[1].IsTargetReachedSublevel());
     second.stand().current = &second.board();
-    EXPECT_FALSE(jelly.IsTargetReachedSublevel());
+    EXPECT_FALSE(sugar.IsTargetReachedSublevel());
 }
 
 TEST_F(TargetTest, IngredientsOfTheDesignerMustAllLeaveTheBoard) {
@@ -147,11 +159,11 @@ TEST_F(TargetTest, IngredientsOfTheDesignerMustAllLeaveTheBoard) {
 }
 
 TEST_F(TargetTest, TargetsWhoseBlocksAreNotOnTheBoardsAreRemoved) {
-    BoardFixture f({"J . .", ". . ."});
-    counters({{{"type", "Jelly"}}, {{"type", "Sugar"}}, {{"type", "Items"}, {"count", 5}, {"sprites", {"item/1"}}}});
+    BoardFixture f({"S . .", ". . ."});
+    counters({{{"type", "Sugar"}}, {{"type", "Solid"}}, {{"type", "Items"}, {"count", 5}, {"sprites", {"item/1"}}}});
     level.RemoveAbsentBoardTargets();
     ASSERT_EQ(level.TargetCounters.size(), 2u);
-    EXPECT_EQ(level.TargetCounters[0].targetLevel.name, "Jelly");
+    EXPECT_EQ(level.TargetCounters[0].targetLevel.name, "Sugar");
     EXPECT_EQ(level.TargetCounters[1].targetLevel.name, "Items");
 }
 

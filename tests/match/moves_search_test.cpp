@@ -31,7 +31,7 @@ void expectSame(const PossibleMove& fast, const PossibleMove& plain, const std::
 }
 
 TEST(MovesSearch, FastSearchAnswersAsTheSearchOrderOnEveryBenchmarkBoard) {
-    for (const char* name : {"boards-spec-6c.txt", "boards-8x8-6c.txt"}) {
+    for (const char* name : {"boards-strict-6c.txt", "boards-8x8-6c.txt"}) {
         auto boards = testing::loadBoards(testing::benchData() / name);
         ASSERT_GT(boards.size(), 100u) << name;
         for (const auto& b : boards) {

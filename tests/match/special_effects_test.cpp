@@ -366,3 +366,35 @@ TEST(SpecialEffects, AColourBombOnJellySpreadsItUnderThePiecesItClears) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+const std::vector<std::string> kCells6 = {". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."};
+
+// A marmalade swapped with a package: its flights turn their targets into packages that go off.
+TEST(SpecialEffects, MarmaladeWithAPackageSendsPackagesThatExplodeOnArrival) {
+    SpecialScene s(kCells6, {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 P0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
+    Item* m = s.fixture.item(2, 2);
+    m->Check(m, s.fixture.item(3, 2));
+    s.world.runFor(6);
+    const auto packages =
+        std::count_if(s.destroyed.begin(), s.destroyed.end(), [](const std::string& c) { return c[0] == 'P'; });
+    EXPECT_EQ(packages, 1 + MarmaladeFly::kDefaultFlights);
+    EXPECT_EQ(liveFlights(), 0);
+}
+
+// Two marmalades: both launch their flights.
+TEST(SpecialEffects, TwoMarmaladesBothLaunch) {
+    SpecialScene s(kCells6, {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 L0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
+    Item* m = s.fixture.item(2, 2);
+    m->Check(m, s.fixture.item(3, 2));
+    EXPECT_EQ(liveFlights(), 2 * MarmaladeFly::kDefaultFlights);
+    s.world.runFor(4);
+    EXPECT_EQ(liveFlights(), 0);
+    EXPECT_EQ(s.fixture.item(2, 2), nullptr);
+    EXPECT_EQ(s.fixture.item(3, 2), nullptr);
+}
+
+}  // namespace
+}  // namespace orv
