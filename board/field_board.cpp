@@ -328,15 +328,16 @@ void FieldBoard::CreateField() {
     fieldData.levelSquares.resize(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) fieldData.GetBlock(c, r)->position = {c, r};
-    if (rows * cols > BoardCells::kMaxSide * BoardCells::kMaxSide)
-        Log::errorf("board of {} x {} is larger than the cell view holds", cols, rows);
+    const bool viewFits = rows <= BoardCells::kMaxSide && cols <= BoardCells::kMaxSide;
+    if (!viewFits) Log::errorf("board of {} x {} is larger than the cell view holds; the view stays empty", cols, rows);
     if (!squaresParent) squaresParent = &GameObject::create("Squares", &gameObject());
     if (!itemsParent) itemsParent = &GameObject::create("Items", &gameObject());
     if (centreOnObject)
         firstSquarePosition = {-static_cast<float>(cols - 1) * squareWidth / 2,
                                static_cast<float>(rows - 1) * squareHeight / 2};
     squaresArray.assign(static_cast<std::size_t>(rows * cols), nullptr);
-    cells_.clear(rows, cols);
+    if (viewFits) cells_.clear(rows, cols);
+    else cells_.clear(0, 0);
 
     // 1-2. Squares, alternating pictures so that neighbours always differ.
     bool chess = false;
@@ -681,6 +682,7 @@ void FieldBoard::SyncCell(const Square& square) {
 }
 
 const BoardCells& FieldBoard::SyncCells() {
+    if (maxRows() > BoardCells::kMaxSide || maxCols() > BoardCells::kMaxSide) return cells_;
     if (cells_.rows != maxRows() || cells_.cols != maxCols()) cells_.clear(maxRows(), maxCols());
     for (Square* s : squaresArray)
         if (s) SyncCell(*s);

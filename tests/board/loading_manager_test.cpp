@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "board/field_board.h"
 #include "board/level_access.h"
@@ -166,6 +167,49 @@ TEST(ShippedLevels, LoadAndBuildWithoutReadyMatches) {
         world.frame();
     }
     EXPECT_GE(levels, 12);
+}
+
+
+// The starter levels between them show every square kind, every piece kind and every way of
+// collecting a target, and the level features a player meets early on.
+TEST(ShippedLevels, CoverEveryKindAndFeature) {
+    testing::TestWorld world;
+    std::set<SquareTypes> squares;
+    std::set<ItemsTypes> pieces;
+    std::set<CollectingTypes> actions;
+    std::set<std::pair<int, int>> directions;
+    bool timeLimit = false, teleport = false, spawner = false, threeBoards = false;
+    for (int n = 1; LoadingManager::Exists(world.world.resources(), n); ++n) {
+        LevelLoadResult r = LoadingManager::LoadForPlay(world.world.resources(), n);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const LevelData& d = *r.level;
+        timeLimit |= d.limitType == LIMIT::TIME;
+        threeBoards |= d.fields.size() >= 3;
+        for (const TargetCounter& c : d.TargetCounters) actions.insert(c.collectingAction);
+        for (const FieldData& fd : d.fields)
+            for (const SquareBlocks& cell : fd.levelSquares) {
+                squares.insert(cell.isHole() ? SquareTypes::NONE : SquareTypes::EmptySquare);
+                for (const auto& l : cell.blocks) squares.insert(l.squareType);
+                if (cell.obstacle != SquareTypes::NONE) squares.insert(cell.obstacle);
+                if (cell.item.placed()) pieces.insert(cell.item.ItemType);
+                for (const auto& sp : cell.spawners) {
+                    spawner = true;
+                    pieces.insert(itemsTypeForSpawner(sp.SpawnersType));
+                    pieces.insert(itemsTypeForSpawner(sp.SpawnersType_2));
+                }
+                teleport |= !cell.teleportCoordinatesLinked.isNone();
+                if (!cell.isHole()) directions.insert({static_cast<int>(cell.direction.x), static_cast<int>(cell.direction.y)});
+            }
+    }
+    EXPECT_EQ(squares.size(), static_cast<std::size_t>(kSquareTypesCount));
+    EXPECT_EQ(pieces.size(), static_cast<std::size_t>(kItemsTypesCount));
+    EXPECT_EQ(actions.size(), 4u);
+    EXPECT_GE(directions.size(), 2u);
+    EXPECT_TRUE(timeLimit);
+    EXPECT_TRUE(teleport);
+    EXPECT_TRUE(spawner);
+    EXPECT_TRUE(threeBoards);
+    EXPECT_TRUE(pieces.count(ItemsTypes::TimeBomb));
 }
 
 }  // namespace
