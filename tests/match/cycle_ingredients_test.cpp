@@ -138,22 +138,59 @@ TEST(IngredientSpawner, EverySecondPieceIsAnIngredientOfItsKind) {
     for (std::size_t i = 1; i < ingredient.size(); ++i) EXPECT_NE(ingredient[i], ingredient[i - 1]) << "piece " << i;
 }
 
+struct CollectCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    bool spawner;  // an ingredient spawner on the column's entry
+    int needed;
+    int countAfter;
+};
+
+class IngredientCollection : public ::testing::TestWithParam<CollectCase> {};
+
 // The ingredient falls down its column as the pieces under it go, and is collected at the end of
-// the column: its target counts it once and it leaves the board.
-TEST(IngredientCollection, AnIngredientThatFallsToTheBottomIsCollected) {
-    CascadeScene s({". . .", ". . .", ". . .", ". . ."}, {"I1 1 2", "1 2 0", "2 0 1", "0 3 4"});
-    s.fixture->level().TargetCounters = {ingredientTarget(1, 2)};
-    s.board().IngredientsByEditor = true;  // no more ingredients from refills
-    Item* ingredient = s.item(0, 0);
-    ASSERT_EQ(ingredient->currentType, ItemsTypes::INGREDIENT);
+// the column: its target counts it and it leaves the board. Ingredients a spawner drops in go the
+// same way; the ones still above other pieces wait for the player's next moves.
+TEST_P(IngredientCollection, AnIngredientThatFallsToTheBottomIsCollected) {
+    const CollectCase& c = GetParam();
+    BoardFixtureOptions options;
+    if (c.spawner)
+        options.board["cells"] =
+            nlohmann::json::array({{{"at", {0, 0}}, {"spawner", {{"kind", "Ingredient"}, {"ingredients", {1}}}}}});
+    CascadeScene s({". . .", ". . .", ". . .", ". . ."}, c.pieces, options);
+    s.fixture->level().TargetCounters = {ingredientTarget(1, c.needed)};
+    if (!c.spawner) {
+        ASSERT_EQ(s.item(0, 0)->currentType, ItemsTypes::INGREDIENT);
+        s.board().IngredientsByEditor = true;  // no more ingredients from refills
+    }
     for (int row = 1; row < 4; ++row) s.item(0, row)->DestroyItem(false, true, nullptr, false);
-    ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+    if (c.spawner) s.item(0, 0)->DestroyItem(false, true, nullptr, false);
+    ASSERT_TRUE(s.runToRest(60)) << s.fixture->dump();
     s.tw.runFor(3);
-    int left = 0;
-    for (Item* it : s.board().GetItems()) left += it->currentType == ItemsTypes::INGREDIENT ? 1 : 0;
-    EXPECT_EQ(left, 0) << s.fixture->dump();
-    EXPECT_EQ(s.fixture->level().TargetCounters[0].count, 1);
+    std::string kinds;
+    for (int r = 0; r < 4; ++r) {
+        for (int col = 0; col < 3; ++col) {
+            Item* it = s.item(col, r);
+            kinds += !it ? '.' : it->currentType == ItemsTypes::INGREDIENT ? 'I' : 'o';
+        }
+        kinds += '\n';
+    }
+    EXPECT_EQ(s.fixture->level().TargetCounters[0].count, c.countAfter) << c.name << "\n" << kinds;
+    // No ingredient is left resting on the last square of a column.
+    for (int col = 0; col < 3; ++col)
+        if (Item* it = s.item(col, 3)) EXPECT_NE(it->currentType, ItemsTypes::INGREDIENT) << kinds;
+    if (!c.spawner) {
+        int left = 0;
+        for (Item* it : s.board().GetItems()) left += it->currentType == ItemsTypes::INGREDIENT ? 1 : 0;
+        EXPECT_EQ(left, 0) << s.fixture->dump();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, IngredientCollection,
+    ::testing::Values(CollectCase{"placed_on_top", {"I1 1 2", "1 2 0", "2 0 1", "0 3 4"}, false, 2, 1},
+                      CollectCase{"from_a_spawner", {"1 1 2", "2 2 0", "1 0 1", "0 3 4"}, true, 2, 1}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace orv
