@@ -19,7 +19,6 @@
 #include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
-#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -28,7 +27,6 @@ namespace {
 
 constexpr Color kBackground{0.14f, 0.09f, 0.27f, 1};
 constexpr Color kPlayGreen{0.25f, 0.78f, 0.35f, 1};
-constexpr Color kBackBlue{0.25f, 0.5f, 0.9f, 1};
 
 Camera& mainCamera(float orthographicSize) {
     GameObject& obj = GameObject::create("Main Camera");
@@ -68,8 +66,7 @@ void buildSplash(Scene&) {
 }
 
 void buildMain(Scene&) {
-    Camera& camera = mainCamera(8);
-    (void)camera;
+    mainCamera(8);
     GameObject& decoration = GameObject::create("Pieces");
     for (int colour = 0; colour < 6; ++colour) {
         float x = (static_cast<float>(colour) - 2.5f) * 1.25f;
@@ -86,13 +83,14 @@ void buildMain(Scene&) {
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----
 
-constexpr int kMinimumMapLevels = 12;
+constexpr int kMostMapLevels = 999;
 constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
 
+// The map shows the levels the game has, from 1 up to the first one missing.
 int mapLevelCount() {
     int count = 0;
-    while (LevelManager::levelAvailable(count + 1) && count < 999) ++count;
-    return std::max(count, kMinimumMapLevels);
+    while (count < kMostMapLevels && LevelManager::levelAvailable(count + 1)) ++count;
+    return count;
 }
 
 GameObject& buildMap(int levels) {
@@ -140,6 +138,7 @@ GameObject& buildMap(int levels) {
         map.MapLevels.emplace_back(level);
     }
     // The player's marker stands beside the furthest open level and walks to the one chosen.
+    if (levels == 0) return root;
     int reached = 1;
     while (reached < levels && !LevelsMap::IsLevelLocked(reached + 1)) ++reached;
     GameObject& avatar = GameObject::create("Avatar", &root);
