@@ -139,6 +139,19 @@ GameObject& buildMap(int levels) {
         level.Lock = lock;
         map.MapLevels.emplace_back(level);
     }
+    // The player's marker stands beside the furthest open level and walks to the one chosen.
+    int reached = 1;
+    while (reached < levels && !LevelsMap::IsLevelLocked(reached + 1)) ++reached;
+    GameObject& avatar = GameObject::create("Avatar", &root);
+    avatar.transform().localPosition = root.find(fmt::format("Level{}", reached))->transform().localPosition;
+    GameObject& figure = GameObject::create("Figure", &avatar);
+    figure.transform().localPosition = {-0.75f, 0.35f, 0};
+    auto& look = figure.addComponent<SpriteRenderer>();
+    look.sprite = "map/avatar";
+    look.size = {0.6f, 0.6f};
+    look.sortingOrder = 5;
+    map.avatar = avatar;
+    map.TranslationType = TranslationType::Walk;
     return root;
 }
 
@@ -168,6 +181,9 @@ void buildGame(Scene&) {
     scroll.minY = 0;
     scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
     GameObject& map = buildMap(levels);
+    // The map opens where the player stands.
+    if (GameObject* avatar = map.find("Avatar"))
+        cameraObject.transform().localPosition.y = std::clamp(avatar->transform().localPosition.y - 2, scroll.minY, scroll.maxY);
     GameObject& level = buildLevelHalf();
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
