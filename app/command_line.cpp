@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/autoplay.h"
 #include "platform/prefs.h"
 
 namespace orv {
@@ -41,6 +42,9 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    auto* autoplay = app.add_flag("--autoplay", options.autoplay,
+                                  "Let the bot play --level with the hinted moves, headless, and print how it went");
+    app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(CLI::PositiveNumber);
 }
 
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -55,7 +59,32 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         return app.exit(e, out, err);
     }
     if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (options.autoplay && app.count("--level") == 0) {
+        err << "orvanta: --autoplay needs the level to play: --level N\n";
+        return 2;
+    }
+    if (options.autoplay) return runAutoplayCommand(options, out, err);
     return runGame(options, out, err);
+}
+
+int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostream& err) {
+    AutoplayOptions autoplay;
+    AutoplayResult result;
+    try {
+        if (!options.dataDir.empty()) {
+            std::filesystem::create_directories(options.dataDir);
+            autoplay.preferencesFile = Preferences::fileIn(options.dataDir).string();
+        }
+        // The same level and seed play the same game; without a seed the bot plays game 1.
+        result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
+    } catch (const std::exception& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
+    }
+    const int code = autoplayExitCode(result.status);
+    if (code == 0) out << result.line << "\n";
+    else err << "orvanta: " << result.line << "\n";
+    return code;
 }
 
 int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {

@@ -23,6 +23,8 @@ struct GameOptions {
     std::string screenshot;           // PNG of what the screen shows at the end
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
+    bool autoplay = false;            // the bot plays `level` instead of the player
+    int level = 1;
 };
 
 // Headless runs that say neither --frames nor --seconds last this long.
@@ -38,5 +40,10 @@ int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, st
 
 // A game run, in a window or headless.
 int runGame(const GameOptions& options, std::ostream& out, std::ostream& err);
+
+// `orvanta --headless --autoplay --level N --seed S`: the bot plays level N on the virtual clock and
+// prints the line automatic play writes; the exit status says won or lost (0), no such level, or
+// unfinished. Its preferences stay in memory unless --data-dir names a folder.
+int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace orv

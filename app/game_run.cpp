@@ -102,14 +102,10 @@ std::string soundSummary(const RecordingAudioOutput& recorded) {
 
 int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // Sound outlives the world, so that every object can still stop its sounds while it goes.
-    // Headless runs record what would have played.
+    // Headless runs, and windows with no audio device, record what would have played.
     std::unique_ptr<SdlAudio> speakers;
     RecordingAudioOutput recorder;
-    if (!options.headless) {
-        speakers = std::make_unique<SdlAudio>();
-        if (!speakers->available()) speakers.reset();
-    }
-    AudioSystem audio(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
+    std::optional<AudioSystem> audio;
 
     const std::filesystem::path dataDir = resolveDataDir(options.dataDir);
     WorldConfig config;
@@ -133,7 +129,10 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
                 << "Run `orvanta --headless` to play without a window.\n";
             return 1;
         }
+        speakers = std::make_unique<SdlAudio>();
+        if (!speakers->available()) speakers.reset();
     }
+    audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
 
     out << fmt::format("orvanta: {}, seed {}, data folder {}\n", options.headless ? "headless" : "window", config.seed,
                        dataDir.string());

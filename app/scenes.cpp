@@ -19,7 +19,6 @@
 #include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
-#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -28,7 +27,6 @@ namespace {
 
 constexpr Color kBackground{0.14f, 0.09f, 0.27f, 1};
 constexpr Color kPlayGreen{0.25f, 0.78f, 0.35f, 1};
-constexpr Color kBackBlue{0.25f, 0.5f, 0.9f, 1};
 
 Camera& mainCamera(float orthographicSize) {
     GameObject& obj = GameObject::create("Main Camera");
@@ -68,8 +66,7 @@ void buildSplash(Scene&) {
 }
 
 void buildMain(Scene&) {
-    Camera& camera = mainCamera(8);
-    (void)camera;
+    mainCamera(8);
     GameObject& decoration = GameObject::create("Pieces");
     for (int colour = 0; colour < 6; ++colour) {
         float x = (static_cast<float>(colour) - 2.5f) * 1.25f;
@@ -86,13 +83,14 @@ void buildMain(Scene&) {
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----
 
-constexpr int kMinimumMapLevels = 12;
+constexpr int kMostMapLevels = 999;
 constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
 
+// The map shows the levels the game has, from 1 up to the first one missing.
 int mapLevelCount() {
     int count = 0;
-    while (LevelManager::levelAvailable(count + 1) && count < 999) ++count;
-    return std::max(count, kMinimumMapLevels);
+    while (count < kMostMapLevels && LevelManager::levelAvailable(count + 1)) ++count;
+    return count;
 }
 
 GameObject& buildMap(int levels) {
@@ -139,6 +137,20 @@ GameObject& buildMap(int levels) {
         level.Lock = lock;
         map.MapLevels.emplace_back(level);
     }
+    // The player's marker stands beside the furthest open level and walks to the one chosen.
+    if (levels == 0) return root;
+    int reached = 1;
+    while (reached < levels && !LevelsMap::IsLevelLocked(reached + 1)) ++reached;
+    GameObject& avatar = GameObject::create("Avatar", &root);
+    avatar.transform().localPosition = root.find(fmt::format("Level{}", reached))->transform().localPosition;
+    GameObject& figure = GameObject::create("Figure", &avatar);
+    figure.transform().localPosition = {-0.75f, 0.35f, 0};
+    auto& look = figure.addComponent<SpriteRenderer>();
+    look.sprite = "map/avatar";
+    look.size = {0.6f, 0.6f};
+    look.sortingOrder = 5;
+    map.avatar = avatar;
+    map.TranslationType = TranslationType::Walk;
     return root;
 }
 
@@ -168,6 +180,9 @@ void buildGame(Scene&) {
     scroll.minY = 0;
     scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
     GameObject& map = buildMap(levels);
+    // The map opens where the player stands.
+    if (GameObject* avatar = map.find("Avatar"))
+        cameraObject.transform().localPosition.y = std::clamp(avatar->transform().localPosition.y - 2, scroll.minY, scroll.maxY);
     GameObject& level = buildLevelHalf();
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);

@@ -30,7 +30,7 @@ class SpriteRenderer;
 // The piece interface every kind component implements, in the game's slot order.
 class IItemInterface : public Component {
 public:
-    // The kind's effect when the piece goes off (Part of the special pieces' rules, match/).
+    // The kind's effect when the piece goes off (the special pieces' rules, in match/).
     virtual void Destroy(Item* item1, Item* item2);
     [[nodiscard]] GameObject* GetGameobject() { return &gameObject(); }
     [[nodiscard]] virtual bool IsCombinable() const;

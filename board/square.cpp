@@ -169,6 +169,8 @@ orv::Item* Square::GenItem(bool falling, ItemsTypes itemType, int c, const Squar
     ItemHooks& hooks = ItemHooks::current();
     orv::Item* piece = nullptr;
     if (itemType == ItemsTypes::NONE && hooks.ingredientForPlain) piece = hooks.ingredientForPlain(*this);
+    // An ingredient made instead of a plain piece carries its kind as its colour: keep it.
+    if (piece && c == -1) c = piece->color();
     if (!piece) piece = ItemPool::Instance().GetItem(ItemPool::EntryName(itemType));
     if (!piece) return nullptr;
 

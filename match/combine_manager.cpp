@@ -66,10 +66,7 @@ CombineManager::CombineManager() {
 }
 
 CombineManager& CombineManager::Current() {
-    if (LevelManager* lm = LevelManager::THIS) {
-        if (!lm->combineManager) lm->combineManager = std::make_shared<CombineManager>();
-        return *lm->combineManager;
-    }
+    if (LevelManager* lm = LevelManager::THIS) return lm->CombineManager();
     thread_local CombineManager standalone;
     return standalone;
 }

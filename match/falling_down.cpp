@@ -151,7 +151,13 @@ Routine FallingDown::Loop() {
         co_await WaitWhileCollect();
 
         lm = LevelManager::THIS;
-        if (!lm || lm->field() != field) co_return;
+        if (!lm) co_return;
+        if (lm->field() != field) {
+            // The board was left while it settled: let the next board's moves run their own loop.
+            lm->findMatchesStarted = false;
+            lm->checkMatchesAgain = false;
+            co_return;
+        }
         const std::vector<Combine>& combines = CombineManager::Current().GetCombines(*field, ItemsTypes::NONE);
         bool anyPieces = false;
         for (const Combine& c : combines) anyPieces = anyPieces || !c.items.empty();

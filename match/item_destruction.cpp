@@ -63,12 +63,14 @@ void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, It
         StopDestroy(item);
         return;
     }
-    if (!explodable(item)) {
+    // An ingredient only leaves from the last square of its falling sequence, and there it always
+    // does: that is how it is collected, though no explosion sets it off on its way down.
+    if (item.currentType == ItemsTypes::INGREDIENT) {
+        if (sq && sq->nextSquare) return;
+    } else if (!explodable(item)) {
         StopDestroy(item);
         return;
     }
-    // An ingredient only leaves from the last square of its falling sequence.
-    if (item.currentType == ItemsTypes::INGREDIENT && sq && sq->nextSquare) return;
     if (item.destroying) return;
     item.destroying = true;
     FallingDown::FindMatches();

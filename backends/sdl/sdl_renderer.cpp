@@ -101,7 +101,7 @@ void SdlRenderer::drawWorld(World& world) {
             TextMesh& t = *item.text;
             int px = static_cast<int>(std::lround(t.fontSize * std::fabs(scale.y) * ppu));
             if (px < 2) continue;
-            drawText(t.text, std::min(px, 400), x, y, 0, 0, 1, t.color);
+            drawText(t.text, std::min(px, 400), x, y, 0, 1, t.color);
         }
     }
 }
@@ -115,8 +115,7 @@ void SdlRenderer::drawUi(World& world) {
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
-            drawText(label->text, std::clamp(label->fontSize, 2, 400), x, y, rect->size.x, rect->size.y, align,
-                     label->color);
+            drawText(label->text, std::clamp(label->fontSize, 2, 400), x, y, rect->size.x, align, label->color);
         }
     }
 }
@@ -140,7 +139,7 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
         SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, float y, float boxW, float boxH, int align,
+void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, float y, float boxW, int align,
                            const Color& colour) {
     const int outputSize = std::max(2, static_cast<int>(std::lround(static_cast<float>(pixelSize) * outputScale_)));
     const int wrap = boxW > 0 ? static_cast<int>(boxW * outputScale_) : 0;
@@ -152,7 +151,7 @@ void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, floa
     float left = x - w / 2;
     if (boxW > 0 && align == 0) left = x - boxW / 2;
     if (boxW > 0 && align == 2) left = x + boxW / 2 - w;
-    (void)boxH;  // texts are centred on the box's middle line, overflowing it when taller
+    // Texts are centred on the box's middle line, overflowing it when taller.
     SDL_FRect dst{left, y - h / 2, w, h};
     SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
 }

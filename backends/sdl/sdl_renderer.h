@@ -49,8 +49,8 @@ private:
     void drawUi(World& world);
     void drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX, bool flipY,
                     const Color& tint, float fill);
-    void drawText(const std::string& text, int pixelSize, float x, float y, float boxW, float boxH, int align,
-                  const Color& colour);
+    // A text centred at (x, y); inside a box `boxW` wide it wraps and aligns (0 left, 1 centre, 2 right).
+    void drawText(const std::string& text, int pixelSize, float x, float y, float boxW, int align, const Color& colour);
     Cached* sprite(const std::string& id, int w, int h);
     Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
     TTF_Font* font(int pixelSize);

@@ -136,6 +136,8 @@ TEST(GameRun, BadOptionsAreRefused) {
     for (auto args : {std::vector<std::string>{"--headless", "--frames", "0"},
                       std::vector<std::string>{"--headless", "--frames", "3", "--seconds", "1"},
                       std::vector<std::string>{"--headless", "--scene", "nowhere"},
+                      std::vector<std::string>{"--headless", "--level", "2"},  // a level is for the bot
+                      std::vector<std::string>{"--headless", "--autoplay"},    // ... which needs one
                       std::vector<std::string>{"--seed", "many"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());

@@ -2,11 +2,13 @@
 // buttons; and what each scene shows when drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
 #include "backends/sdl/ui_pointer.h"
+#include "board/item.h"
 #include "core/level_manager.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -88,6 +90,30 @@ TEST(Scenes, DraggingTheMapScrollsItInsteadOfTapping) {
     tapLevel(g, 1, {0, -200});  // the finger moves down: the map follows, the view goes up
     EXPECT_GT(Camera::main()->transform().position().y, before + 1);
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
+}
+
+TEST(Scenes, PlayFromTheStartPopupOpensTheBoardAndShowsItsPieces) {
+    Game g("game");
+    tapLevel(g, 1);
+    g.tapButton("Play");
+    ASSERT_TRUE(g.tw.runUntil([] { return LevelManager::THIS->gameStatus() == GameState::Playing; }, 20));
+    EXPECT_NE(g.tw.world.findActive("Level"), nullptr);
+    EXPECT_EQ(g.tw.world.findActive("LevelsMap"), nullptr);
+
+    Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+    screen.draw(g.tw.world);
+    int piecesShown = 0, pieces = 0;
+    for (Item* item : g.tw.world.findObjectsOfType<Item>()) {
+        if (!item->isActiveAndEnabled()) continue;
+        ++pieces;
+        Vec2 at = Camera::main()->worldToScreenPoint(item->transform().position());
+        Color c = screen.pixel(static_cast<int>(at.x), g.tw.world.screenHeight() - 1 - static_cast<int>(at.y));
+        // A piece is brighter and more saturated than the square under it.
+        float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        piecesShown += hi > 0.6f && hi - lo > 0.3f;
+    }
+    EXPECT_GT(pieces, 20);
+    EXPECT_EQ(piecesShown, pieces);
 }
 
 TEST(Scenes, EveryScenePicturesAllItsSprites) {

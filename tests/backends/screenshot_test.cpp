@@ -252,5 +252,30 @@ TEST(Screenshot, TextIsDrawnWithTheFont) {
     EXPECT_TRUE(s.screen.renderer().hasFont());
 }
 
+TEST(Screenshot, MissingFontIsReportedOnceAndTheRestIsDrawn) {
+    LogCapture log;
+    testing::TestWorld tw{smallScreen()};
+    RenderSettings settings;
+    settings.fontPath = "/nonexistent/font.ttf";
+    Offscreen screen(kW, kH, settings);
+    GameObject& cam = GameObject::create("Main Camera");
+    cam.addComponent<Camera>().backgroundColor = kBackground;
+    for (const char* label : {"one", "two"}) {
+        GameObject& obj = GameObject::create(label);
+        obj.addComponent<UIRect>().center = {45, 80};
+        obj.addComponent<UIText>().text = label;
+    }
+    GameObject& piece = GameObject::create("Piece");
+    piece.addComponent<SpriteRenderer>().sprite = "item/0";
+    tw.frame();
+    screen.draw(tw.world);
+    screen.draw(tw.world);
+    EXPECT_FALSE(screen.renderer().hasFont());
+    int reports = 0;
+    for (const LogLine& line : log.lines()) reports += line.text.find("/nonexistent/font.ttf") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(reddish(screen.pixel(45, 80)));
+}
+
 }  // namespace
 }  // namespace orv

@@ -9,6 +9,7 @@
 
 #include "board/field_board.h"
 #include "board/item.h"
+#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_manager.h"
@@ -52,6 +53,8 @@ struct CascadeScene {
         };
         controller->levelData.reset();
         controller->fieldBoards.clear();
+        // The next test's board starts without the cycle's refill and falling hooks.
+        ItemHooks::current() = {};
     }
 
     [[nodiscard]] FieldBoard& board() const { return fixture->board(); }

@@ -7,6 +7,9 @@
 //   f.item(1, 1)->color();   f.square(0, 2).IsNone();
 //
 // Without a piece row every piece is drawn. The initial clean-up is off unless asked for.
+// While a fixture lives its stand answers for the level controller (LevelAccess::Stand: state,
+// drag block, boards, turn end); a test that drives a real LevelManager builds its boards through
+// the controller instead.
 #pragma once
 
 #include <memory>
