@@ -157,6 +157,12 @@ void Item::InitItem() {
     transform().localScale = Vec3::one();
     transform().localRotation = 0;
     debugType = currentType;
+    // The marmalade's launch state belongs to one life of the piece.
+    if (auto* marmalade = gameObject().getComponent<ItemMarmalade>()) {
+        marmalade->noMarmaladeLaunch = false;
+        marmalade->destroyStarted = false;
+        marmalade->secondItem.reset();
+    }
 }
 
 void Item::onEnable() {}
@@ -184,9 +190,13 @@ Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestro
             newItem->transform().setPosition(oldPosition);
             newItem->debugType = newItem->currentType;
             newItem->CheckSquareBelow();
-            sq->Item(newItem);
-            Vec3 target = sq->worldPosition();
-            newItem->transform().setPosition({target.x, target.y, target.z - 0.2f});
+            // A new piece that found a free square below is on its way there, and that square
+            // already names it; naming it here as well would leave a second square holding it.
+            if (Square* home = newItem->square.get(); home && !newItem->falling && !newItem->needFall) {
+                home->Item(newItem);
+                Vec3 target = home->worldPosition();
+                newItem->transform().setPosition({target.x, target.y, target.z - 0.2f});
+            }
         }
     }
     NextType(ItemsTypes::NONE);

@@ -177,6 +177,10 @@ Routine FallingDown::Loop() {
                 for (const auto& h : c.items)
                     if (Item* it = h.get()) it->destroyNext = true;
             }
+            // A special piece is spared only by the match that made it, and that match is gone by
+            // now: from the next pass on it matches like any other piece, or a line it forms with
+            // newly fallen pieces would keep the board unsettled for good.
+            for (Item* it : field->GetItems()) it->dontDestroyForThisCombine = false;
         }
         if (AnimateItems::All().empty())
             if (LevelData* level = LevelAccess::levelData())
@@ -187,6 +191,12 @@ Routine FallingDown::Loop() {
     // The board is still: the move is over.
     lm = LevelManager::THIS;
     if (!lm) co_return;
+    // What spared a piece during this move ends with it.
+    if (FieldBoard* board = lm->field())
+        for (Item* it : board->GetItems()) {
+            it->dontDestroyForThisCombine = false;
+            it->dontDestroyOnThisMove = false;
+        }
     ScorePopups::ShowComboWord();
     lm->DragBlocked(false);
     lm->findMatchesStarted = false;

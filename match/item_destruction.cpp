@@ -43,6 +43,9 @@ void ItemDestruction::StopDestroy(Item& item) {
     item.destroying = false;
     item.destroyNext = false;
     item.destroycoroutineStarted = false;
+    // A marmalade that stays on the board launches again when it next goes off; one still
+    // marked as launched would wait for flights that never come.
+    if (auto* marmalade = item.gameObject().getComponent<ItemMarmalade>()) marmalade->destroyStarted = false;
     if (destroyLog()) Log::infof("Stop destroy {}", item.instanceID);
 }
 

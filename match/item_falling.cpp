@@ -45,6 +45,29 @@ bool blockedAhead(const Item& self, Vec3 at, Vec3 dir) {
 
 }  // namespace
 
+bool ItemFalling::FallPassesThrough(const Square& square) {
+    const Vec3 here = restingPosition(square);
+    const float len = std::sqrt(square.direction.x * square.direction.x + square.direction.y * square.direction.y);
+    if (len <= 0) return false;
+    const Vec2 dir{square.direction.x / len, square.direction.y / len};
+    const Square* s = &square;
+    for (int guard = 0; guard < 512; ++guard) {
+        const Square* n = s->nextSquare;
+        if (!n) break;
+        const int dc = n->col - s->col, dr = n->row - s->row;
+        if (dc * dc + dr * dr >= 4) break;  // a teleport: what lies behind it is no longer above
+        s = n;
+        const Item* it = s->Item();
+        if (!it || !(it->falling || it->needFall)) continue;
+        // Still above the square, or not yet clear of it by a whole cell.
+        const Vec3 d = it->transform().position() - here;
+        const Vec3 step = restingPosition(*square.nextSquare) - here;
+        const float cell = std::sqrt(step.x * step.x + step.y * step.y);
+        if (d.x * dir.x + d.y * dir.y < cell - 0.01f) return true;
+    }
+    return false;
+}
+
 float ItemFalling::FallingSpeed(float t) { return std::min(4.0f + 12.0f * t, 9.0f); }
 
 void ItemFalling::CheckSquareBelow(Item& item) {
@@ -213,6 +236,9 @@ void ItemFalling::CheckNearEmptySquares(Item& item) {
         Square* d = field->GetSquare(sq->col + dc + side * sideC, sq->row + dr + side * sideR);
         if (!d || d->IsItemAbove() || !GetBarrierBefore(*d)) continue;
         if (d->IsNone() || !d->CanGoInto() || d->Item() || d->GetItemAbove()) continue;
+        // A piece falling to a square further down has still to pass this one; one slid in now
+        // would stop it above its square for good.
+        if (FallPassesThrough(*d)) continue;
         d->Item(&item);
         sq->Item(nullptr);
         item.previousSquare = sq;

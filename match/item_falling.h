@@ -31,6 +31,8 @@ public:
     static void CheckNearEmptySquares(Item& item);
     // A barrier that is not free lies before the square in its falling sequence, before any entry.
     [[nodiscard]] static bool GetBarrierBefore(const Square& square);
+    // A piece given a square further along this square's falling sequence has yet to pass it.
+    [[nodiscard]] static bool FallPassesThrough(const Square& square);
     [[nodiscard]] static std::vector<Vec3> GenerateWaypoints(const Square* from, const Square& target);
 
 private:
