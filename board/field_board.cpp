@@ -655,25 +655,25 @@ void FieldBoard::SyncCell(const Square& square) {
     }
     auto i = static_cast<std::size_t>(cells_.index(square.col, square.row));
     std::uint8_t sf = 0;
-    if (square.IsNone()) sf |= BoardCells::SquareHole;
-    if (square.CanGoInto()) sf |= BoardCells::SquareCanGoInto;
-    if (square.CanGoOut()) sf |= BoardCells::SquareCanGoOut;
-    if (square.IsRestricted({-1, 0})) sf |= BoardCells::RestrictLeft;
-    if (square.IsRestricted({1, 0})) sf |= BoardCells::RestrictRight;
-    if (square.IsRestricted({0, 1})) sf |= BoardCells::RestrictUp;
-    if (square.IsRestricted({0, -1})) sf |= BoardCells::RestrictDown;
+    if (square.IsNone()) sf |= SquareHole;
+    if (square.CanGoInto()) sf |= SquareCanGoInto;
+    if (square.CanGoOut()) sf |= SquareCanGoOut;
+    if (square.IsRestricted({-1, 0})) sf |= RestrictLeft;
+    if (square.IsRestricted({1, 0})) sf |= RestrictRight;
+    if (square.IsRestricted({0, 1})) sf |= RestrictUp;
+    if (square.IsRestricted({0, -1})) sf |= RestrictDown;
     const Item* item = square.Item();
     std::uint8_t pf = 0;
     if (item) {
-        pf |= BoardCells::PiecePresent;
-        if (item->Combinable) pf |= BoardCells::PieceCombinable | BoardCells::PieceMatchable;
-        if (item->CombinableWithBonus) pf |= BoardCells::PieceWithBonus;
-        if (item->currentType != ItemsTypes::NONE) pf |= BoardCells::PieceSpecial;
+        pf |= PiecePresent;
+        if (item->Combinable) pf |= PieceCombinable | PieceMatchable;
+        if (item->CombinableWithBonus) pf |= PieceWithBonus;
+        if (item->currentType != ItemsTypes::NONE) pf |= PieceSpecial;
         if (item->currentType != ItemsTypes::NONE && item->currentType != ItemsTypes::TimeBomb)
-            pf |= BoardCells::PiecePairStarter;
-        if (item->currentType == ItemsTypes::MULTICOLOR) pf |= BoardCells::PieceMulticolor;
-        if (item->destroying) pf |= BoardCells::PieceDestroying;
-        if (item->tutorialItem) sf |= BoardCells::SquareTutorial;
+            pf |= PiecePairStarter;
+        if (item->currentType == ItemsTypes::MULTICOLOR) pf |= PieceMulticolor;
+        if (item->destroying) pf |= PieceDestroying;
+        if (item->tutorialItem) sf |= SquareTutorial;
     }
     cells_.square[i] = sf;
     cells_.piece[i] = pf;

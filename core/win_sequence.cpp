@@ -12,6 +12,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "match/item_destruction.h"
+#include "platform/math.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -39,8 +40,8 @@ void StoreWinResults(int level, int score, int stars) {
     } catch (const std::exception& e) {
         Log::errorf("level {} result not saved: {}", level, e.what());
     }
-    Prefs::setInt("scorecount", Prefs::getInt("scorecount") + score);
-    Prefs::setInt("serverScore", Prefs::getInt("serverScore") + score);
+    Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), score));
+    Prefs::setInt("serverScore", saturatingAdd(Prefs::getInt("serverScore"), score));
     Prefs::setInt("server", 0);
     Prefs::setInt("server", score);
     Prefs::setString("type", "");

@@ -16,13 +16,6 @@ void savePreferences() {
     }
 }
 
-int saturatingAdd(int a, int b) {
-    std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 void recordTransaction(int amount, const std::string& kind) {
     Prefs::setInt("server", 0);
     Prefs::setInt("server", amount);

@@ -5,13 +5,12 @@
 
 #include <string>
 
+#include "platform/math.h"  // saturatingAdd
+
 namespace orv {
 
 // Saves the store; a failure is logged and the writes stay held for the next save.
 void savePreferences();
-
-// a + b, held at the largest or smallest 32-bit value instead of wrapping around.
-[[nodiscard]] int saturatingAdd(int a, int b);
 
 // The record of the last spend or gain: "server" := 0 then `amount`; "type" := "" then `kind`.
 // Nothing in the game reads it back; the store's next save commits it.

@@ -349,33 +349,37 @@ void CombineManager::ReadCells(const FieldBoard& field, MatchCells& out) {
     out.cols = bc.cols;
     out.rows = bc.rows;
     const int n = bc.cols * bc.rows;
-    constexpr std::uint8_t need = BoardCells::PiecePresent | BoardCells::PieceMatchable;
-    int i = 0;
+    constexpr std::uint8_t need = PiecePresent | PieceMatchable;
+    // The view's rows have spare cells after them; the scan's have none.
 #if defined(__SSE2__)
-    // Sixteen squares at a time: the colour where a matchable piece that is neither a colour bomb
-    // nor an ingredient lies, -1 elsewhere.
+    // A row at a time, sixteen cells at once (a row has at most sixteen; what is written past its
+    // end is overwritten by the next row, or lies past the last one): the colour where a
+    // matchable piece that is neither a colour bomb nor an ingredient lies, -1 elsewhere.
     const __m128i needV = _mm_set1_epi8(static_cast<char>(need));
     const __m128i bomb = _mm_set1_epi8(static_cast<char>(ItemsTypes::MULTICOLOR));
     const __m128i ingredient = _mm_set1_epi8(static_cast<char>(ItemsTypes::INGREDIENT));
     const __m128i none = _mm_set1_epi8(-1);
-    for (; i + 16 <= n; i += 16) {
-        const auto at = static_cast<std::size_t>(i);
-        __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.piece.data() + at));
-        __m128i kind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.kind.data() + at));
-        __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.color.data() + at));
+    for (int r = 0; r < bc.rows; ++r) {
+        const auto from = static_cast<std::size_t>(bc.index(0, r));
+        const auto to = static_cast<std::size_t>(out.index(0, r));
+        __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.piece.data() + from));
+        __m128i kind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.kind.data() + from));
+        __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bc.color.data() + from));
         __m128i ok = _mm_cmpeq_epi8(_mm_and_si128(piece, needV), needV);
         __m128i special = _mm_or_si128(_mm_cmpeq_epi8(kind, bomb), _mm_cmpeq_epi8(kind, ingredient));
         ok = _mm_andnot_si128(special, ok);
         __m128i code = _mm_or_si128(_mm_and_si128(ok, colour), _mm_andnot_si128(ok, none));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.code.data() + at), code);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.code.data() + to), code);
     }
+#else
+    for (int r = 0; r < bc.rows; ++r)
+        for (int c = 0; c < bc.cols; ++c) {
+            const auto from = static_cast<std::size_t>(bc.index(c, r));
+            const auto k = static_cast<ItemsTypes>(bc.kind[from]);
+            bool ok = (bc.piece[from] & need) == need && k != ItemsTypes::MULTICOLOR && k != ItemsTypes::INGREDIENT;
+            out.code[static_cast<std::size_t>(out.index(c, r))] = ok ? bc.color[from] : MatchCells::kNoPiece;
+        }
 #endif
-    for (; i < n; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const auto k = static_cast<ItemsTypes>(bc.kind[at]);
-        bool ok = (bc.piece[at] & need) == need && k != ItemsTypes::MULTICOLOR && k != ItemsTypes::INGREDIENT;
-        out.code[at] = ok ? bc.color[at] : MatchCells::kNoPiece;
-    }
     for (int i = n; i < n + 16 && i < static_cast<int>(out.code.size()); ++i)
         out.code[static_cast<std::size_t>(i)] = MatchCells::kNoPiece;
 }

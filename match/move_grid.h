@@ -1,37 +1,17 @@
-// The board as the possible-move search sees it: per square a colour and a few flags, row by row
-// with two unused squares after each row (so that a row's neighbour two columns on is never the
-// next row's first square), no engine objects. `AI` fills one from the board being played before every search; tests and
-// benchmarks fill one from text.
+// The board as the possible-move search sees it: per square a colour and the board's cell flags
+// (PieceFlag, SquareFlag), row by row with two unused squares after each row (so that a row's
+// neighbour two columns on is never the next row's first square), no engine objects. It has the
+// layout of the board's cell view, which is copied into it as it is; tests and benchmarks fill one
+// from text.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "board/board_cells.h"
+
 namespace orv {
-
-// What the search needs to know about the piece on a square.
-enum PieceFlag : std::uint8_t {
-    PiecePresent = 1 << 0,       // the square holds a piece
-    PieceMatchable = 1 << 1,     // the piece is Combinable (and, during a tutorial, a tutorial piece)
-    PieceCombinable = 1 << 2,    // the piece's Combinable flag itself
-    PieceWithBonus = 1 << 3,     // CombinableWithBonus
-    PieceSpecial = 1 << 4,       // kind other than NONE
-    PiecePairStarter = 1 << 5,   // kind other than NONE and TimeBomb
-    PieceMulticolor = 1 << 6,    // a colour bomb
-    PieceDestroying = 1 << 7,    // its destruction has started
-};
-
-// What the search needs to know about the square itself. The restriction bits say that a separator
-// keeps the square from its neighbour in that grid direction.
-enum SquareFlag : std::uint8_t {
-    SquareCanGoInto = 1 << 0,  // pieces may enter (top layer)
-    SquareCanGoOut = 1 << 1,   // pieces may leave (top layer)
-    RestrictLeft = 1 << 2,     // (-1, 0)
-    RestrictRight = 1 << 3,    // (+1, 0)
-    RestrictUp = 1 << 4,       // (0, -1): towards row 0
-    RestrictDown = 1 << 5,     // (0, +1)
-};
 
 // The restriction bit of a grid step (dc, dr), or 0 for a step that is not one square along an axis.
 [[nodiscard]] constexpr std::uint8_t restrictionBit(int dc, int dr) {
@@ -43,9 +23,9 @@ enum SquareFlag : std::uint8_t {
 }
 
 struct MoveGrid {
-    static constexpr int kMaxSide = 16;
+    static constexpr int kMaxSide = BoardCells::kMaxSide;
     // Room for the squares to be read 16 at a time past the last row.
-    static constexpr int kCapacity = kMaxSide * (kMaxSide + 2) + 16;
+    static constexpr int kCapacity = BoardCells::kCapacity;
 
     int rows = 0;
     int cols = 0;

@@ -12,8 +12,7 @@ class FieldBoard;
 class MoveGridReader {
 public:
     [[nodiscard]] static MoveGrid read(const BoardCells& cells, bool tutorial);
-    // The same into a grid kept between searches: a grid of the same size only has its squares
-    // copied over (its unused squares are empty already).
+    // The same into a grid kept between searches.
     static void read(const BoardCells& cells, bool tutorial, MoveGrid& out);
     // Refreshes the board's cell view first (flags the match cycle writes directly).
     [[nodiscard]] static MoveGrid read(FieldBoard& board, bool tutorial);

@@ -90,8 +90,8 @@ inline bool anyFlag(const std::uint8_t* bytes, std::uint8_t flags) {
     return maskOf(_mm_cmpeq_epi8(acc, _mm_setzero_si128())) != 0xFFFFu;
 }
 
-inline Bits colourBoard(const MoveGrid& g, const Boards& b, int k) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(g.color.data());
+inline Bits colourBoard(const std::int8_t* color, const Boards& b, int k) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(color);
     const __m128i key = _mm_set1_epi8(static_cast<char>(k));
     return gather([&](int j) { return maskOf(_mm_cmpeq_epi8(chunk(bytes, j), key)); }) & b.matchable;
 }
@@ -111,15 +111,16 @@ inline bool anyFlag(const std::uint8_t* bytes, std::uint8_t flags) {
         if (bytes[i] & flags) return true;
     return false;
 }
-inline Bits colourBoard(const MoveGrid& g, const Boards& b, int k) {
-    return gatherBytes([&](int i) { return g.color[static_cast<std::size_t>(i)] == k; }) & b.matchable;
+inline Bits colourBoard(const std::int8_t* color, const Boards& b, int k) {
+    return gatherBytes([&](int i) { return color[i] == k; }) & b.matchable;
 }
 #endif
 
-void build(const MoveGrid& g, Boards& b) {
-    const std::uint8_t* piece = g.piece.data();
-    const std::uint8_t* square = g.square.data();
+// The boards from a grid's flag bytes (the search's grid or the board's cell view: the same
+// layout). During a tutorial only pieces on designer squares count for colours.
+void build(const std::uint8_t* piece, const std::uint8_t* square, bool tutorial, Boards& b) {
     b.matchable = flagsSet(piece, PiecePresent | PieceMatchable);
+    if (tutorial) b.matchable &= flagsSet(square, SquareTutorial);
     b.out = flagsSet(square, SquareCanGoOut);
     b.in = flagsSet(square, SquareCanGoInto);
     b.present = flagsSet(piece, PiecePresent);
@@ -240,102 +241,33 @@ Bits specialPairs(const Boards& b, Bits targets) {
 // Where the search reads the board from: the search's own grid, 16 squares at a time.
 struct GridSource {
     const MoveGrid& g;
-    void build(Boards& b) const { orv::build(g, b); }
-    [[nodiscard]] Bits colour(const Boards& b, int k) const { return colourBoard(g, b, k); }
+    void build(Boards& b) const { orv::build(g.piece.data(), g.square.data(), false, b); }
+    [[nodiscard]] Bits colour(const Boards& b, int k) const { return colourBoard(g.color.data(), b, k); }
     [[nodiscard]] const MoveGrid& around(int) const { return g; }
 };
 
-#if defined(__SSE2__)
-// Or the board's own cell view, row by row (its rows have no guard squares). The ordered tests
-// that name the move only look two rows about the target, so only those rows are copied for them.
-template <int S>
+// Or the board's cell view, read the same way. The ordered tests that name the move only look two
+// rows about the target, so only those rows are copied into a grid for them.
 struct CellsSource {
-    static constexpr int kRows = std::min(MoveGrid::kMaxSide, 16 * kChunks / S);
     const BoardCells& cells;
     bool tutorial;
 
-    CellsSource(const BoardCells& c, bool t) : cells(c), tutorial(t) {}
-
-    static __m128i load(const void* p) {
-        __m128i v;
-        std::memcpy(&v, p, 16);
-        return v;
-    }
-    static std::uint32_t mask(__m128i bytes, std::uint8_t flags) {
-        const __m128i f = _mm_set1_epi8(static_cast<char>(flags));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, f), f)));
-    }
-    void build(Boards& b) {
-        const std::uint32_t width = (1u << cells.cols) - 1;
-        std::uint32_t separators = 0, specials = 0;
-#pragma GCC unroll 16
-        for (int r = 0; r < kRows; ++r) {
-            if (r >= cells.rows) break;
-            const auto at = static_cast<std::size_t>(r * cells.cols);
-            const __m128i piece = load(&cells.piece[at]), square = load(&cells.square[at]);
-            const int shift = r * S;
-            auto put = [shift](Bits& board, std::uint32_t m) { board |= static_cast<Bits>(m) << shift; };
-            std::uint32_t matchable = mask(piece, PiecePresent | PieceMatchable) & width;
-            if (tutorial) matchable &= mask(square, BoardCells::SquareTutorial);
-            const std::uint32_t out = mask(square, SquareCanGoOut) & width;
-            put(b.matchable, matchable);
-            put(b.out, out);
-            put(b.in, mask(square, SquareCanGoInto) & width);
-            put(b.present, mask(piece, PiecePresent) & width);
-            const std::uint32_t rl = mask(square, RestrictLeft) & width, rr = mask(square, RestrictRight) & width;
-            const std::uint32_t ru = mask(square, RestrictUp) & width, rd = mask(square, RestrictDown) & width;
-            if (rl | rr | ru | rd) {
-                if (!separators) b.clearSeparators();
-                separators |= rl | rr | ru | rd;
-                put(b.rLeft, rl);
-                put(b.rRight, rr);
-                put(b.rUp, ru);
-                put(b.rDown, rd);
-            }
-            if (const std::uint32_t sp = mask(piece, PiecePresent | PieceSpecial) & width) {
-                if (!specials) b.clearSpecials();
-                specials |= sp;
-                put(b.pairStarter, mask(piece, PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus) & width);
-                put(b.partner, mask(piece, PiecePresent | PieceSpecial | PieceWithBonus) & width);
-                put(b.partnerUsable, mask(piece, PiecePresent | PieceCombinable) & out);
-            }
-        }
-        b.separated = separators != 0;
-        b.special = specials != 0;
-        if (!b.separated) b.clearSeparators();
-    }
-    [[nodiscard]] Bits colour(const Boards& b, int k) const {
-        const __m128i key = _mm_set1_epi8(static_cast<char>(k));
-        const std::uint32_t width = (1u << cells.cols) - 1;
-        Bits c = 0;
-        // A loop of a fixed count, so that each row's shift is a constant.
-#pragma GCC unroll 16
-        for (int r = 0; r < kRows; ++r)
-            if (r < cells.rows)
-                c |= static_cast<Bits>(static_cast<std::uint32_t>(_mm_movemask_epi8(
-                                       _mm_cmpeq_epi8(load(&cells.color[static_cast<std::size_t>(r * cells.cols)]), key))) &
-                                   width)
-                 << (r * S);
-        return c & b.matchable;
-    }
+    void build(Boards& b) const { orv::build(cells.piece.data(), cells.square.data(), tutorial, b); }
+    [[nodiscard]] Bits colour(const Boards& b, int k) const { return colourBoard(cells.color.data(), b, k); }
     [[nodiscard]] const MoveGrid& around(int row) const {
         thread_local MoveGrid scratch;
         if (scratch.rows != cells.rows || scratch.cols != cells.cols) scratch = MoveGrid(cells.rows, cells.cols);
-        for (int r = std::max(0, row - 2); r <= std::min(cells.rows - 1, row + 2); ++r) {
-            const auto from = static_cast<std::size_t>(r * cells.cols);
-            const auto to = static_cast<std::size_t>(scratch.index(0, r));
-            std::memcpy(&scratch.color[to], &cells.color[from], 16);
-            std::memcpy(&scratch.piece[to], &cells.piece[from], 16);
-            std::memcpy(&scratch.square[to], &cells.square[from], 16);
-            if (tutorial)
-                for (int c = 0; c < cells.cols; ++c)
-                    if (!(cells.square[from + static_cast<std::size_t>(c)] & BoardCells::SquareTutorial))
-                        scratch.piece[to + static_cast<std::size_t>(c)] &= static_cast<std::uint8_t>(~PieceMatchable);
-        }
+        const auto from = static_cast<std::size_t>(cells.index(0, std::max(0, row - 2)));
+        const auto to = static_cast<std::size_t>(cells.index(0, std::min(cells.rows, row + 3)));
+        std::memcpy(&scratch.color[from], &cells.color[from], to - from);
+        std::memcpy(&scratch.piece[from], &cells.piece[from], to - from);
+        std::memcpy(&scratch.square[from], &cells.square[from], to - from);
+        if (tutorial)
+            for (std::size_t i = from; i < to; ++i)
+                if (!(cells.square[i] & SquareTutorial)) scratch.piece[i] &= static_cast<std::uint8_t>(~PieceMatchable);
         return scratch;
     }
 };
-#endif
 
 template <int S, class Source>
 PossibleMove search(Source& source, int rows, int cols, int colourCount, ColourSkip* skip) {
@@ -372,13 +304,11 @@ PossibleMove searchGrid(const MoveGrid& g, int colourCount, ColourSkip* skip) {
     return search<S>(source, g.rows, g.cols, colourCount, skip);
 }
 
-#if defined(__SSE2__)
 template <int S>
 PossibleMove searchCells(const BoardCells& cells, bool tutorial, int colourCount, ColourSkip* skip) {
-    CellsSource<S> source(cells, tutorial);
+    CellsSource source{cells, tutorial};
     return search<S>(source, cells.rows, cells.cols, colourCount, skip);
 }
-#endif
 
 using SearchFn = PossibleMove (*)(const MoveGrid&, int, ColourSkip*);
 
@@ -389,7 +319,6 @@ constexpr auto searchTable(std::integer_sequence<int, I...>) {
 
 constexpr auto kSearches = searchTable(std::make_integer_sequence<int, kMaxStride - kMinStride + 1>{});
 
-#if defined(__SSE2__)
 using CellsFn = PossibleMove (*)(const BoardCells&, bool, int, ColourSkip*);
 
 template <int... I>
@@ -398,7 +327,6 @@ constexpr auto cellsTable(std::integer_sequence<int, I...>) {
 }
 
 constexpr auto kCellSearches = cellsTable(std::make_integer_sequence<int, kMaxStride - kMinStride + 1>{});
-#endif
 
 }  // namespace
 
@@ -408,10 +336,8 @@ bool PossibleMoves::fits(int rows, int cols) {
 }
 
 PossibleMove PossibleMoves::find(const BoardCells& cells, bool tutorial, int colourCount, ColourSkip* skip) {
-#if defined(__SSE2__)
     if (fits(cells.rows, cells.cols) && colourCount > 0)
         return kCellSearches[static_cast<std::size_t>(cells.cols + 2 - kMinStride)](cells, tutorial, colourCount, skip);
-#endif
     return find(MoveGridReader::read(cells, tutorial), colourCount, skip);
 }
 

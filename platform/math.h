@@ -64,6 +64,15 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
+// a + b, held at the largest or smallest 32-bit value instead of wrapping around: stored counters
+// (the balance, running totals) must never turn negative by overflowing.
+[[nodiscard]] inline int saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483648LL) return static_cast<int>(-2147483648LL);
+    return static_cast<int>(sum);
+}
+
 namespace mathf {
 [[nodiscard]] inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 [[nodiscard]] inline float lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -231,9 +231,10 @@ TEST_F(FieldBoardTest, SeparatorsCloseBothSidesOfAnEdge) {
     EXPECT_EQ(a.nextSquare, nullptr);
     EXPECT_FALSE(f.square(0, 1).linkedEnterSquare);
     const BoardCells& cells = f.board().cells();
-    EXPECT_TRUE(cells.square[0] & BoardCells::RestrictDown);
-    EXPECT_TRUE(cells.square[0] & BoardCells::RestrictRight);
-    EXPECT_TRUE(cells.square[2] & BoardCells::RestrictUp);
+    auto at = [&](int c, int r) { return static_cast<std::size_t>(cells.index(c, r)); };
+    EXPECT_TRUE(cells.square[at(0, 0)] & RestrictDown);
+    EXPECT_TRUE(cells.square[at(0, 0)] & RestrictRight);
+    EXPECT_TRUE(cells.square[at(0, 1)] & RestrictUp);
     // Neighbours across the edge of the grid: none at column 0, unless clamped.
     EXPECT_EQ(a.GetNeighborLeft(), nullptr);
     EXPECT_EQ(a.GetNeighborLeft(false, true), &a);
@@ -243,27 +244,36 @@ TEST_F(FieldBoardTest, SeparatorsCloseBothSidesOfAnEdge) {
 TEST_F(FieldBoardTest, CellViewFollowsPiecesAndLayers) {
     BoardFixture f({". . .", ". J ."}, {"0 1 2", "V3 M ."});
     const BoardCells& cells = f.board().cells();
+    auto at = [&](int c, int r) { return static_cast<std::size_t>(cells.index(c, r)); };
     EXPECT_EQ(cells.rows, 2);
     EXPECT_EQ(cells.cols, 3);
-    EXPECT_EQ(cells.color[0], 0);
-    EXPECT_EQ(cells.color[3], 3);
-    EXPECT_EQ(cells.kind[3], static_cast<int>(ItemsTypes::VERTICAL_STRIPED));
-    EXPECT_TRUE(cells.piece[4] & BoardCells::PieceMulticolor);
-    EXPECT_TRUE(cells.square[0] & BoardCells::SquareTutorial);
-    EXPECT_FALSE(cells.square[5] & BoardCells::SquareTutorial);
+    EXPECT_EQ(cells.color[at(0, 0)], 0);
+    EXPECT_EQ(cells.color[at(0, 1)], 3);
+    EXPECT_EQ(cells.kind[at(0, 1)], static_cast<int>(ItemsTypes::VERTICAL_STRIPED));
+    EXPECT_TRUE(cells.piece[at(1, 1)] & PieceMulticolor);
+    EXPECT_TRUE(cells.square[at(0, 0)] & SquareTutorial);
+    EXPECT_FALSE(cells.square[at(2, 1)] & SquareTutorial);
     // A recolour, a piece removed, a layer added: the view follows at once.
     f.item(1, 0)->color(4);
-    EXPECT_EQ(cells.color[1], 4);
+    EXPECT_EQ(cells.color[at(1, 0)], 4);
     f.item(2, 0)->DestroyItem();
-    EXPECT_EQ(cells.color[2], -1);
-    EXPECT_FALSE(cells.piece[2] & BoardCells::PiecePresent);
+    EXPECT_EQ(cells.color[at(2, 0)], -1);
+    EXPECT_FALSE(cells.piece[at(2, 0)] & PiecePresent);
     f.square(2, 1).AddLayer(SquareTypes::SolidBlock);
-    EXPECT_FALSE(cells.square[5] & BoardCells::SquareCanGoInto);
+    EXPECT_FALSE(cells.square[at(2, 1)] & SquareCanGoInto);
     // Fields written directly are read again by a full sync.
     f.item(0, 0)->destroying = true;
-    EXPECT_FALSE(cells.piece[0] & BoardCells::PieceDestroying);
+    EXPECT_FALSE(cells.piece[at(0, 0)] & PieceDestroying);
     f.board().SyncCells();
-    EXPECT_TRUE(cells.piece[0] & BoardCells::PieceDestroying);
+    EXPECT_TRUE(cells.piece[at(0, 0)] & PieceDestroying);
+    // The searches read whole rows at a time: the spare cells after each row stay holes without
+    // a piece through all of it.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 3; c < cells.stride; ++c) {
+            EXPECT_EQ(cells.square[at(c, r)], SquareHole) << c << ", " << r;
+            EXPECT_EQ(cells.piece[at(c, r)], 0) << c << ", " << r;
+            EXPECT_EQ(cells.color[at(c, r)], -1) << c << ", " << r;
+        }
 }
 
 TEST_F(FieldBoardTest, PiecesSitOnTheirSquaresWithPicturesAndColliders) {

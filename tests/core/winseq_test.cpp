@@ -192,6 +192,15 @@ TEST(StoreWinResultsTest, AddsThePointsAndCountsTheWinsOfTheDay) {
     EXPECT_EQ(Prefs::getInt("scorecount"), 12800);
 }
 
+TEST(StoreWinResultsTest, PointsStopAtTheLargestBalanceInsteadOfWrapping) {
+    testing::TestWorld tw;
+    Prefs::setInt("scorecount", 2147483000);
+    Prefs::setInt("serverScore", 2147483600);
+    StoreWinResults(3, 1200, 1);
+    EXPECT_EQ(Prefs::getInt("scorecount"), 2147483647);
+    EXPECT_EQ(Prefs::getInt("serverScore"), 2147483647);
+}
+
 TEST(StoreWinResultsTest, SavesTheStoreAfterTheUnlockedLevelAndBeforeThePoints) {
     auto file = std::filesystem::temp_directory_path() / ("orvanta-winseq-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);

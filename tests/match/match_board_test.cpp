@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, BoardScan,
     ::testing::Values(
         BoardScanCase{"three_plain", {"1 1 1 2 3", "2 3 4 3 2", "3 4 2 4 3"}, {}, 1, 3},
-        
+        // Lines away from the first row: each row of the board is read into the scan in its place.
+        BoardScanCase{"three_in_the_last_row", {"2 3 4 3 2", "3 4 2 4 3", "4 2 1 1 1"}, {}, 1, 3},
+        BoardScanCase{"three_down_the_last_column", {"2 3 4 3 1", "3 4 2 4 1", "4 2 3 2 1"}, {}, 1, 3},
         BoardScanCase{"broken_by_a_colour_bomb", {"1 1 M 1 1", "2 3 4 3 2", "3 4 2 4 3"}, {}, 0, 0},
         BoardScanCase{"broken_by_an_ingredient", {"1 I1 1 1 2", "2 3 4 3 2", "3 4 2 4 3"}, {}, 0, 0},
         BoardScanCase{"a_falling_piece_never_joins", {"1 1 1 2 3", "2 3 4 3 2", "3 4 2 4 3"}, {{1, 0, 'f'}}, 0, 0},

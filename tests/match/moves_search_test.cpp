@@ -121,7 +121,7 @@ TEST(MovesSearch, SearchingTheBoardsCellViewGivesTheSameAnswers) {
                 cells.color[to] = g.color[from];
                 cells.piece[to] = g.piece[from];
                 cells.square[to] = g.square[from];
-                if ((c + r) % 3 == 0) cells.square[to] |= BoardCells::SquareTutorial;
+                if ((c + r) % 3 == 0) cells.square[to] |= SquareTutorial;
             }
         MoveGridReader::read(cells, false, reused);
         const PossibleMove plain = OrderedMoveSearch::find(g, 6);
