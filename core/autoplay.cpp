@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "backends/headless/headless.h"
+#include "board/field_board.h"
 #include "board/level_data.h"
 #include "board/loading_manager.h"
 #include "core/level_flow.h"
@@ -15,8 +16,12 @@
 #include "core/win_lose.h"
 #include "gui/counter.h"
 #include "match/ai.h"
+#include "match/board_regeneration.h"
 #include "match/match_cycle.h"
+#include "match/move_grid_reader.h"
+#include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
+#include "match/possible_moves.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -106,6 +111,35 @@ private:
     bool moveSeen_ = false;
 };
 
+// The bot plays with the hint switch on, and with it on the hint search never asks for a new
+// board when no move is left. The player's game does: once the board has rested a while with no
+// move, the bot asks for the regeneration the way the search would with the switch off.
+class NoMoveNudge {
+public:
+    static constexpr int kRestFrames = 300;  // 5 s on the virtual clock
+
+    void step(LevelManager& controller) {
+        FieldBoard* board = controller.field();
+        const bool resting = controller.gameStatus() == GameState::Playing && !controller.findMatchesStarted &&
+                             !controller.DragBlocked() && board && AI::THIS && !AI::THIS->gotTip;
+        if (!resting) {
+            restFrames_ = 0;
+            return;
+        }
+        if (++restFrames_ < kRestFrames) return;
+        restFrames_ = 0;
+        const BoardCells& cells = board->SyncCells();
+        if (PossibleMoves::find(cells, false, board->colorLimit())) return;
+        MoveGrid grid;
+        MoveGridReader::read(cells, false, grid);
+        if (OrderedMoveSearch::multicolorFallback(grid)) return;
+        if (BoardRegeneration::THIS) BoardRegeneration::THIS->NoMatches();
+    }
+
+private:
+    int restFrames_ = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -162,6 +196,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     }
 
     PrePlayTapper tapper;
+    NoMoveNudge nudge;
     const double start = world.time().unscaledTime;
     auto finished = [&] {
         LevelManager* lm = LevelManager::THIS;
@@ -173,6 +208,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     };
     while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
         if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
+        if (LevelManager::THIS) nudge.step(*LevelManager::THIS);
         runner.step();
     }
     result.seconds = world.time().unscaledTime - start;
