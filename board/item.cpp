@@ -181,6 +181,9 @@ Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestro
     if (!LevelAccess::preparing())
         if (auto& sound = ItemHooks::current().playSound) sound("appearStipedColorBomb");
     Handle<Square> sq = square;
+    // A piece that left its square before its end (a package clears it while it explodes) finds
+    // it refilled by then: the new piece is not made there, over the piece that came in.
+    if (sq && sq->Item() && sq->Item() != this) sq.reset();
     Item* newItem = nullptr;
     if (sq) {
         Vec3 oldPosition = transform().position();

@@ -523,7 +523,12 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
         checkItems(lit);
         if (rule.MulticolorSpreadJellyOnlyUnder && hooks().destroyPipeline) {
             std::function<bool()> done = hooks().destroyPipeline(lit);
-            if (done) co_await until(done);
+            if (done) {
+                // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
+                // condition holds a shared flag.
+                WaitAwaiter batchDone = until(done);
+                co_await batchDone;
+            }
         }
         co_await wait(0.1);
     }

@@ -343,7 +343,12 @@ Routine SwapInput::Switching(Handle<Item> piece) {
         if (hooks.findMatches) hooks.findMatches();
         if (hooks.destroyPieces) {
             std::function<bool()> done = hooks.destroyPieces(pieces);
-            if (done) co_await until(done);
+            if (done) {
+                // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
+                // condition holds a shared flag.
+                WaitAwaiter batchDone = until(done);
+                co_await batchDone;
+            }
         } else {
             for (Item* p : pieces) p->DestroyItem(false, true, nullptr, false);
         }

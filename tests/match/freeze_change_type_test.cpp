@@ -1,6 +1,6 @@
-// A special piece made on a square with free squares below falls on at once; only the square it
-// falls to names it, so the square it was made on is refilled and the move ends with every square
-// and piece agreeing on each other (on the virtual clock).
+// A kind change never leaves two squares naming one piece, nor a piece named by none: a special
+// made above free squares falls on and leaves its square free, and a package that left its square
+// while exploding makes no piece there over the one that fell in (on the virtual clock).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "board/item.h"
 #include "board/item_pool.h"
 #include "board/square.h"
+#include "match/special_effects.h"
+#include "platform/world.h"
 #include "cascade_scene.h"
 
 namespace orv {
@@ -37,6 +39,34 @@ TEST(FreezeChangeType, ASpecialMadeAboveFreeSquaresFallsAndLeavesItsSquareFree) 
     }
     EXPECT_EQ(specials, 1);
     EXPECT_EQ(s.item(0, 2)->currentType, ItemsTypes::VERTICAL_STRIPED) << s.fixture->dump();
+}
+
+// A piece whose end comes after it left its square (a package clears its square while it
+// explodes, then waits) and whose square a falling piece has taken meanwhile: its kind change
+// makes no piece there over the one that came in.
+TEST(FreezeChangeType, APieceThatLeftItsSquareMakesNoSpecialOverThePieceThatFellIn) {
+    CascadeScene s({". . .", ". . .", ". . .", ". . ."}, {"0 1 2", "1 2 3", "2 3 4", "3 4 0"});
+    Item* leaving = s.item(1, 2);
+    leaving->destroying = true;
+    s.square(1, 2).Item(nullptr);
+    ASSERT_TRUE(s.tw.runUntil([&] { return s.item(1, 2) != nullptr; }, 2));
+    Item* cameIn = s.item(1, 2);
+    ASSERT_NE(cameIn, leaving);
+
+    leaving->NextType(ItemsTypes::VERTICAL_STRIPED);
+    leaving->ChangeType({}, true, true);
+    FallingDown::FindMatches();
+    ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+
+    // Every piece on the board is named by its square, and the one that came in is among them.
+    bool cameInNamed = false;
+    for (Item* it : World::current().findObjectsOfType<Item>()) {
+        if (!it->square || it == leaving) continue;  // its own end would pool it
+        EXPECT_EQ(it->square->Item(), it) << it->name() << " of " << it->square->col << "," << it->square->row
+                                          << " is not its square's piece";
+        cameInNamed = cameInNamed || it == cameIn;
+    }
+    EXPECT_TRUE(cameInNamed);
 }
 
 }  // namespace
