@@ -207,6 +207,14 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
         return false;
     };
     while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
+        // A time bomb that ran out loses the level as a used-up limit does: the continue offer
+        // follows, which the bot does not take. The win/lose check reports only the latter.
+        if (LevelManager* lm = LevelManager::THIS;
+            lm && outcome == WinLoseOutcome::None && lm->gameStatus() == GameState::BombFailed) {
+            outcome = WinLoseOutcome::Lose;
+            result.line = WinLoseLine(WinLoseOutcome::Lose, LevelManager::Score, lm->stars,
+                                      lm->levelData ? lm->levelData->limit : 0);
+        }
         if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
         if (LevelManager::THIS) nudge.step(*LevelManager::THIS);
         runner.step();

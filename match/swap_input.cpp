@@ -365,6 +365,18 @@ Routine SwapInput::Switching(Handle<Item> piece) {
                 if (it->nextType != ItemsTypes::NONE) it->ChangeType({}, false, false);
         }
     }
+
+    // A pair of specials whose kinds do nothing with each other (a striped piece and a time bomb)
+    // destroys nothing and so starts no settle loop: the counted move would never end and the
+    // touch block would stay for good. Such a move settles like any other.
+    if (specialPair) {
+        bool settling = false;
+        for (int frame = 0; frame < 30 && !settling; ++frame) {
+            settling = LevelManager::THIS && LevelManager::THIS->findMatchesStarted;
+            if (!settling) co_await nextFrame();
+        }
+        if (!settling && hooks.findMatches) hooks.findMatches();
+    }
 }
 
 }  // namespace orv
