@@ -129,6 +129,10 @@ void ItemDestruction::DestroyBehaviour(Item& item) {
 
 Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     Handle<Item> item = itemPtr;
+    // A piece that gave up its square before its end (a package does while it explodes) has no
+    // square left to make its special on: pieces may be falling through it by now.
+    if (Square* home = item->square.get(); item->nextType != ItemsTypes::NONE && (!home || home->Item() != item.get()))
+        item->NextType(ItemsTypes::NONE);
     if (item->nextType != ItemsTypes::NONE) {
         bool convert = true;
         if (match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5) {

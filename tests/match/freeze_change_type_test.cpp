@@ -9,6 +9,7 @@
 #include "board/item.h"
 #include "board/item_pool.h"
 #include "board/square.h"
+#include "match/item_destruction.h"
 #include "match/special_effects.h"
 #include "platform/world.h"
 #include "cascade_scene.h"
@@ -67,6 +68,24 @@ TEST(FreezeChangeType, APieceThatLeftItsSquareMakesNoSpecialOverThePieceThatFell
         cameInNamed = cameInNamed || it == cameIn;
     }
     EXPECT_TRUE(cameInNamed);
+}
+
+// The same piece at its end, with its square still empty and pieces on their way through it: its
+// pending kind is dropped, so nothing is made in their path.
+TEST(FreezeChangeType, APieceThatGaveUpItsSquareMakesNoSpecialAtItsEnd) {
+    CascadeScene s({". . .", ". . .", ". . .", ". . ."}, {"0 1 2", "1 2 3", "2 3 4", "3 4 0"});
+    Item* leaving = s.item(1, 2);
+    leaving->destroying = true;
+    s.square(1, 2).Item(nullptr);
+    leaving->NextType(ItemsTypes::VERTICAL_STRIPED);
+    ItemDestruction::DestroyBehaviour(*leaving);
+    FallingDown::FindMatches();
+    ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+    for (Square* sq : s.board().squaresArray) {
+        ASSERT_NE(sq->Item(), nullptr) << s.fixture->dump();
+        EXPECT_EQ(sq->Item()->square.get(), sq);
+        EXPECT_EQ(sq->Item()->currentType, ItemsTypes::NONE) << "square " << sq->col << "," << sq->row;
+    }
 }
 
 }  // namespace
