@@ -152,6 +152,11 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
         Log::infof("{} destroyed {} {} {}", item->name(), item->instanceID, item->dontDestroyOnThisMove,
                    item->dontDestroyForThisCombine);
     if (item->dontDestroyOnThisMove || item->dontDestroyForThisCombine) {
+        // The match that made a special piece spares it once. A piece that went off and stayed
+        // has had that: the next hit removes it, or protected specials that set each other off
+        // (and a marmalade that launches again each time it stays) would keep the board going for
+        // good without the cascade ever reaching a pass that lifts the protection.
+        item->dontDestroyForThisCombine = false;
         StopDestroy(*item);
         co_return;
     }
