@@ -43,13 +43,6 @@ constexpr float bombFailedPopupDelay = 0.3f;
 // A drag block that nothing released lifts after this long.
 constexpr double dragBlockTimeout = 3.0;
 
-void saveQuietly() {
-    try {
-        Prefs::save();
-    } catch (const std::exception& e) {
-        Log::errorf("preferences not saved: {}", e.what());
-    }
-}
 
 }  // namespace
 
@@ -133,7 +126,7 @@ void LevelManager::enterState(GameState state) {
                 const int shownBefore = mapShows_;
                 gameStatus(GameState::PrepareGame);
                 if (!testByPlay) Prefs::setInt("OpenLevelTest", 0);
-                saveQuietly();
+                Prefs::save();
                 // A test level that cannot be played leaves the game on the map, which is shown
                 // (once: a level that failed to load has shown it already).
                 if (GameStatus == GameState::Map && mapShows_ == shownBefore) showMap();

@@ -22,13 +22,6 @@ namespace orv {
 
 namespace {
 
-void saveQuietly() {
-    try {
-        Prefs::save();
-    } catch (const std::exception& e) {
-        Log::errorf("preferences not saved: {}", e.what());
-    }
-}
 
 }  // namespace
 
@@ -73,7 +66,7 @@ std::string LevelsMap::LocalDateText() {
 void LevelsMap::onEnable() {
     // The play day: wins are counted under it, so the three-wins cap starts again each day.
     Prefs::setString("TODAY_DATE", LocalDateText());
-    saveQuietly();
+    Prefs::save();
     UpdateMapLevels();
 }
 
@@ -134,7 +127,7 @@ void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& a
 
 void StartPopupOpener::OpenMenuPlay(int num) {
     Prefs::setInt("OpenLevel", num);
-    saveQuietly();
+    Prefs::save();
     if (LevelManager::THIS) {
         LevelManager::THIS->MenuPlayEvent();
         // On the map this loads the description only, for the popup to show the targets.

@@ -35,11 +35,7 @@ void StoreWinResults(int level, int score, int stars) {
     if (stars > Prefs::getInt(StarsKey(level))) Prefs::setInt(StarsKey(level), stars);
     if (score > Prefs::getInt("Score" + number)) Prefs::setInt("Score" + number, score);
     if (level >= Prefs::getInt("ReachedLevel")) Prefs::setInt("ReachedLevel", level + 1);
-    try {
-        Prefs::save();
-    } catch (const std::exception& e) {
-        Log::errorf("level {} result not saved: {}", level, e.what());
-    }
+    Prefs::save();
     Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), score));
     Prefs::setInt("serverScore", saturatingAdd(Prefs::getInt("serverScore"), score));
     Prefs::setInt("server", 0);

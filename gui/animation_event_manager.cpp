@@ -271,7 +271,7 @@ void AnimationEventManager::GoRate() {
     else
         Log::infof("Rate the game at {}", url);
     Prefs::setInt("Rated", 1);
-    savePreferences();
+    Prefs::save();
     CloseMenu();
 }
 

@@ -47,9 +47,9 @@ int InitScript::Gems() { return Prefs::getInt("scorecount"); }
 
 void InitScript::writeBalance(int value) {
     Prefs::setInt("scorecount", value);
-    savePreferences();
+    Prefs::save();
     Prefs::setInt("serverScore", value);
-    savePreferences();
+    Prefs::save();
 }
 
 void InitScript::awake() {
@@ -67,7 +67,7 @@ void InitScript::awake() {
         Prefs::setInt("Music", 1);
         Prefs::setInt("Sound", 1);
         Prefs::setInt("Lauched", 1);
-        savePreferences();
+        Prefs::save();
     }
     if (MenuReference::THIS && MenuReference::THIS->Reward) {
         // Shown and hidden at once so that it is initialised before its first real use.
@@ -93,9 +93,9 @@ void InitScript::SpendGems(int count) {
 void InitScript::AddGems(int count) {
     int value = saturatingAdd(Gems(), count);
     Prefs::setInt("serverScore", value);
-    savePreferences();
+    Prefs::save();
     Prefs::setInt("scorecount", value);
-    savePreferences();
+    Prefs::save();
 }
 
 void InitScript::SetGems(int count) { writeBalance(count); }
@@ -115,20 +115,20 @@ void InitScript::PurchaseSucceded() {
 void InitScript::RestoreLifes() {
     lifes = CapOfLife;
     Prefs::setInt("Lifes", lifes);
-    savePreferences();
+    Prefs::save();
 }
 
 void InitScript::AddLife(int count) {
     lifes = std::min(saturatingAdd(lifes, count), CapOfLife);
     Prefs::setInt("Lifes", lifes);
-    savePreferences();
+    Prefs::save();
 }
 
 int InitScript::GetLife() {
     if (lifes > CapOfLife) {
         lifes = CapOfLife;
         Prefs::setInt("Lifes", lifes);
-        savePreferences();
+        Prefs::save();
     }
     return lifes;
 }
@@ -138,13 +138,13 @@ int InitScript::boostCount(BoostType boostType) { return Prefs::getInt(std::stri
 void InitScript::BuyBoost(BoostType boostType, int /*price*/, int count) {
     std::string key(boostTypeName(boostType));
     Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), count));
-    savePreferences();
+    Prefs::save();
 }
 
 void InitScript::SpendBoost(BoostType boostType) {
     std::string key(boostTypeName(boostType));
     Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), -1));
-    savePreferences();
+    Prefs::save();
 }
 
 void InitScript::PauseGame() {
@@ -171,7 +171,7 @@ void InitScript::storeOnLeave() {
     if (RestLifeTimer > 0) Prefs::setFloat("RestLifeTimer", RestLifeTimer);
     Prefs::setInt("Lifes", lifes);
     Prefs::setString("DateOfExit", serverTimeText());
-    savePreferences();
+    Prefs::save();
 }
 
 }  // namespace orv

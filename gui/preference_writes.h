@@ -1,6 +1,6 @@
-// Small helpers for the menus' writes to the preference store: a save that logs instead of
-// throwing (the game carries on when the store cannot be written), additions that stop at the
-// ends of the 32-bit range instead of wrapping, and the record of the last transaction.
+// Small helpers for the menus' writes to the preference store: additions that stop at the ends of
+// the 32-bit range instead of wrapping (saturatingAdd), and the record of the last transaction.
+// Saves go through Prefs::save(), which logs a failure and keeps the writes for the next save.
 #pragma once
 
 #include <string>
@@ -8,9 +8,6 @@
 #include "platform/math.h"  // saturatingAdd
 
 namespace orv {
-
-// Saves the store; a failure is logged and the writes stay held for the next save.
-void savePreferences();
 
 // The record of the last spend or gain: "server" := 0 then `amount`; "type" := "" then `kind`.
 // Nothing in the game reads it back; the store's next save commits it.

@@ -34,7 +34,7 @@ void toggle(GameObject* off, AudioMixer* mixer, const char* parameter, const cha
     float value = 0;
     mixer->GetFloat(parameter, value);
     Prefs::setInt(key, static_cast<int>(std::trunc(value)));
-    savePreferences();
+    Prefs::save();
 }
 
 void refresh(GameObject& popup, const char* key, const char* switchPath, const char* markerPath) {
