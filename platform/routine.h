@@ -15,6 +15,9 @@
 // captures a shared_ptr or a std::function would be freed twice. Name such a wait first:
 //   auto done = until([flag] { return *flag; });
 //   co_await done;
+// The same holds for the arguments of an awaited routine: `co_await child(ptr, 3)` is fine, while
+// one that takes a Handle, a string or a shared_ptr is made first: `Routine r = child(h); co_await
+// std::move(r);`.
 #pragma once
 
 #include <coroutine>

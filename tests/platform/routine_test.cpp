@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/time.h"
@@ -37,6 +38,15 @@ public:
         afterChild = true;
     }
     Routine immediateChild() { co_return; }
+    Routine childWithText(std::string text) {
+        co_await wait(0.1);
+        if (!text.empty()) childDone = true;
+    }
+    Routine parentOfNamedChild() {
+        Routine r = childWithText(std::string(64, 'x'));  // made first: its argument owns memory
+        co_await std::move(r);
+        afterChild = true;
+    }
     Routine parentOfImmediate() {
         co_await immediateChild();
         afterChild = true;
@@ -112,6 +122,12 @@ TEST_F(RoutineWaits, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     seq.afterChild = false;
     seq.startRoutine(seq.parentOfImmediate());
     EXPECT_TRUE(seq.afterChild) << "a child that never waits does not make the parent wait";
+
+    seq.afterChild = seq.childDone = false;
+    seq.startRoutine(seq.parentOfNamedChild());
+    tw.runFor(0.2);
+    EXPECT_TRUE(seq.childDone);
+    EXPECT_TRUE(seq.afterChild);
 }
 
 TEST_F(RoutineWaits, UntilAndWhileWaitForTheirCondition) {
