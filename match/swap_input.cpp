@@ -237,6 +237,18 @@ bool SwapInput::ExchangeUndone(const Item& a, const Item& b, bool matched, bool 
     return false;
 }
 
+Routine SwapInput::Slide(Handle<Item> a, Vec3 aFrom, Vec3 aTo, Handle<Item> b, Vec3 bFrom, Vec3 bTo, bool moveB) {
+    const double t0 = Time::timeExact();
+    float covered = 0;
+    do {
+        co_await nextFixedUpdate();
+        covered = static_cast<float>(Time::timeExact() - t0) * kSpeed;
+        const float t = mathf::clamp01(covered);
+        if (a) a->transform().setPosition(Vec3::lerp(aFrom, aTo, t));
+        if (moveB && b) b->transform().setPosition(Vec3::lerp(bFrom, bTo, t));
+    } while (covered < 1);
+}
+
 Routine SwapInput::Switching(Handle<Item> piece) {
     Item* self = piece.get();
     if (!self) co_return;
@@ -267,15 +279,9 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     const Vec3 target = squarePosition(*neighbour, 0.3f);
     const Vec3 otherFrom = squarePosition(*neighbour, 0.2f);
     {
-        const double t0 = Time::timeExact();
-        float covered = 0;
-        do {
-            co_await nextFixedUpdate();
-            covered = static_cast<float>(Time::timeExact() - t0) * kSpeed;
-            const float t = mathf::clamp01(covered);
-            if (piece) piece->transform().setPosition(Vec3::lerp(start, target, t));
-            if (!anyMulticolor && other) other->transform().setPosition(Vec3::lerp(otherFrom, start, t));
-        } while (covered < 1);
+        // Made before it is awaited: its arguments own handles.
+        Routine slide = Slide(piece, start, target, other, otherFrom, start, !anyMulticolor);
+        co_await std::move(slide);
     }
     self = piece.get();
     LevelManager* lm = LevelManager::THIS;
@@ -292,15 +298,8 @@ Routine SwapInput::Switching(Handle<Item> piece) {
         const Vec3 from = self->transform().position();
         const Vec3 back = squarePosition(*own, 0.2f);
         const Vec3 otherAt = other->transform().position();
-        const double t0 = Time::timeExact();
-        float covered = 0;
-        do {
-            co_await nextFixedUpdate();
-            covered = static_cast<float>(Time::timeExact() - t0) * kSpeed;
-            const float t = mathf::clamp01(covered);
-            if (piece) piece->transform().setPosition(Vec3::lerp(from, back, t));
-            if (other) other->transform().setPosition(Vec3::lerp(otherAt, otherFrom, t));
-        } while (covered < 1);
+        Routine slideBack = Slide(piece, from, back, other, otherAt, otherFrom, true);
+        co_await std::move(slideBack);
         if (piece) ResetDrag(*piece);
         if (THIS) ++THIS->swapsUndone;
         co_return;

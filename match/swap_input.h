@@ -76,6 +76,10 @@ public:
 
     // The exchange of a dragged piece with its chosen neighbour; run on the level controller.
     [[nodiscard]] static Routine Switching(Handle<Item> piece);
+    // Moves `a` from aFrom to aTo and, when `moveB`, `b` from bFrom to bTo, at the slide's speed,
+    // step by fixed step; a piece that is gone meanwhile is left alone.
+    [[nodiscard]] static Routine Slide(Handle<Item> a, Vec3 aFrom, Vec3 aTo, Handle<Item> b, Vec3 bFrom, Vec3 bTo,
+                                       bool moveB);
 
 protected:
     void update() override;
