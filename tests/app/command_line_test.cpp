@@ -314,5 +314,31 @@ TEST(Executable, BadStoreExitsNonZeroNamingTheFile) {
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
 }
 
+TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    const fs::path prefix = dir.path() / "prefix", elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    Process install = run("cmake --install '" + std::string(ORVANTA_BINARY_DIR) + "' --prefix '" + prefix.string() + "'");
+    ASSERT_EQ(install.status, 0) << install.output;
+    const fs::path desktop = prefix / "share/applications/orvanta.desktop";
+    EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/orvanta.svg"));
+    EXPECT_TRUE(fs::exists(prefix / "share/orvanta/assets/Levels/Level_1.json"));
+    const std::string entry = readFile(desktop);
+    for (const char* line : {"[Desktop Entry]", "\nExec=orvanta\n", "\nIcon=orvanta\n", "\nType=Application\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+
+    const std::string game = "cd '" + elsewhere.string() + "' && env -u ORVANTA_ASSETS_DIR -u ORVANTA_DATA_DIR '" +
+                             (prefix / "bin/orvanta").string() + "'";
+    Process start = run(game + " --headless --scene game --frames 30 --screenshot map.png");
+    EXPECT_EQ(start.status, 0) << start.output;
+    EXPECT_NE(start.output.find("assets " + (prefix / "share/orvanta/assets").string()), std::string::npos)
+        << start.output;
+    EXPECT_EQ(readFile(elsewhere / "map.png").substr(1, 3), "PNG");
+    Process bot = run(game + " --headless --autoplay --level 1 --seed 1");
+    EXPECT_EQ(bot.status, 0) << bot.output;
+    EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
+}
+
 }  // namespace
 }  // namespace orv
