@@ -1,6 +1,7 @@
 #include "core/autoplay.h"
 
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -214,7 +215,10 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             return !options.finishWinSequence || lm->gameStatus() == GameState::Win;
         return false;
     };
-    while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
+    std::optional<double> decidedAt;
+    int movesAtEnd = 0;
+    auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn())) {
         // A time bomb that ran out loses the level as a used-up limit does: the continue offer
         // follows, which the bot does not take. The win/lose check reports only the latter.
         if (LevelManager* lm = LevelManager::THIS;
@@ -223,12 +227,22 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.line = WinLoseLine(WinLoseOutcome::Lose, LevelManager::Score, lm->stars,
                                       lm->levelData ? lm->levelData->limit : 0);
         }
-        if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
-        if (LevelManager::THIS) nudge.step(*LevelManager::THIS);
+        if (!decidedAt && finished()) {
+            decidedAt = world.time().unscaledTime;
+            if (LevelManager::THIS) movesAtEnd = LevelManager::THIS->moveID;
+            continue;
+        }
+        if (!decidedAt && LevelManager::THIS) tapper.step(*LevelManager::THIS);
+        if (!decidedAt && LevelManager::THIS) nudge.step(*LevelManager::THIS);
         runner.step();
+        if (options.onFrame) options.onFrame(world);
     }
-    result.seconds = world.time().unscaledTime - start;
-    if (LevelManager::THIS) result.moves = LevelManager::THIS->moveID;
+    if (!decidedAt && finished()) {
+        decidedAt = world.time().unscaledTime;
+        if (LevelManager::THIS) movesAtEnd = LevelManager::THIS->moveID;
+    }
+    result.seconds = decidedAt.value_or(world.time().unscaledTime) - start;
+    result.moves = decidedAt ? movesAtEnd : (LevelManager::THIS ? LevelManager::THIS->moveID : 0);
     switch (outcome) {
         case WinLoseOutcome::Win: result.status = AutoplayStatus::Won; break;
         case WinLoseOutcome::Lose: result.status = AutoplayStatus::Lost; break;

@@ -29,6 +29,11 @@ struct AutoplayOptions {
     bool quiet = true;
     // Called on the bot's thread with its world just before it is torn down (tests read the store).
     std::function<void(World&)> inspect;
+    // Called on the bot's thread after every frame (a caller's pictures and scripted taps).
+    std::function<void(World&)> onFrame;
+    // The world runs on after the level is decided until this much game time has passed, so that
+    // what follows the end (the popups, the map) can be looked at.
+    double playOnUntil = 0;
 };
 
 enum class AutoplayStatus {
