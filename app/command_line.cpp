@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/scenes.h"
 #include "core/autoplay.h"
 #include "platform/prefs.h"
 
@@ -75,7 +76,9 @@ int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostre
             std::filesystem::create_directories(options.dataDir);
             autoplay.preferencesFile = Preferences::fileIn(options.dataDir).string();
         }
-        // The same level and seed play the same game; without a seed the bot plays game 1.
+        // The bot plays in the player's game scene. The same level and seed play the same game;
+        // without a seed the bot plays game 1.
+        autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
     } catch (const std::exception& e) {
         err << "orvanta: " << e.what() << "\n";
@@ -84,6 +87,7 @@ int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostre
     const int code = autoplayExitCode(result.status);
     if (code == 0) out << result.line << "\n";
     else err << "orvanta: " << result.line << "\n";
+    if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";
     return code;
 }
 

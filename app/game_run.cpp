@@ -1,4 +1,3 @@
-#include <map>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -7,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/command_line.h"
+#include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "backends/headless/headless.h"
 #include "backends/sdl/offscreen.h"
@@ -84,20 +84,6 @@ int writeScreenshot(const GameOptions& options, World& world, std::ostream& out,
     return 0;
 }
 
-// What a run played, as "click x3, music/menu (music)", in the order first played.
-std::string soundSummary(const RecordingAudioOutput& recorded) {
-    std::vector<std::string> order;
-    std::map<std::string, int> counts;
-    for (const auto& p : recorded.played()) {
-        std::string name = p.music ? p.clip + " (music)" : p.clip;
-        if (counts[name]++ == 0) order.push_back(name);
-    }
-    std::string text;
-    for (const std::string& name : order)
-        text += (text.empty() ? "" : ", ") + (counts[name] > 1 ? fmt::format("{} x{}", name, counts[name]) : name);
-    return text;
-}
-
 }  // namespace
 
 int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
@@ -138,22 +124,27 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
                        dataDir.string());
     world->loadScene(options.scene);
     Trail trail(*world, out);
-    if (window) {
-        window->run([&] {
-            trail.check();
-            return !limitReached(options, *world);
-        });
-    } else {
-        GameOptions limited = options;
-        if (!limited.frames && !limited.seconds) limited.seconds = kDefaultHeadlessSeconds;
-        HeadlessRunner runner(*world);
-        while (!limitReached(limited, *world)) {
-            runner.step();
-            trail.check();
+    try {
+        if (window) {
+            window->run([&] {
+                trail.check();
+                return !limitReached(options, *world);
+            });
+        } else {
+            GameOptions limited = options;
+            if (!limited.frames && !limited.seconds) limited.seconds = kDefaultHeadlessSeconds;
+            HeadlessRunner runner(*world);
+            while (!limitReached(limited, *world)) {
+                runner.step();
+                trail.check();
+            }
         }
+    } catch (const SceneWiringError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
     }
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
-    if (!speakers && !recorder.played().empty()) out << "sounds: " << soundSummary(recorder) << "\n";
+    if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
     int status = 0;
     if (!options.screenshot.empty()) status = writeScreenshot(options, *world, out, err);

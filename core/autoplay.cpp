@@ -23,6 +23,7 @@
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
 #include "platform/camera.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -147,6 +148,8 @@ namespace {
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
+    // Made before the world, so that every object can still stop its sounds while the world goes.
+    RecordingAudio audio;
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
@@ -229,6 +232,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
             break;
     }
+    result.sounds = audio.output().summary();
     if (options.inspect) options.inspect(world);
     return result;
 }

@@ -43,6 +43,7 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});
