@@ -28,6 +28,7 @@
 #include "match/possible_moves.h"
 #include "platform/camera.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -156,6 +157,8 @@ namespace {
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
+    // Made before the world, so that every object can still stop its sounds while the world goes.
+    RecordingAudio audio;
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
@@ -287,6 +290,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     }
     // What the level stored (points, the day's wins, the transaction) stays in the store.
     world.prefs().save();
+    result.sounds = audio.output().summary();
     if (options.inspect) options.inspect(world);
     return result;
 }

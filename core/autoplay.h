@@ -52,6 +52,7 @@ struct AutoplayResult {
     int score = 0;
     int stars = 0;
     int limitLeft = 0;    // moves or seconds left when the level was decided
+    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});
