@@ -75,7 +75,11 @@ int LevelsMap::LoadLevelStarsCount(int level) { return Prefs::getInt(StarsKey(le
 
 int LevelsMap::WinsToday(int level) { return Prefs::getInt("NUM_LEVEL" + std::to_string(level) + PlayDateText()); }
 
-bool LevelsMap::IsLevelLocked(int number) { return number >= 2 && LoadLevelStarsCount(number - 1) == 0; }
+bool LevelsMap::IsLevelLocked(int number) {
+    // A win below the first star stores no stars; the level it reached ("ReachedLevel", written
+    // by every win) still opens the next one.
+    return number >= 2 && LoadLevelStarsCount(number - 1) == 0 && Prefs::getInt("ReachedLevel") < number;
+}
 
 void LevelsMap::OnLevelSelected(int number) {
     if (WinsToday(number) > 2) return;
