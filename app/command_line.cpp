@@ -137,7 +137,9 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
             std::filesystem::create_directories(*dir);
             autoplay.preferencesFile = Preferences::fileIn(*dir).string();
         }
-        // The same level and seed play the same game; without a seed the bot plays game 1.
+        // The bot plays in the player's game scene. The same level and seed play the same game;
+        // without a seed the bot plays game 1.
+        autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
     } catch (const std::exception& e) {
         err << "orvanta: " << e.what() << "\n";
@@ -146,6 +148,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     const int code = autoplayExitCode(result.status);
     if (code == 0) out << result.line << "\n";
     else err << "orvanta: " << result.line << "\n";
+    if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";
     out << picturesOut.str();
     err << picturesErr.str();
     return code != 0 ? code : picturesStatus;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -7,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "app/command_line.h"
+#include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
 #include "backends/headless/headless.h"
@@ -15,6 +16,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
+#include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -79,18 +81,6 @@ bool limitReached(const GameOptions& options, World& world) {
     return false;
 }
 
-// What a run played, as "click x3, music/menu (music)", in the order first played.
-std::string soundSummary(const RecordingAudioOutput& recorded) {
-    std::vector<std::string> order;
-    std::map<std::string, int> counts;
-    for (const auto& p : recorded.played()) {
-        std::string name = p.music ? p.clip + " (music)" : p.clip;
-        if (counts[name]++ == 0) order.push_back(name);
-    }
-    std::string text;
-    for (const std::string& name : order)
-        text += (text.empty() ? "" : ", ") + (counts[name] > 1 ? fmt::format("{} x{}", name, counts[name]) : name);
-    return text;
 }
 
 }  // namespace
@@ -107,6 +97,8 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     // and keeps one only where a data folder is named.
     const std::optional<std::filesystem::path> dataDir =
         options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    // Analytics outlives the world too: the ad controller logs the first installation through it.
+    FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
     WorldConfig config;
     if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
@@ -118,6 +110,8 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         return 1;
     }
     registerScenes(*world);
+    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
+    startAds(*world, config.seed, options.headless);
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
@@ -142,31 +136,36 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions);
-    if (window) {
-        WindowInputSink sink(*window);
-        window->run([&] {
-            trail.check();
-            pictures.afterFrame(*world, sink);
-            return !limitReached(options, *world);
-        });
-    } else {
-        GameOptions limited = options;
-        if (!limited.frames && !limited.seconds) {
-            // Long enough for the picture and the taps asked for.
-            double seconds = std::max(kDefaultHeadlessSeconds, options.at.value_or(0));
-            for (const ScriptedAction& a : actions) seconds = std::max(seconds, a.seconds + 1);
-            limited.seconds = seconds;
+    try {
+        if (window) {
+            WindowInputSink sink(*window);
+            window->run([&] {
+                trail.check();
+                pictures.afterFrame(*world, sink);
+                return !limitReached(options, *world);
+            });
+        } else {
+            GameOptions limited = options;
+            if (!limited.frames && !limited.seconds) {
+                // Long enough for the picture and the taps asked for.
+                double seconds = std::max(kDefaultHeadlessSeconds, options.at.value_or(0));
+                for (const ScriptedAction& a : actions) seconds = std::max(seconds, a.seconds + 1);
+                limited.seconds = seconds;
+            }
+            HeadlessRunner runner(*world);
+            WorldInputSink sink(*world);
+            while (!limitReached(limited, *world)) {
+                runner.step();
+                trail.check();
+                pictures.afterFrame(*world, sink);
+            }
         }
-        HeadlessRunner runner(*world);
-        WorldInputSink sink(*world);
-        while (!limitReached(limited, *world)) {
-            runner.step();
-            trail.check();
-            pictures.afterFrame(*world, sink);
-        }
+    } catch (const SceneWiringError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
     }
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
-    if (!speakers && !recorder.played().empty()) out << "sounds: " << soundSummary(recorder) << "\n";
+    if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
     int status = pictures.finish(*world, out, err);
     try {

@@ -48,6 +48,11 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    // The result the line gives: after a win, as the win sequence stored it.
+    int score = 0;
+    int stars = 0;
+    int limitLeft = 0;    // moves or seconds left when the level was decided
+    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});
