@@ -82,6 +82,7 @@ int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostre
         return 1;
     }
     const int code = autoplayExitCode(result.status);
+    for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";
     if (code == 0) out << result.line << "\n";
     else err << "orvanta: " << result.line << "\n";
     return code;

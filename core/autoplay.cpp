@@ -17,6 +17,7 @@
 #include "gui/counter.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
+#include "match/falling_down.h"
 #include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
@@ -147,6 +148,7 @@ namespace {
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
+    FallingDown::stuckMoves.clear();
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
@@ -229,6 +231,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
             break;
     }
+    result.stuckMoves = FallingDown::stuckMoves;
     if (options.inspect) options.inspect(world);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -43,6 +44,9 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    // Moves the cascade had to end because nothing moved any more, with the error it logged for
+    // each (they name the pieces that held the move up). None in a sound game.
+    std::vector<std::string> stuckMoves;
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});
