@@ -11,6 +11,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "match/ai.h"
 #include "match/block_destruction.h"
 #include "match/combine_manager.h"
 #include "board/item_pool.h"
@@ -139,6 +140,8 @@ Routine FallingDown::Loop() {
     lm->findMatchesStarted = true;
     lm->thrivingBlockDestroyed = false;
     lm->combo = 0;
+    // No hint shows while the move runs.
+    if (AI::THIS) AI::THIS->allowShowTip = false;
     lm->destLoopIterations = 0;
     for (;;) {
         lm = LevelManager::THIS;
