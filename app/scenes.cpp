@@ -162,6 +162,7 @@ GameObject& buildLevelHalf() {
     GameObject& bar = ui::element(&canvas, "TopBar", {360, 1170}, {700, 200});
     ui::image(bar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
     popups::buildHud(canvas);
+    popups::buildPauseButton(canvas);
     return level;
 }
 
@@ -186,6 +187,7 @@ void buildGame(Scene&) {
     GameObject& level = buildLevelHalf();
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
+    popups::buildMapBar(mapCanvas);
 
     controller.Level = level;
     controller.LevelsMap = map;

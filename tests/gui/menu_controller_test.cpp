@@ -81,10 +81,10 @@ TEST(SettingsPopup, ClosedDuringPlayGoesBackToTheMap) {
     EXPECT_FALSE(s.popup("Settings").activeSelf());
     int loads = s.sceneLoads;
     int ads = s.ads.interstitials;
-    s.tw.runFor(5.9);
+    s.tw.runFor(AnimationEventManager::openMapSeconds - 0.1);
     EXPECT_EQ(s.sceneLoads, loads);
     s.tw.runFor(0.2);
-    // The loading overlay ran its 6 s, an interstitial was asked for, and the map scene loaded again.
+    // The overlay covered the switch, an interstitial was asked for, and the map scene loaded again.
     EXPECT_EQ(s.sceneLoads, loads + 1);
     EXPECT_EQ(s.ads.interstitials, ads + 1);
     EXPECT_EQ(s.sceneName(), "game");
@@ -194,7 +194,7 @@ TEST(CompletePopup, NextStoresTheNextLevelAndReloadsTheMap) {
     EXPECT_TRUE(CrosssceneData::openNextLevel);
     EXPECT_FALSE(s.popup("MenuComplete").activeSelf());
     int loads = s.sceneLoads;
-    s.tw.runFor(6.1);
+    s.tw.runFor(AnimationEventManager::openMapSeconds + 0.1);
     EXPECT_EQ(s.sceneLoads, loads + 1);
 }
 
@@ -447,6 +447,7 @@ TEST(FailedPopup, ItsMapButtonReturnsToTheMap) {
     s.state(GameState::GameOver);
     click(s.popup("MenuFailed"), "Image/Map");
     EXPECT_EQ(s.state(), GameState::Map);
+    EXPECT_FALSE(s.popup("MenuFailed").activeSelf());
 }
 
 TEST(PrePlayPopup, ClosesAndStartsTheTutorialStateWhenItsBannerEnds) {
