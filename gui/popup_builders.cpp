@@ -23,7 +23,9 @@ namespace orv::popups {
 
 namespace {
 
-constexpr Color panelColour{0.24f, 0.17f, 0.42f, 0.97f};
+constexpr Color panelColour{0.24f, 0.17f, 0.42f, 1};
+// Under every popup: the scene behind is dimmed and takes no touch.
+constexpr Color backdropColour{0, 0, 0, 0.45f};
 constexpr Color buttonColour{0.25f, 0.78f, 0.35f, 1};
 constexpr Color closeColour{0.85f, 0.3f, 0.35f, 1};
 constexpr Color heartColour{0.92f, 0.2f, 0.3f, 1};
@@ -91,6 +93,7 @@ GameObject& popupRoot(GameObject& canvas, const std::string& name, AnimationEven
     auto& rect = root.addComponent<UIRect>();
     rect.size = {720, 1280};
     rect.order = popupOrder;
+    image(root, "shape/rect", backdropColour).raycastTarget = true;
     if (opening) root.addComponent<Animation>().addClip(openingClip(openingLength));
     menu = &root.addComponent<AnimationEventManager>();
     image(element(root, "Image", {360, 640}, {620, 820}, popupOrder), "ui/panel", panelColour);
@@ -144,9 +147,10 @@ GameObject& balanceBadge(GameObject& parent, Vec2 center, int order = popupOrder
 void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationEventManager* menu,
                  void (AnimationEventManager::*op)(GameObject*)) {
     GameObject& holder = element(panel, kind, {360, y}, {300, 90});
-    GameObject& picture = element(holder, kind, {360, y}, {90, 90}, popupOrder + 2);
+    GameObject& picture = element(holder, kind, {290, y}, {90, 90}, popupOrder + 2);
     image(picture, "ui/" + fmt::format("{}", kind == "Sound" ? "sound" : "music")).raycastTarget = true;
-    GameObject& off = element(picture, kind + "Off", {360, y}, {90, 90}, popupOrder + 3);
+    label(holder, "Caption", {420, y}, kind, 36).getComponent<UIRect>()->size = {160, 60};
+    GameObject& off = element(picture, kind + "Off", {290, y}, {90, 90}, popupOrder + 3);
     image(off, "ui/off");
     Handle<GameObject> marker(&off);
     Handle<AnimationEventManager> h(menu);
@@ -226,12 +230,12 @@ GameObject& buildMenuFailed(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "MenuFailed", menu);
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 990}, "Level failed", 48);
-    for (int i = 1; i <= 3; ++i) {
-        Vec2 at{360, 900.0f - 90.0f * static_cast<float>(i - 1)};
-        image(element(panel, fmt::format("TargetCheck{}", i), at, {60, 60}), "ui/check").gameObject().setActive(false);
-        image(element(panel, fmt::format("TargetUnCheck{}", i), at, {60, 60}), "ui/uncheck");
-    }
-    counterLabel(panel, "FailedDescription", {360, 620});
+    // The mark of the one-star score: ticked when the level's score reached it.
+    image(element(panel, "TargetCheck2", {170, 860}, {60, 60}), "ui/check").gameObject().setActive(false);
+    image(element(panel, "TargetUnCheck2", {170, 860}, {60, 60}), "ui/uncheck");
+    label(panel, "TargetCaption", {360, 860}, "One-star score", 32).getComponent<UIRect>()->size = {260, 60};
+    counterLabel(panel, "TargetScore", {540, 860}, 32).getComponent<UIRect>()->size = {120, 60};
+    counterLabel(panel, "FailedDescription", {360, 720}).getComponent<UIRect>()->size = {560, 100};
     button(panel, "Again", "Retry", {360, 420}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Again));
     button(panel, "Map", "Map", {360, 290}, {300, 100}, closeColour, call(menu, &AnimationEventManager::Play));
     return root;
@@ -244,6 +248,7 @@ GameObject& buildPreFailed(GameObject& canvas) {
     auto& rect = root.addComponent<UIRect>();
     rect.size = {720, 1280};
     rect.order = popupOrder;
+    image(root, "shape/rect", backdropColour).raycastTarget = true;
     auto& animation = root.addComponent<Animation>();
     animation.playAutomatically = false;  // its controller plays the banner when shown
     animation.addClip(bannerFailedClip());
@@ -293,10 +298,12 @@ GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
     GameObject& panel = *root.find("Image");
+    label(panel, "Title", {360, 990}, "Paused", 52);
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", "Play", {360, 480}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
-    button(panel, "BackToMap", "Map", {360, 340}, {300, 100}, closeColour, call(menu, &AnimationEventManager::BackToMap));
+    button(panel, "Play", "Resume", {360, 500}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "BackToMap", "Quit to map", {360, 360}, {320, 100}, closeColour,
+           call(menu, &AnimationEventManager::BackToMap));
     return root;
 }
 
@@ -324,9 +331,9 @@ GameObject& buildGemsShop(GameObject& canvas, const MenuSettingsRecord& settings
     for (std::size_t i = 0; i < n; ++i) {
         float y = 820.0f - 140.0f * static_cast<float>(i);
         GameObject& pack = element(list, fmt::format("Pack{}", i + 1), {360, y}, {560, 120});
-        image(pack, "ui/pack");
-        image(element(pack, "Icon", {130, y}, {56, 56}, popupOrder + 2), "ui/gem", {0.45f, 0.85f, 1, 1});
-        text(element(pack, "Count", {250, y}, {180, 60}, popupOrder + 2), "0", 40).color = {0.2f, 0.12f, 0.35f, 1};
+        image(pack, "ui/panel", {0.34f, 0.26f, 0.58f, 1});
+        image(element(pack, "Icon", {140, y}, {90, 90}, popupOrder + 2), "ui/pack");
+        text(element(pack, "Count", {270, y}, {150, 60}, popupOrder + 2), "0", 40);
         GameObject& buy = button(pack, "Buy", "", {500, y}, {200, 90}, buttonColour, [](GameObject&) {});
         text(element(buy, "Price", {500, y}, {200, 60}, popupOrder + 3), "0", 34);
         // The pack's button buys the pack (whose "Count" it reads).

@@ -36,7 +36,7 @@ void PreFailed::SetFailed() {
                           : time              ? LevelManager::THIS->ExtraFailedSecs
                                               : LevelManager::THIS->ExtraFailedMoves;
         setWords(*objects[0], time ? "Out of time!" : "Out of moves!",
-                 fmt::format("Continue with {} more {} to reach the targets", extra, time ? "seconds" : "moves"));
+                 fmt::format("Continue with {} more {}?", extra, time ? "seconds" : "moves"));
     }
     if (objects[1]) objects[1]->setActive(false);
 }
@@ -46,7 +46,7 @@ void PreFailed::SetBombFailed() {
     if (objects[1]) {
         objects[1]->setActive(true);
         setWords(*objects[1], "A bomb went off!",
-                 fmt::format("Continue: every bomb gets {} more moves", bombTurnsOnContinue));
+                 fmt::format("Continue: every bomb gets {} more moves?", bombTurnsOnContinue));
     }
     if (objects[0]) objects[0]->setActive(false);
 }
