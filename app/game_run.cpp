@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "app/command_line.h"
 #include "app/scenes.h"
 #include "backends/headless/headless.h"
@@ -14,6 +15,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
+#include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -108,6 +110,8 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<AudioSystem> audio;
 
     const std::filesystem::path dataDir = resolveDataDir(options.dataDir);
+    // Analytics outlives the world too: the ad controller logs the first installation through it.
+    FileAnalytics analytics(FileAnalytics::fileIn(dataDir));
     WorldConfig config;
     config.preferencesFile = Preferences::fileIn(dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
@@ -119,6 +123,8 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     registerScenes(*world);
+    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
+    startAds(*world, config.seed, options.headless);
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "backends/headless/headless.h"
 #include "board/field_board.h"
 #include "board/level_data.h"
@@ -23,6 +24,7 @@
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
 #include "platform/camera.h"
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -151,9 +153,15 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
     config.assetsDir = options.assetsDir;
+    // Analytics events go beside the preference store, or stay in memory with it.
+    FileAnalytics analytics(options.preferencesFile.empty()
+                                ? std::filesystem::path{}
+                                : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
     HeadlessRunner runner(world);
     Random::initState(seed);
+    // The same simulated ad network as every run, on the virtual clock, with draws of its own.
+    startAds(world, seed, true);
 
     if (!LoadingManager::Exists(level)) {
         result.status = AutoplayStatus::NoSuchLevel;

@@ -105,7 +105,8 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
     EXPECT_EQ(value(StarsKey(kWonLevel)), finalStars > 0 ? std::to_string(finalStars) : "<absent>");
     EXPECT_EQ(value("Score" + n), std::to_string(finalScore));
     EXPECT_EQ(value("ReachedLevel"), std::to_string(kWonLevel + 1));
-    EXPECT_EQ(value("scorecount"), std::to_string(finalScore));
+    // A fresh install: the first-install bonus and the level's score.
+    EXPECT_EQ(value("scorecount"), std::to_string(finalScore + 10000));
     EXPECT_EQ(value("serverScore"), std::to_string(finalScore));
     EXPECT_EQ(value("server"), std::to_string(finalScore));
     EXPECT_EQ(value("type"), "level_complete: " + n);
