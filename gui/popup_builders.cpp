@@ -524,6 +524,8 @@ GameObject& buildHud(GameObject& parent) {
     counterLabel(hud, "Limit", {150, 1190}, 60);
     counterLabel(hud, "TargetScore", {360, 1140}, 28);
     counterLabel(hud, "Level", {360, 1240}, 28);
+    // The track the score fills, seen before the first point.
+    image(element(hud, "ProgressTrack", {360, 1090}, {608, 30}, 4), "ui/bar", {0.12f, 0.08f, 0.22f, 1});
     GameObject& bar = element(hud, "ProgressBar", {360, 1090}, {600, 24}, 5);
     auto& barImage = image(bar, "ui/bar", {1, 0.78f, 0.2f, 1});
     auto& progress = hud.addComponent<ProgressBarScript>();

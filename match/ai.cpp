@@ -188,19 +188,28 @@ void AI::playTip(Item& piece) {
     // The glow belongs to the board, not to the piece, so that a piece going back to the pool
     // takes nothing of the hint with it.
     FieldBoard* board = piece.square ? piece.square->field : nullptr;
-    GameObject& glow = GameObject::create("Hint", board ? &board->gameObject() : nullptr);
+    GameObject& hint = GameObject::create("Hint", board ? &board->gameObject() : nullptr);
     const Vec3 at = t.position();
-    glow.transform().setPosition({at.x, at.y, at.z + 0.05f});
-    auto& sprite = glow.addComponent<SpriteRenderer>();
-    sprite.sprite = "fx/glow";
-    sprite.sortingOrder = 1;  // under the pieces, over the squares
-    sprite.size = {1.7f, 1.7f};
-    sprite.color = {1, 0.95f, 0.55f, 0};
-    Handle<SpriteRenderer> look(&sprite);
-    tweens.value(sprite, 0, 1, hintBeat * 4, [look](float v) {
-        if (look) look->color.a = 0.95f * std::sin(v * 3.14159265f);
+    hint.transform().setPosition({at.x, at.y, at.z + 0.05f});
+    auto& glow = hint.addComponent<SpriteRenderer>();
+    glow.sprite = "fx/glow";
+    glow.sortingOrder = 1;  // under the pieces, over the squares
+    glow.size = {2.2f, 2.2f};
+    glow.color = {1, 0.95f, 0.55f, 0};
+    // A bright ring over the piece as well: the glow alone is lost on a light square.
+    GameObject& ringObject = GameObject::create("Ring", &hint);
+    auto& ring = ringObject.addComponent<SpriteRenderer>();
+    ring.sprite = "fx/ring";
+    ring.sortingOrder = 4;
+    ring.size = {1.1f, 1.1f};
+    ring.color = {1, 0.95f, 0.6f, 0};
+    Handle<SpriteRenderer> glowLook(&glow), ringLook(&ring);
+    tweens.value(glow, 0, 1, hintBeat * 4, [glowLook, ringLook](float v) {
+        const float a = std::sin(v * 3.14159265f);
+        if (glowLook) glowLook->color.a = a;
+        if (ringLook) ringLook->color.a = a;
     });
-    destroy(&glow, hintBeat * 4 + 0.05f);
+    destroy(&hint, hintBeat * 4 + 0.05f);
 }
 
 std::vector<Item*> AI::GetMarmaladeCombines() {
