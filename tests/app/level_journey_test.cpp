@@ -3,6 +3,7 @@
 // level, and swapping two pieces by tapping one and then the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,23 @@ TEST(LevelJourney, MapOnTheFailedPopupShowsTheMapWithNoPopup) {
     EXPECT_EQ(offer.find("Banner/Buttons/Buy/FailedPrice")->getComponent<UIText>()->text, "3000");
     EXPECT_EQ(offer.find("Banner/Balance/Gems")->getComponent<UIText>()->text,
               std::to_string(g.tw.world.prefs().getInt("scorecount")));
+
+    // 20 gems do not pay a continue: the gem shop opens over the offer and says why.
+    g.tapAt(*offer.find("Banner/Buttons/Buy"));
+    ASSERT_NE(g.shown("GemsShop"), nullptr);
+    EXPECT_EQ(Notice::THIS->text(), "Not enough gems: a continue costs 3000, you have 20");
+    g.tw.runFor(1);
+    // The whole shop draws over the whole offer: its panel comes after the offer's last text.
+    std::vector<UIRect*> drawn = uiRectsInDrawingOrder(g.tw.world);
+    auto place = [&](GameObject* obj) {
+        return std::find(drawn.begin(), drawn.end(), obj->getComponent<UIRect>()) - drawn.begin();
+    };
+    EXPECT_GT(place(g.shown("GemsShop")->find("Image")), place(offer.find("Banner/Buttons/Buy/FailedPrice")));
+    // A pack whose button lies over the offer's own button: the shop, drawn on top, takes the tap.
+    g.tapAt(*g.shown("GemsShop")->find("Image/Packs/Pack3/Buy"));
+    EXPECT_EQ(Notice::THIS->text(), "No store is connected: the 1200 gems pack cannot be bought here");
+    EXPECT_EQ(g.shown("GemsShop"), nullptr);
+    EXPECT_NE(g.shown("PreFailed"), nullptr);
 
     g.tapButton("GiveUp");
     ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("MenuFailed") != nullptr; }, 5));

@@ -38,6 +38,11 @@ struct Game {
         pointer.tap(obj->getComponent<UIRect>()->center);
         tw.frame();
     }
+    // Taps the middle of a UI element; whatever is drawn on top there takes the tap.
+    void tapAt(GameObject& element) {
+        pointer.tap(element.getComponent<UIRect>()->center);
+        tw.frame();
+    }
     // Taps the screen where the world point shows: the press is read in one frame, the release
     // in the next.
     void tapWorld(Vec3 at) {
