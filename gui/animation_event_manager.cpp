@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -209,7 +210,16 @@ void AnimationEventManager::startOpenMap() {
 }
 
 Routine AnimationEventManager::OpenMap(Handle<GameObject> overlayParent) {
-    buildLoadingOverlay(overlayParent.get());
+    // The cover fades in over the scene being left; the map scene then comes at once.
+    GameObject& overlay = buildLoadingOverlay(overlayParent.get());
+    if (UIText* words = overlay.getComponentInChildren<UIText>()) words->text.clear();
+    if (auto* cover = overlay.getComponent<UIImage>(); cover && controller()) {
+        Handle<UIImage> h(cover);
+        cover->color.a = 0;
+        Tweens::current().value(*controller(), 0, 1, static_cast<float>(openMapSeconds), [h](float a) {
+            if (h) h->color.a = a;
+        });
+    }
     co_await wait(openMapSeconds);
     ad();
     World::current().loadScene(mapSceneName());

@@ -108,5 +108,22 @@ TEST(Scenes, StartScreenShowsThePlayButton) {
     EXPECT_LT(c.r, 0.4f);
 }
 
+TEST(Scenes, TheMapDrawsTheLivesNumberOnTheHeart) {
+    Game g("game");
+    Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+    screen.draw(g.tw.world);
+    const UIRect& heart = *g.tw.world.findActive("Lifes")->getComponent<UIRect>();
+    // Within the heart: its red, and the white of the number drawn on it.
+    int red = 0, white = 0;
+    for (int y = static_cast<int>(heart.center.y - heart.size.y / 2); y < heart.center.y + heart.size.y / 2; ++y)
+        for (int x = static_cast<int>(heart.center.x - heart.size.x / 2); x < heart.center.x + heart.size.x / 2; ++x) {
+            Color c = screen.pixel(x, g.tw.world.screenHeight() - 1 - y);
+            red += c.r > 0.7f && c.g < 0.4f;
+            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_GT(white, 100);
+}
+
 }  // namespace
 }  // namespace orv
