@@ -160,6 +160,18 @@ void World::listRemove(int list, Component* c) {
     listHoles_[list] = true;
 }
 
+void World::enterPasses(Component* c) {
+    if (!(c->idlePasses_ & Component::kNoFixedUpdate)) listAdd(kFixedPass, c);
+    if (!(c->idlePasses_ & Component::kNoUpdate)) listAdd(kUpdatePass, c);
+    if (!(c->idlePasses_ & Component::kNoLateUpdate)) listAdd(kLatePass, c);
+}
+
+void World::leavePasses(Component* c) {
+    listRemove(kFixedPass, c);
+    listRemove(kUpdatePass, c);
+    listRemove(kLatePass, c);
+}
+
 void World::closeListHoles() {
     for (int list = 0; list < 4; ++list) {
         if (!listHoles_[list]) continue;
@@ -172,9 +184,6 @@ void World::closeListHoles() {
 
 void World::registerComponent(Component* c) {
     listAdd(kAllComponents, c);
-    listAdd(kFixedPass, c);
-    listAdd(kUpdatePass, c);
-    listAdd(kLatePass, c);
     if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
     GameObject& obj = c->gameObject();
     if (!obj.activeInHierarchy()) return;
@@ -182,6 +191,7 @@ void World::registerComponent(Component* c) {
     c->awake();
     if (c->enabled_ && !c->destroying_ && obj.activeInHierarchy() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        enterPasses(c);
         c->onEnable();
     }
     pendingStart_.push_back(c);
@@ -204,11 +214,13 @@ void World::componentEnabledChanged(Component* c) {
         }
         if (!c->enabledCalled_) {
             c->enabledCalled_ = true;
+            enterPasses(c);
             c->onEnable();
         }
         if (!c->started_) pendingStart_.push_back(c);
     } else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        leavePasses(c);
         c->onDisable();
     }
 }
@@ -223,6 +235,7 @@ void World::objectActivated(GameObject& obj) {
         }
         if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
             c->enabledCalled_ = true;
+            enterPasses(c);
             c->onEnable();
         }
         if (!c->started_) pendingStart_.push_back(c);
@@ -235,6 +248,7 @@ void World::objectDeactivated(GameObject& obj) {
         if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            leavePasses(c);
             c->onDisable();
         }
     }
@@ -323,6 +337,7 @@ void World::destroyComponentNow(Component* c) {
     if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        leavePasses(c);
         c->onDisable();
     }
     c->destroying_ = true;
@@ -348,6 +363,7 @@ void World::destroyNow(GameObject* obj) {
             if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                leavePasses(c.get());
                 c->onDisable();
             }
         }
