@@ -8,10 +8,10 @@
 
 #include "board/item.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "core/autoplay.h"
 #include "match/item_falling.h"
 #include "platform/log.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
@@ -36,14 +36,17 @@ TEST_P(FreezeReplays, TheRunIsDecidedAndEveryMoveEndsOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FreezeReplays,
-    ::testing::Values(Replay{1, 310, "a later piece fell through earlier ones and held them"},
-                      Replay{11, 43, "four pieces held above one resting on a square they had to pass"},
-                      Replay{6, 169, "a protected striped piece stayed after its own special took its square"},
-                      Replay{11, 49, "the hint showed a line through a colour bomb that the swap refused"},
-                      Replay{8, 464, "the hint showed a line through a colour bomb that the swap refused"},
-                      Replay{8, 146, "the colour-bomb hint named no piece to move"},
-                      Replay{9, 125, "a time bomb swapped with a colour bomb stayed drawn on the other square"}),
-    [](const auto& i) { return "level_" + std::to_string(i.param.level) + "_seed_" + std::to_string(i.param.seed); });
+    ::testing::Values(
+        Replay{1, 310, "a later piece fell through earlier ones and held them"},
+        Replay{11, 43, "four pieces held above one resting on a square they had to pass"},
+        Replay{6, 169, "a protected striped piece stayed after its own special took its square"},
+        Replay{11, 49, "the hint showed a line through a colour bomb that the swap refused"},
+        Replay{8, 464, "the hint showed a line through a colour bomb that the swap refused"},
+        Replay{8, 146, "the colour-bomb hint named no piece to move"},
+        Replay{9, 125, "a time bomb swapped with a colour bomb stayed drawn on the other square"}),
+    [](const auto& i) {
+        return "level_" + std::to_string(i.param.level) + "_seed_" + std::to_string(i.param.seed);
+    });
 
 // A piece falling down the middle column towards row 4, drawn at row 1, with another piece half a
 // unit ahead of it: it waits behind that piece only when the piece is still moving and its own
@@ -78,13 +81,12 @@ TEST_P(FreezeHeldBehind, AFallWaitsOnlyBehindAPieceWithFurtherToGo) {
     EXPECT_EQ(ItemFalling::HeldBehind(*falling, at, Vec3(0, -1, 0)), c.held);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreezeHeldBehind,
-    ::testing::Values(AheadCase{"RestingOnASquareItPasses", 2, false, false},
-                      AheadCase{"OvertakenFallingToASquareItPasses", 2, true, false},
-                      AheadCase{"FallingFurther", 5, true, true},
-                      AheadCase{"FallingToASquareBeforeItsOwn", 3, true, false}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreezeHeldBehind,
+                         ::testing::Values(AheadCase{"RestingOnASquareItPasses", 2, false, false},
+                                           AheadCase{"OvertakenFallingToASquareItPasses", 2, true, false},
+                                           AheadCase{"FallingFurther", 5, true, true},
+                                           AheadCase{"FallingToASquareBeforeItsOwn", 3, true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A fall that never finishes (the piece is marked falling, drawn a cell above its square, and
 // nothing moves it) holds the move; after ten seconds without progress one error names it, it is
