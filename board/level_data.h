@@ -48,6 +48,8 @@ struct LevelDataFields {
     int star3 = 500;
     bool enableMarmalade = false;
     int selectedTutorial = 0;
+    // One line the start popup shows, saying what the level asks or teaches; empty for none.
+    std::string tutorialText;
     int currentSublevelIndex = 0;
     std::shared_ptr<const TargetEditorScriptable> targetEditorObject;
     std::vector<TargetContainer> targetEditorArray;
