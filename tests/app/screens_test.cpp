@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -48,9 +49,16 @@ struct Screen {
     }
 };
 
-Screen picture(std::vector<std::string> args) {
+// `stored`: integer preferences of an earlier run, in a data folder the run keeps its store in.
+Screen picture(std::vector<std::string> args, const std::vector<std::pair<std::string, int>>& stored = {}) {
     const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    if (!stored.empty()) {
+        Preferences store(Preferences::fileIn(dir / "data"));
+        for (const auto& [key, value] : stored) store.setInt(key, value);
+        store.save();
+        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+    }
     const fs::path png = dir / "screen.png", list = dir / "screen.txt";
     fs::remove(png);
     fs::remove(list);
@@ -85,6 +93,7 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
+    std::vector<std::pair<std::string, int>> stored = {};  // preferences of an earlier run
 };
 
 // The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 3
@@ -112,7 +121,9 @@ const std::vector<ScreenCase>& screenCases() {
           {"GemsShop/Image/Packs/Pack4/Buy/Price", "[0-9]+([.,][0-9]+)?"},
           {"GemsShop/Image/Packs/Pack1/Count", "[0-9]+"},
           {"GemsShop/Image/Close", ""}},
-         {}},
+         {},
+         // Installed before: no first-install bonus, only the first balance.
+         {{"FirstTimeUser", 1}}},
         {"failed popup after giving up",
          {"--autoplay", "--level", "12", "--seed", "3", "--tap", "GiveUp@0", "--at", "400"},
          {{"MenuFailed/Image/Again/Text", "Retry"}, {"MenuFailed/Image/Map/Text", "Map"},
@@ -135,7 +146,7 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, ShowTheirObjectsAndWords) {
     const ScreenCase& c = GetParam();
-    const Screen screen = picture(c.args);
+    const Screen screen = picture(c.args, c.stored);
     // The bot's level is decided (0), a plain run ends well (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;
