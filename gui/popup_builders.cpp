@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/rect_banner_controller.h"
 #include "core/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
@@ -226,6 +227,7 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
 GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
@@ -237,6 +239,7 @@ GameObject& buildMenuPause(GameObject& canvas) {
 GameObject& buildSettings(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "Settings", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
     GameObject& panel = *root.find("Image");
