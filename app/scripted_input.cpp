@@ -52,7 +52,15 @@ std::optional<Vec2> tapPoint(World& world, const std::string& target) {
     GameObject* obj = world.findActive(target.substr(0, slash));
     if (obj && slash != std::string::npos) obj = obj->find(target.substr(slash + 1));
     if (!obj || !obj->activeInHierarchy()) return std::nullopt;
-    if (auto* rect = obj->getComponent<UIRect>()) return rect->center;
+    if (auto* rect = obj->getComponent<UIRect>()) {
+        // Like a player, a tap waits while something drawn above covers its target (an ad).
+        const UIElement top = uiElementAt(world, rect->center);
+        if (top.rect && top.rect->order > rect->order) {
+            GameObject& over = top.rect->gameObject();
+            if (&over != obj && !over.isChildOf(*obj)) return std::nullopt;
+        }
+        return rect->center;
+    }
     Camera* camera = world.mainCamera();
     if (!camera) return std::nullopt;
     return camera->worldToScreenPoint(obj->transform().position());

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/rect_banner_controller.h"
 #include "core/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
@@ -282,6 +283,7 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
 GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 990}, "Paused", 52);
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
@@ -295,6 +297,7 @@ GameObject& buildMenuPause(GameObject& canvas) {
 GameObject& buildSettings(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "Settings", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
     GameObject& panel = *root.find("Image");
