@@ -345,6 +345,28 @@ TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
     EXPECT_FALSE(wordShown());
 }
 
+TEST(GamePlay, AWonLevelShowsTheCompleteWordAndSendsTrailsFromTheMovesLabel) {
+    PlayedGame g;
+    g.play();
+    g.lm().levelData->TargetCounters[0].count = 1;  // one more piece of the target's colour wins
+    const auto match = g.findSwap(true);
+    ASSERT_TRUE(match);
+    TargetCounter& counter = g.lm().levelData->TargetCounters[0];
+    counter.extraObject = "item/" + std::to_string(g.matchedColour(*match));
+    counter.extraObjects = {counter.extraObject};
+    g.swipe(*match);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.lm().gameStatus() == GameState::PreWinAnimations; }, 10));
+    EXPECT_NE(g.tw.world.findActive("CompleteWord"), nullptr);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("WinTrail") != nullptr; }, 2));
+    // The first trail leaves from under the moves label.
+    const Vec2 label = g.find("Level/Canvas/Hud/Limit")->getComponent<UIRect>()->center;
+    const Vec2 from = g.screenOf(g.lm().movesTransform->transform().position());
+    EXPECT_NEAR(from.x, label.x, 1);
+    EXPECT_NEAR(from.y, label.y, 1);
+    EXPECT_NE(g.tw.world.findActive("WinTrail")->getComponent<SpriteRenderer>(), nullptr);
+    EXPECT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("CompleteWord") == nullptr; }, 3));
+}
+
 // ---- Targets ----
 
 TEST(GamePlay, TheTargetCountOnScreenGoesDownWhenACollectedPieceLands) {
