@@ -1,10 +1,12 @@
 #include "core/autoplay.h"
 
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "backends/headless/headless.h"
 #include "board/field_board.h"
 #include "board/level_data.h"
@@ -19,12 +21,15 @@
 #include "gui/init_script.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
+#include "match/falling_down.h"
 #include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
 #include "platform/camera.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -153,13 +158,22 @@ namespace {
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
+    // Made before the world, so that every object can still stop its sounds while the world goes.
+    RecordingAudio audio;
+    FallingDown::stuckMoves.clear();
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
     config.assetsDir = options.assetsDir;
+    // Analytics events go beside the preference store, or stay in memory with it.
+    FileAnalytics analytics(options.preferencesFile.empty()
+                                ? std::filesystem::path{}
+                                : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
     HeadlessRunner runner(world);
     Random::initState(seed);
+    // The same simulated ad network as every run, on the virtual clock, with draws of its own.
+    startAds(world, seed, true);
 
     if (!LoadingManager::Exists(level)) {
         result.status = AutoplayStatus::NoSuchLevel;
@@ -219,7 +233,24 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             return !options.finishWinSequence || lm->gameStatus() == GameState::Win;
         return false;
     };
-    while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
+    std::optional<double> decidedAt;
+    int movesAtEnd = 0;
+    bool winStored = false;
+    auto decide = [&] {
+        decidedAt = world.time().unscaledTime;
+        LevelManager* lm = LevelManager::THIS;
+        if (lm) movesAtEnd = lm->moveID;
+        winStored = lm && lm->gameStatus() == GameState::Win;
+        if (outcome == WinLoseOutcome::Win && winStored) {
+            // The result as the win sequence stored it: its striped pieces and set-off specials add
+            // score, and with it stars, after the level was decided.
+            result.score = LevelManager::Score;
+            result.stars = lm->stars;
+            result.line = WinLoseLine(WinLoseOutcome::Win, result.score, result.stars, limitLeft);
+        }
+    };
+    auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn())) {
         // A time bomb that ran out loses the level as a used-up limit does: the continue offer
         // follows, which the bot does not take. The win/lose check reports only the latter.
         if (LevelManager* lm = LevelManager::THIS;
@@ -230,21 +261,18 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.stars = lm->stars;
             result.line = WinLoseLine(WinLoseOutcome::Lose, result.score, result.stars, limitLeft);
         }
-        if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
-        if (LevelManager::THIS) nudge.step(*LevelManager::THIS);
+        if (!decidedAt && finished()) {
+            decide();
+            continue;
+        }
+        if (!decidedAt && LevelManager::THIS) tapper.step(*LevelManager::THIS);
+        if (!decidedAt && LevelManager::THIS) nudge.step(*LevelManager::THIS);
         runner.step();
+        if (options.onFrame) options.onFrame(world);
     }
-    result.seconds = world.time().unscaledTime - start;
-    LevelManager* controllerAtEnd = LevelManager::THIS;
-    if (controllerAtEnd) result.moves = controllerAtEnd->moveID;
-    const bool winStored = controllerAtEnd && controllerAtEnd->gameStatus() == GameState::Win;
-    if (outcome == WinLoseOutcome::Win && winStored) {
-        // The result as the win sequence stored it: its striped pieces and set-off specials add
-        // score, and with it stars, after the level was decided.
-        result.score = LevelManager::Score;
-        result.stars = controllerAtEnd->stars;
-        result.line = WinLoseLine(WinLoseOutcome::Win, result.score, result.stars, limitLeft);
-    }
+    if (!decidedAt && finished()) decide();
+    result.seconds = decidedAt.value_or(world.time().unscaledTime) - start;
+    result.moves = decidedAt ? movesAtEnd : (LevelManager::THIS ? LevelManager::THIS->moveID : 0);
     result.limitLeft = limitLeft;
     switch (outcome) {
         case WinLoseOutcome::Win:
@@ -264,6 +292,8 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     }
     // What the level stored (points, the day's wins, the transaction) stays in the store.
     world.prefs().save();
+    result.sounds = audio.output().summary();
+    result.stuckMoves = FallingDown::stuckMoves;
     if (options.inspect) options.inspect(world);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -29,6 +30,11 @@ struct AutoplayOptions {
     bool quiet = true;
     // Called on the bot's thread with its world just before it is torn down (tests read the store).
     std::function<void(World&)> inspect;
+    // Called on the bot's thread after every frame (a caller's pictures and scripted taps).
+    std::function<void(World&)> onFrame;
+    // The world runs on after the level is decided until this much game time has passed, so that
+    // what follows the end (the popups, the map) can be looked at.
+    double playOnUntil = 0;
 };
 
 enum class AutoplayStatus {
@@ -47,6 +53,10 @@ struct AutoplayResult {
     int score = 0;
     int stars = 0;
     int limitLeft = 0;    // moves or seconds left when the level was decided
+    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
+    // Moves the cascade had to end because nothing moved any more, with the error it logged for
+    // each (they name the pieces that held the move up). None in a sound game.
+    std::vector<std::string> stuckMoves;
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_kinds.h"
 #include "board/level_data.h"
@@ -19,7 +20,7 @@ namespace orv {
 namespace {
 
 void playClip(const char* clip) {
-    if (auto& sound = LevelFlowHooks::current().playSound) sound(clip);
+    playGameSound(clip);
 }
 
 void effectAt(const char* name, Vec3 at, float seconds) {
@@ -38,6 +39,10 @@ bool hasJelly(const Square& square) {
     for (const auto& layer : square.subSquares)
         if (layer && layer->type == SquareTypes::JellyBlock) return true;
     return false;
+}
+
+bool caged(const Square& square) {
+    return square.type == SquareTypes::WireBlock || square.GetTopType() == SquareTypes::WireBlock;
 }
 
 void explode(Item& piece) { piece.DestroyItem(true, true, nullptr, false); }
@@ -65,7 +70,8 @@ void BoostAnimation::OnFinished(BoostType type) {
     bool spread = level && level->IsTargetByActionExist(CollectingTypes::Spread);
     Square* touched = square.get();
     if (type == BoostType::Bomb && touched) {
-        if (spread && !hasJelly(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
+        // A wire cage keeps what lies under it: the blast breaks the cage, no jelly goes under it.
+        if (spread && !hasJelly(*touched) && !caged(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
         if (Item* piece = touched->Item()) explode(*piece);
     }
     FieldBoard* board = controller ? controller->field() : nullptr;

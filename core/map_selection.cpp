@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "board/game_sounds.h"
 #include "core/crossscene_data.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
@@ -125,7 +126,7 @@ void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& a
     if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
         for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop"})
             if (GameObject* open = canvas->find(popup); open && open->activeInHierarchy()) return;
-    if (auto& play = LevelFlowHooks::current().playSound) play("click");
+    playGameSound("click");
     OpenMenuPlay(args.Number);
 }
 
@@ -140,6 +141,14 @@ void StartPopupOpener::OpenMenuPlay(int num) {
     if (auto& remember = LevelFlowHooks::current().setOpenLevel) remember(num);
     CrosssceneData::openNextLevel = false;
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->MenuPlay);
+}
+
+void StartPopupOpener::OpenNextLevelIfAsked() {
+    if (!CrosssceneData::openNextLevel) return;
+    CrosssceneData::openNextLevel = false;
+    const int next = LevelManager::openLevelNumber();
+    if (!LevelManager::levelAvailable(next) || LevelsMap::IsLevelLocked(next)) return;
+    OpenMenuPlay(next);
 }
 
 }  // namespace orv

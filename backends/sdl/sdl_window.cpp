@@ -32,6 +32,26 @@ Key keyFor(SDL_Keycode code) {
     }
 }
 
+SDL_Keycode codeFor(Key key) {
+    switch (key) {
+        case Key::Escape: return SDLK_ESCAPE;
+        case Key::Space: return SDLK_SPACE;
+        case Key::Return: return SDLK_RETURN;
+        case Key::W: return SDLK_w;
+        case Key::L: return SDLK_l;
+        case Key::R: return SDLK_r;
+        case Key::S: return SDLK_s;
+        case Key::B: return SDLK_b;
+        case Key::G: return SDLK_g;
+        case Key::Left: return SDLK_LEFT;
+        case Key::Right: return SDLK_RIGHT;
+        case Key::Up: return SDLK_UP;
+        case Key::Down: return SDLK_DOWN;
+        case Key::Other: break;
+    }
+    return SDLK_UNKNOWN;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
@@ -71,7 +91,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     // Mouse events arrive in logical coordinates from here on, letterbox and all.
     SDL_RenderSetLogicalSize(w->sdl_, logicalW, logicalH);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, w->settings_.render);
+    w->renderer_->skipUnchangedFrames(true);
     world.setRenderer(w->renderer_.get());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
+        w->rendererName_ = info.name ? info.name : "";
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
     return w;
 }
 
@@ -87,6 +114,30 @@ Vec2 SdlWindow::toScreen(float x, float y) const {
     // SDL counts from the top; the world's screen counts from the bottom.
     const auto w = static_cast<float>(world_.screenWidth()), h = static_cast<float>(world_.screenHeight());
     return {std::clamp(x, 0.f, w), std::clamp(h - y, 0.f, h)};
+}
+
+void SdlWindow::pushPointer(Vec2 screen, bool down) {
+    // Events carry window pixels; the renderer turns them back into logical ones on the way in.
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(sdl_, screen.x, static_cast<float>(world_.screenHeight()) - screen.y, &x, &y);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushKey(Key key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = codeFor(key);
+    SDL_PushEvent(&e);
 }
 
 bool SdlWindow::pollEvents() {
@@ -109,6 +160,12 @@ bool SdlWindow::pollEvents() {
                 if (!e.key.repeat) world_.input().keyDown(keyFor(e.key.keysym.sym));
                 break;
             case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym)); break;
+            case SDL_WINDOWEVENT:
+                // What the window showed may be gone: the next frame draws in full.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    renderer_->invalidate();
+                break;
             default: break;
         }
     }
@@ -123,13 +180,14 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
-        world_.step(dt);  // draws through the renderer after lateUpdate
-        SDL_RenderPresent(sdl_);
+        world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
+        if (renderer_->drewLastFrame()) SDL_RenderPresent(sdl_);
         ++frames;
         if (keepGoing && !keepGoing()) break;
-        // Without vertical sync the loop would spin; about 120 frames a second is plenty.
+        // A frame that was not presented did not wait for the display, and without vertical sync
+        // none does: the loop waits out the rest of the frame itself, waking for the player's input.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+        if (spent < kFrameSeconds) SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
     }
     return frames;
 }

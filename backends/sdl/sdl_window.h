@@ -9,6 +9,7 @@
 
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/ui_pointer.h"
+#include "platform/input.h"
 
 struct SDL_Window;
 
@@ -33,6 +34,17 @@ public:
     // Returns the number of frames run.
     long run(const std::function<bool()>& keepGoing = {});
 
+    // Queues a press or release of the left button at a point of the logical screen (origin at
+    // the bottom left, as the world counts), or a key; it arrives as the player's would.
+    void pushPointer(Vec2 screen, bool down);
+    void pushKey(Key key, bool down);
+
+    // How the window draws: SDL's renderer ("opengl", "software", ...), whether it is the
+    // graphics card's and whether presenting waits for the display's refresh.
+    [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+    [[nodiscard]] bool accelerated() const { return accelerated_; }
+    [[nodiscard]] bool vsync() const { return vsync_; }
+
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
     bool pollEvents();  // false when the player closed the window
@@ -45,6 +57,11 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool videoStarted_ = false;
+    std::string rendererName_;
+    bool accelerated_ = false;
+    bool vsync_ = false;
+    // Frames run at most this often; a display's refresh paces them further with vertical sync.
+    static constexpr double kFrameSeconds = 1.0 / 60;
 };
 
 }  // namespace orv

@@ -111,12 +111,12 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
     EXPECT_EQ(value(StarsKey(kWonLevel)), finalStars > 0 ? std::to_string(finalStars) : "<absent>");
     EXPECT_EQ(value("Score" + n), std::to_string(finalScore));
     EXPECT_EQ(value("ReachedLevel"), std::to_string(kWonLevel + 1));
-    // The bot starts from a first launch: full lives and the first balance, then the level's points
-    // and the win's gem reward.
+    // The bot starts from a first launch: full lives, the first balance and the first-install
+    // bonus, then the level's points and the win's gem reward.
     EXPECT_EQ(value("Lauched"), "1");
     EXPECT_EQ(value("Lifes"), "5");
-    EXPECT_EQ(value("scorecount"), std::to_string(20 + finalScore + winReward));
-    EXPECT_EQ(value("serverScore"), std::to_string(20 + finalScore + winReward));
+    EXPECT_EQ(value("scorecount"), std::to_string(10000 + 20 + finalScore + winReward));
+    EXPECT_EQ(value("serverScore"), std::to_string(10000 + 20 + finalScore + winReward));
     EXPECT_EQ(value("server"), std::to_string(finalScore));
     EXPECT_EQ(value("type"), "level_complete: " + n);
     EXPECT_EQ(value("OpenLevel"), n);
