@@ -103,7 +103,7 @@ std::string storeWithBalance(int balance) {
     return dir.string();
 }
 
-// The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 3
+// The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 2
 // in about 90 s; the popups that follow stay up until tapped, so the moments are generous and the
 // taps wait for their buttons.
 const std::vector<ScreenCase>& screenCases() {
@@ -118,12 +118,12 @@ const std::vector<ScreenCase>& screenCases() {
          {{"Hud/Level", "1"}, {"Hud/Score", "[0-9]+"}, {"Hud/Limit", "[0-9]+"}},
          {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "LevelsMap/Level1/Face"}},
         {"continue offer after the last move",
-         {"--autoplay", "--level", "12", "--seed", "3", "--at", "400"},
+         {"--autoplay", "--level", "12", "--seed", "2", "--at", "400"},
          {{"PreFailed/Banner", ""}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
           {"PreFailed/Banner/Buttons/GiveUp", ""}},
          {"MenuFailed/Image"}},
         {"gem shop from the continue offer without the balance for it",
-         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "PreFailed/Banner/Buttons/Buy@0", "--at", "400"},
+         {"--autoplay", "--level", "12", "--seed", "2", "--tap", "PreFailed/Banner/Buttons/Buy@0", "--at", "400"},
          {{"GemsShop/Image/Packs/Pack1/Buy/Price", "[0-9]+([.,][0-9]+)?"},
           {"GemsShop/Image/Packs/Pack4/Buy/Price", "[0-9]+([.,][0-9]+)?"},
           {"GemsShop/Image/Packs/Pack1/Count", "[0-9]+"},
@@ -131,7 +131,7 @@ const std::vector<ScreenCase>& screenCases() {
          {},
          20},
         {"failed popup after giving up",
-         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "GiveUp@0", "--at", "400"},
+         {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
          {{"MenuFailed/Image/Again/Text", "Retry"}, {"MenuFailed/Image/Map/Text", "Map"},
           {"MenuFailed/Image/FailedDescription", ".+"}},
          {"PreFailed/Banner", "MenuComplete/Image"}},
