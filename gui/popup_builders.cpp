@@ -540,9 +540,10 @@ GameObject& buildPauseButton(GameObject& parent) {
     GameObject& holder = GameObject::create("PauseButton", &parent);
     auto& events = holder.addComponent<GUIEvents>();
     Handle<GUIEvents> h(&events);
-    GameObject& pause = element(holder, "Pause", {660, 1230}, {76, 76}, 8);
+    // Below the top bar, beside the targets: the top of the screen may hold a banner.
+    GameObject& pause = element(holder, "Pause", {652, 1012}, {76, 76}, 8);
     image(pause, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
-    image(element(pause, "Icon", {660, 1232}, {40, 40}, 9), "ui/pause");
+    image(element(pause, "Icon", {652, 1014}, {40, 40}, 9), "ui/pause");
     pause.addComponent<UIButton>().onClick.push_back([h] {
         if (h) h->Pause();
     });
