@@ -10,11 +10,14 @@
 #include "app/scenes.h"
 #include "backends/headless/headless.h"
 #include "backends/sdl/offscreen.h"
+#include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
+#include "platform/android.h"
 #include "platform/audio.h"
+#include "platform/web.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -134,6 +137,19 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     }
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
 
+    // The outside world: the window reaches the network and the desktop's clipboard; a headless
+    // run answers web requests locally and keeps what it would have copied.
+    std::unique_ptr<WebRequests> web;
+    std::unique_ptr<Clipboard> clipboard;
+    if (window) {
+        web = std::make_unique<CurlWebRequests>();
+        clipboard = std::make_unique<SdlClipboard>();
+    } else {
+        web = std::make_unique<LocalWebRequests>();
+        clipboard = std::make_unique<RecordingClipboard>();
+    }
+    DesktopAndroid android(DesktopAndroid::appsFromSettings());
+
     out << fmt::format("orvanta: {}, seed {}, data folder {}\n", options.headless ? "headless" : "window", config.seed,
                        dataDir.string());
     world->loadScene(options.scene);
@@ -141,13 +157,13 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     if (window) {
         window->run([&] {
             trail.check();
-            return !limitReached(options, *world);
+            return !limitReached(options, *world) && !world->quitRequested();
         });
     } else {
         GameOptions limited = options;
         if (!limited.frames && !limited.seconds) limited.seconds = kDefaultHeadlessSeconds;
         HeadlessRunner runner(*world);
-        while (!limitReached(limited, *world)) {
+        while (!limitReached(limited, *world) && !world->quitRequested()) {
             runner.step();
             trail.check();
         }
@@ -155,7 +171,7 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
     if (!speakers && !recorder.played().empty()) out << "sounds: " << soundSummary(recorder) << "\n";
 
-    int status = 0;
+    int status = world->quitRequested() ? world->exitStatus() : 0;
     if (!options.screenshot.empty()) status = writeScreenshot(options, *world, out, err);
     try {
         world->prefs().save();

@@ -13,6 +13,8 @@ public:
     AdRequests& operator=(const AdRequests&) = delete;
 
     virtual void ShowInterstitialAd() = 0;
+    // Shows the app-open ad if one has loaded and has not expired; the splash offers it.
+    virtual void ShowAppOpenAd() {}
 
     // The registered controller of this thread, or nullptr.
     [[nodiscard]] static AdRequests* instance();
@@ -25,7 +27,9 @@ private:
 class RecordingAdRequests : public AdRequests {
 public:
     void ShowInterstitialAd() override { ++interstitials; }
+    void ShowAppOpenAd() override { ++appOpenOffers; }
     int interstitials = 0;
+    int appOpenOffers = 0;
 };
 
 }  // namespace orv
