@@ -65,7 +65,9 @@ std::string formatGrouped(double value, int decimals, NumberCulture culture) {
 namespace {
 
 // Lays out the shortest round-trip digits of a finite, non-zero value, given as "d.ddde±x".
-std::string generalFromScientific(std::string_view sci, NumberCulture culture) {
+// Plain notation holds up to `plainDigits` integer digits (15 for a double, 7 for a float), more
+// when the shortest digits are more; beyond that, and below 1E-04, the exponent is written.
+std::string generalFromScientific(std::string_view sci, std::size_t plainDigits, NumberCulture culture) {
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
     std::size_t e = sci.find('e');
@@ -75,7 +77,7 @@ std::string generalFromScientific(std::string_view sci, NumberCulture culture) {
     int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
 
     std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent >= 15) {
+    if (exponent < -4 || (exponent >= 0 && static_cast<std::size_t>(exponent) + 1 > std::max(digits.size(), plainDigits))) {
         out += digits.front();
         if (digits.size() > 1) {
             out += culture.decimalSeparator;
@@ -103,21 +105,21 @@ std::string generalFromScientific(std::string_view sci, NumberCulture culture) {
 }
 
 template <class F>
-std::string general(F value, NumberCulture culture) {
+std::string general(F value, std::size_t plainDigits, NumberCulture culture) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc()) return "?";
-    return generalFromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), culture);
+    return generalFromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), plainDigits, culture);
 }
 
 }  // namespace
 
-std::string formatGeneral(double value, NumberCulture culture) { return general(value, culture); }
+std::string formatGeneral(double value, NumberCulture culture) { return general(value, 15, culture); }
 
-std::string formatGeneral(float value, NumberCulture culture) { return general(value, culture); }
+std::string formatGeneral(float value, NumberCulture culture) { return general(value, 7, culture); }
 
 std::string formatHashes(double value) {
     if (!std::isfinite(value)) return formatGeneral(value);

@@ -19,9 +19,11 @@ inline constexpr NumberCulture kInvariantCulture{};
 [[nodiscard]] std::string formatGrouped(double value, int decimals, NumberCulture culture = kInvariantCulture);
 
 // The general format: the shortest text that reads back as the same double, in plain notation
-// unless the decimal exponent is -5 or below, or 15 or above, then as "1.5E-07" or "1E+15".
+// unless the value is below 1E-04 or has more integer digits than both 15 and its own digits,
+// then as "1.5E-07" or "1E+15".
 [[nodiscard]] std::string formatGeneral(double value, NumberCulture culture = kInvariantCulture);
-// The same for a single-precision value: its own shortest digits ("1.234E-08", not the double's).
+// The same for a single-precision value: its own shortest digits ("1.234E-08", not the double's),
+// and 7 in place of 15.
 [[nodiscard]] std::string formatGeneral(float value, NumberCulture culture = kInvariantCulture);
 
 // "###": rounded to a whole number (halves away from zero), no leading zeros, no separators, and

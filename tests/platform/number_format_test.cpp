@@ -49,11 +49,14 @@ TEST(NumberFormat, General) {
         {-3000, "-3000"},  {0, "0"},         {2147483.647, "2147483.647"}, {0.1, "0.1"},
         {0.0001, "0.0001"}, {0.00001, "1E-05"}, {1.5e-7, "1.5E-07"},    {1e14, "100000000000000"},
         {1e15, "1E+15"},   {123456789012345678.0, "1.2345678901234568E+17"},
+        {12345678901234567.0, "12345678901234568"},  // as many integer digits as shortest digits
     };
     for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), c.text) << c.text;
     EXPECT_EQ(formatGeneral(1.5, {',', '.'}), "1,5");
     EXPECT_EQ(formatGeneral(1.234e-8f), "1.234E-08") << "a float keeps its own shortest digits";
     EXPECT_EQ(formatGeneral(0.1f), "0.1");
+    EXPECT_EQ(formatGeneral(12345678.f), "12345678");
+    EXPECT_EQ(formatGeneral(1e7f), "1E+07");
 }
 
 TEST(NumberFormat, HashesRoundHalvesAwayAndDropZero) {
