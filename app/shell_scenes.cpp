@@ -76,11 +76,11 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     GameObject& root = GameObject::create("InternetCheck", &canvas);
     GameObject& loading = modal(&root, "LoadingPanel", {520, 200}, 400);
     label(&loading, "Text", "Checking the connection...", {360, 640}, {500, 80}, 34, 402);
-    GameObject& error = ui::element(&root, "ConnectionErrorText", {360, 250}, {680, 60}, 390);
+    GameObject& error = ui::element(&root, "ConnectionErrorText", {360, 160}, {680, 50}, 390);
     ui::text(error, "No internet connection", 32, kRed);
     auto& check = root.addComponent<CheckInternetConnection>();
     Handle<CheckInternetConnection> component = check;
-    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", "Try again", {360, 170}, {300, 90}, kBlue,
+    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", "Try again", {360, 85}, {300, 80}, kBlue,
                                            [component] {
                                                if (component) component->TryAgain();
                                            }, 391);
@@ -108,16 +108,16 @@ void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
         &LevelIconSelectionScript::icon5selected};
     std::array<Handle<GameObject>*, 5> images{&choice.level1IconImage, &choice.level2IconImage, &choice.level3IconImage,
                                               &choice.level4IconImage, &choice.level5IconImage};
-    label(&screen, "CoinTitle", "Your coin", {360, 1000}, {400, 50}, 32, 212, kDim);
+    label(&screen, "CoinTitle", "Your coin", {360, 960}, {400, 50}, 30, 212, kDim);
     for (std::size_t i = 0; i < 5; ++i) {
         const float x = 120 + 120 * static_cast<float>(i);
         auto what = pick[i];
-        GameObject& button = ui::labelledButton(&screen, fmt::format("Coin{}", i + 1), symbols[i], {x, 930}, {104, 70},
+        GameObject& button = ui::labelledButton(&screen, fmt::format("Coin{}", i + 1), symbols[i], {x, 900}, {104, 70},
                                                 colours[i], [self, toast, what] {
                                                     if (self) ((*self).*what)();
                                                     if (toast) toast->turnontoaster();
                                                 }, 212);
-        GameObject& chosen = ui::element(&button, "Chosen", {x, 880}, {40, 40}, 214);
+        GameObject& chosen = ui::element(&button, "Chosen", {x, 850}, {40, 40}, 214);
         ui::image(chosen, "ui/gem", colours[i]);
         chosen.setActive(i == 0);
         *images[i] = chosen;
@@ -140,8 +140,8 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     label(&screen, "PointsCaption", "Points", {360, 1070}, {600, 40}, 28, 202, kDim);
     counter.Stoshitxt = label(&screen, "Stoshitxt", "0", {360, 1030}, {600, 60}, 48, 202, kGold);
     counter.PlomixPointText = label(&screen, "PlomixPointText", "0", {610, 1140}, {130, 40}, 26, 202, kDim);
-    label(&screen, "AmountCaption", "Balance (BTC)", {360, 820}, {600, 40}, 28, 202, kDim);
-    counter.txt = label(&screen, "txt", "", {360, 775}, {600, 60}, 46, 202);
+    label(&screen, "AmountCaption", "Balance (BTC)", {360, 790}, {600, 40}, 28, 202, kDim);
+    counter.txt = label(&screen, "txt", "", {360, 745}, {600, 60}, 46, 202);
 
     auto& toaster = screen.addComponent<TurnOnToasterScript>();
     GameObject& toast = ui::element(&screen, "Toaster", {360, 120}, {520, 70}, 260);
