@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/google_admob_controller_single.h"
 #include "board/loading_manager.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
@@ -10,7 +11,6 @@
 #include "gui/reward_icon.h"
 #include "gui/server_time.h"
 #include "gui/sound_base.h"
-#include "platform/ads.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
@@ -148,7 +148,7 @@ void InitScript::SpendBoost(BoostType boostType) {
 }
 
 void InitScript::PauseGame() {
-    if (AdRequests* ads = AdRequests::instance()) ads->ShowInterstitialAd();
+    if (auto* ads = GoogleAdMobController_Single::instance) ads->ShowInterstitialAd();
     Time::setTimeScale(0);
 }
 

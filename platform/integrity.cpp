@@ -57,8 +57,11 @@ std::optional<std::string> verifyManifest(const std::filesystem::path& root, con
     return std::nullopt;
 }
 
-std::filesystem::path defaultManifest() {
+std::filesystem::path defaultManifest(const std::filesystem::path& assetsRoot) {
     if (const char* env = std::getenv("ORVANTA_ASSET_MANIFEST"); env && *env) return env;
+    const std::filesystem::path beside = assetsRoot.parent_path() / "assets.sha256";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside;
     return ORVANTA_ASSET_MANIFEST;
 }
 

@@ -17,7 +17,8 @@ namespace orv {
 [[nodiscard]] std::optional<std::string> verifyManifest(const std::filesystem::path& root,
                                                         const std::filesystem::path& manifest);
 
-// The manifest this build made: ORVANTA_ASSET_MANIFEST if set, else the build's own.
-[[nodiscard]] std::filesystem::path defaultManifest();
+// The manifest for the content in `assetsRoot`: ORVANTA_ASSET_MANIFEST if set, else the
+// "assets.sha256" installed beside that folder, else the one this build made.
+[[nodiscard]] std::filesystem::path defaultManifest(const std::filesystem::path& assetsRoot);
 
 }  // namespace orv

@@ -1,11 +1,11 @@
 #include "shell/app_open_ad.h"
 
-#include "platform/ads.h"
+#include "ads/google_admob_controller_single.h"
 
 namespace orv {
 
 bool offerAppOpenAd() {
-    AdRequests* controller = AdRequests::instance();
+    GoogleAdMobController_Single* controller = GoogleAdMobController_Single::instance;
     if (!controller) return false;
     controller->ShowAppOpenAd();
     return true;

@@ -14,7 +14,7 @@ void RootDeviceCheck::onEnable() {
     if (checked_) return;
     checked_ = true;
     World& world = World::current();
-    const std::filesystem::path list = manifest.empty() ? defaultManifest() : manifest;
+    const std::filesystem::path list = manifest.empty() ? defaultManifest(world.resources().root()) : manifest;
     if (auto problem = verifyManifest(world.resources().root(), list)) {
         Log::errorf("The game's files are damaged or incomplete ({}). Reinstall the game; it will now quit.",
                     *problem);

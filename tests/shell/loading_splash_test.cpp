@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/ads.h"
+#include "ads/ads_fixture.h"
 #include "platform/render.h"
 #include "shell/loading_splash.h"
 #include "support/test_world.h"
@@ -24,13 +24,13 @@ TEST(Splash, PercentText) {
 }
 
 struct SplashScreen {
-    testing::TestWorld tw;
+    testing::TestWorld& tw;
     LoadingSplash* splash;
     UIImage* bar;
     UIText* text;
     std::optional<double> nextSceneAt;
 
-    SplashScreen(int loadDelay, float fillDuration) {
+    SplashScreen(testing::TestWorld& world, int loadDelay, float fillDuration) : tw(world) {
         tw.world.registerScene("main", [this](Scene&) { nextSceneAt = tw.world.time().unscaledTime; });
         GameObject& canvas = GameObject::create("Canvas");
         canvas.setActive(false);
@@ -47,7 +47,8 @@ struct SplashScreen {
 };
 
 TEST(Splash, TheBarFillsOverItsDurationAndTheTextFollows) {
-    SplashScreen s(5, 2);
+    testing::TestWorld tw;
+    SplashScreen s(tw, 5, 2);
     s.tw.frame();
     EXPECT_EQ(s.text->text, "%");
     s.tw.runFor(1);
@@ -67,20 +68,23 @@ TEST(Splash, TheAdIsOfferedAfterTheDelayAndTheNextSceneLoadsTwoSecondsLater) {
     const Case cases[] = {{0, 2}, {1, 2}, {3, 2}, {1, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loadDelay);
-        RecordingAdRequests ads;
-        SplashScreen s(c.loadDelay, c.fillDuration);
+        testing::AdsFixture ads;
+        testing::FakeAd& ad = ads.sdk.succeed(AdFormat::AppOpen);  // loaded before the splash starts
+        SplashScreen s(ads.tw, c.loadDelay, c.fillDuration);
+        const double start = ads.tw.world.time().unscaledTime;
         s.tw.runFor(c.loadDelay - 0.05);
-        EXPECT_EQ(ads.appOpenOffers, 0);
+        EXPECT_EQ(ad.showRequests, 0);
         s.tw.runFor(0.1);
-        EXPECT_EQ(ads.appOpenOffers, 1);
+        EXPECT_EQ(ad.showRequests, 1);
         ASSERT_TRUE(s.tw.runUntil([&] { return s.nextSceneAt.has_value(); }, 10));
-        EXPECT_NEAR(*s.nextSceneAt, c.loadDelay + 2, 0.1);
-        EXPECT_EQ(ads.appOpenOffers, 1);
+        EXPECT_NEAR(*s.nextSceneAt - start, c.loadDelay + 2, 0.1);
+        EXPECT_EQ(ad.showRequests, 1);
     }
 }
 
 TEST(Splash, WithoutAnAdControllerTheNextSceneStillComes) {
-    SplashScreen s(1, 2);
+    testing::TestWorld tw;
+    SplashScreen s(tw, 1, 2);
     ASSERT_TRUE(s.tw.runUntil([&] { return s.nextSceneAt.has_value(); }, 10));
     EXPECT_NEAR(*s.nextSceneAt, 3, 0.1);
 }

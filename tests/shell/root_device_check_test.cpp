@@ -147,7 +147,7 @@ TEST(StartUpCheck, TheGamesFilesMustMatchTheirChecksums) {
 }
 
 TEST(StartUpCheck, TheBuildsManifestCoversTheProjectsContent) {
-    EXPECT_EQ(verifyManifest(Resources::defaultRoot(), defaultManifest()), std::nullopt);
+    EXPECT_EQ(verifyManifest(Resources::defaultRoot(), defaultManifest(Resources::defaultRoot())), std::nullopt);
     EXPECT_EQ(fileSha256("/dev/null"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
