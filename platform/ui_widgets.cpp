@@ -85,7 +85,8 @@ void UIInputField::lateUpdate() {
     }
 }
 
-void UIInputField::onDisable() { endEdit(); }
+// A hidden field lets go of the keyboard without telling anyone: its listeners may be going too.
+void UIInputField::onDisable() { focused_ = false; }
 
 void UIDropdown::awake() {
     if (!getComponent<UIButton>()) gameObject().addComponent<UIButton>();

@@ -17,7 +17,8 @@ class UIInputField : public Component {
 public:
     std::string placeholder;
     bool interactable = true;
-    // Called with the new text after each change, and when editing ends (return, or focus lost).
+    // Called with the new text after each change, and when editing ends (return, or another field
+    // taking the focus; a field that is hidden just drops it).
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
 
