@@ -155,6 +155,7 @@ LevelScreen buildLevelHalf(GameObject& level) {
     screen.movesLabel = hud.find("Limit");
     popups::buildTargets(canvas, {360, 1010}, 78, 8, true);
     screen.boostBar = &popups::buildBoostBar(canvas);
+    popups::buildPauseButton(canvas);
     return screen;
 }
 
@@ -181,6 +182,7 @@ void buildGame(Scene& scene) {
     const LevelScreen screen = buildLevelHalf(level);
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
+    popups::buildMapBar(mapCanvas);
 
     controller.Level = level;
     controller.LevelsMap = map;

@@ -1,6 +1,7 @@
 // The buttons over the board and the map that open the settings and the pause popup: settings
-// at any time (with the click sound), the pause popup only while the player may move. The hub
-// also holds the start screen's exit panel, which the back key opens, and the quit control.
+// at any time (with the click sound), the pause popup only while the player may move. The back
+// key (Escape) released during play opens the pause popup too. The hub also holds the start
+// screen's exit panel, which the back key opens there, and the quit control.
 #pragma once
 
 #include "platform/handle.h"
@@ -22,6 +23,9 @@ public:
     void Pause();
     // Quits the application at once.
     void exitFunction();
+
+protected:
+    void update() override;
 };
 
 }  // namespace orv
