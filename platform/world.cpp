@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -70,6 +71,26 @@ World::~World() {
     scene_.reset();
     persistent_.reset();
     currentWorld = saved == this ? previous_ : saved;
+}
+
+void MainThreadQueue::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void MainThreadQueue::drain() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) {
+        try {
+            task();
+        } catch (const std::exception& e) {
+            Log::errorf("a task handed to the main thread failed: {}", e.what());
+        }
+    }
 }
 
 World& World::current() {
@@ -293,6 +314,7 @@ void World::step(double unscaledDt) {
         t.inFixedStep = false;
     }
 
+    mainThread_->drain();
     runComponentPass(kUpdatePass, Component::kNoUpdate, [](Component* c) { c->update(); });
     scheduler_->runUpdatePass();
     tweens_->update(t.deltaTime, t.unscaledDeltaTime);
