@@ -81,8 +81,6 @@ bool limitReached(const GameOptions& options, World& world) {
     return false;
 }
 
-}
-
 }  // namespace
 
 int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
