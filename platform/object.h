@@ -68,9 +68,11 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The base versions only note that the component has nothing to do in that pass, so that the
+    // world drops it from that pass's list after the first call.
+    virtual void update() { idlePasses_ |= kNoUpdate; }
+    virtual void fixedUpdate() { idlePasses_ |= kNoFixedUpdate; }
+    virtual void lateUpdate() { idlePasses_ |= kNoLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -83,7 +85,13 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroying_ = false;
+    bool ownedRoutine_ = false;  // a routine was ever started on it, so destruction must look for them
+    static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+    unsigned char idlePasses_ = 0;
+    // Where the world keeps it: the list of every component and the lists of the three frame passes.
+    int slots_[4] = {-1, -1, -1, -1};
     Liveness liveness_;
+    friend class Scheduler;
 };
 
 class GameObject {

@@ -74,13 +74,23 @@ void Collider2D::onEnable() { World::current().physics().add(this); }
 void Collider2D::onDisable() { World::current().physics().remove(this); }
 
 void Physics2D::add(Collider2D* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (c->physicsSlot_ >= 0) return;
+    c->physicsSlot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(c);
 }
 
-void Physics2D::remove(Collider2D* c) { std::erase(colliders_, c); }
+void Physics2D::remove(Collider2D* c) {
+    if (c->physicsSlot_ < 0) return;
+    colliders_[static_cast<std::size_t>(c->physicsSlot_)] = nullptr;
+    c->physicsSlot_ = -1;
+    if (++holes_ * 2 < colliders_.size()) return;
+    std::erase(colliders_, nullptr);
+    holes_ = 0;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->physicsSlot_ = static_cast<int>(i);
+}
 
 bool Physics2D::usable(const Collider2D* c, const std::vector<std::string>& layers) const {
-    if (!c->isActiveAndEnabled()) return false;
+    if (!c || !c->isActiveAndEnabled()) return false;
     return layers.empty() || std::find(layers.begin(), layers.end(), c->layer) != layers.end();
 }
 

@@ -28,6 +28,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class Physics2D;
+    int physicsSlot_ = -1;  // its place in the physics list while enabled
 };
 
 struct RaycastHit2D {
@@ -55,7 +59,10 @@ public:
 
 private:
     [[nodiscard]] bool usable(const Collider2D* c, const std::vector<std::string>& layers) const;
+    // In the order they were enabled; a removed collider leaves a hole that is closed once holes
+    // are half of the list, so adding and removing stay constant time.
     std::vector<Collider2D*> colliders_;
+    std::size_t holes_ = 0;
 };
 
 }  // namespace orv

@@ -64,6 +64,7 @@ std::shared_ptr<RoutineState> Scheduler::start(Component& owner, Routine routine
     if (!s->handle) return s;
     s->handle.promise().state = s.get();
     s->owner = &owner;
+    owner.ownedRoutine_ = true;
     s->ownerAlive = owner.liveness().watch();
     routines_.push_back(s);
     resume(s);  // runs at once, up to its first wait
@@ -78,10 +79,7 @@ bool Scheduler::startChild(RoutineState& parent, Routine::Handle child) {
     s->ownerAlive = parent.ownerAlive;
     routines_.push_back(s);
     // The parent waits for the child; it is resumed when the child ends (or stopped with it).
-    std::shared_ptr<RoutineState> parentPtr;
-    for (auto& r : routines_)
-        if (r.get() == &parent) parentPtr = r;
-    s->parent = parentPtr;
+    s->parent = parent.shared_from_this();
     parent.wait = WaitKind::Routine;
     parent.awaited = s;
     resume(s);

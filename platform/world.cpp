@@ -56,11 +56,16 @@ World::~World() {
     tearingDown_ = true;
     World* saved = currentWorld;
     currentWorld = this;
+    // Nothing runs again: routines end first, so a dying object's calls never search for them.
+    scheduler_->stopAll();
+    pendingStart_.clear();
     // Objects get their disable and destroy calls, so that singletons let go of themselves.
-    for (GameObject* root : scene_->rootObjects()) destroyNow(root);
+    // Last first, so each object is found at the end of its parent's list of children.
+    std::vector<GameObject*> roots = scene_->rootObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(*it);
     std::vector<GameObject*> persistent;
     for (const auto& c : persistent_->children()) persistent.push_back(c.get());
-    for (GameObject* o : persistent) destroyNow(o);
+    for (auto it = persistent.rbegin(); it != persistent.rend(); ++it) destroyNow(*it);
     scheduler_->stopAll();
     scene_.reset();
     persistent_.reset();
@@ -81,10 +86,8 @@ void World::setScreenSize(int w, int h) {
 
 Camera* World::mainCamera() const {
     Camera* best = nullptr;
-    for (Component* c : components_) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
-    }
+    for (Camera* cam : cameras_)
+        if (cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
     return best;
 }
 
@@ -143,8 +146,36 @@ void World::destroy(Component* component) {
 
 // ---- component bookkeeping ----
 
+void World::listAdd(int list, Component* c) {
+    auto& items = lists_[list];
+    c->slots_[list] = static_cast<int>(items.size());
+    items.push_back(c);
+}
+
+void World::listRemove(int list, Component* c) {
+    int& slot = c->slots_[list];
+    if (slot < 0) return;
+    lists_[list][static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+    listHoles_[list] = true;
+}
+
+void World::closeListHoles() {
+    for (int list = 0; list < 4; ++list) {
+        if (!listHoles_[list]) continue;
+        listHoles_[list] = false;
+        auto& items = lists_[list];
+        std::erase(items, nullptr);
+        for (std::size_t i = 0; i < items.size(); ++i) items[i]->slots_[list] = static_cast<int>(i);
+    }
+}
+
 void World::registerComponent(Component* c) {
-    components_.push_back(c);
+    listAdd(kAllComponents, c);
+    listAdd(kFixedPass, c);
+    listAdd(kUpdatePass, c);
+    listAdd(kLatePass, c);
+    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
     GameObject& obj = c->gameObject();
     if (!obj.activeInHierarchy()) return;
     c->awoken_ = true;
@@ -157,12 +188,11 @@ void World::registerComponent(Component* c) {
 }
 
 void World::unregisterComponent(Component* c) {
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        if (*it == c) {
-            *it = nullptr;
-            break;
-        }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    for (int list = 0; list < 4; ++list) listRemove(list, c);
+    if (!cameras_.empty()) std::erase(cameras_, c);
+    // Only a component activated since the last frame's starts can be waiting for its start.
+    if (!c->started_ && !pendingStart_.empty())
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::componentEnabledChanged(Component* c) {
@@ -202,7 +232,7 @@ void World::objectActivated(GameObject& obj) {
 void World::objectDeactivated(GameObject& obj) {
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
-        scheduler_->stopOwnedBy(*c);
+        if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->onDisable();
@@ -239,15 +269,6 @@ void World::step(double unscaledDt) {
     input_->beginFrame();
     callStarts();
 
-    // Components added during a pass first get their calls on the next one.
-    auto eachActive = [this](auto&& fn) {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) fn(c);
-        }
-    };
-
     t.fixedAccumulator += unscaledDt * t.timeScale;
     for (int steps = 0; t.fixedAccumulator >= t.fixedDeltaTime - 1e-9; ++steps) {
         // A frame that asks for more steps than the cap (a long stall, a huge time scale) drops
@@ -259,23 +280,36 @@ void World::step(double unscaledDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        eachActive([](Component* c) { c->fixedUpdate(); });
+        runComponentPass(kFixedPass, Component::kNoFixedUpdate, [](Component* c) { c->fixedUpdate(); });
         scheduler_->runFixedPass();
         t.inFixedStep = false;
     }
 
-    eachActive([](Component* c) { c->update(); });
+    runComponentPass(kUpdatePass, Component::kNoUpdate, [](Component* c) { c->update(); });
     scheduler_->runUpdatePass();
     tweens_->update(t.deltaTime, t.unscaledDeltaTime);
-    eachActive([](Component* c) { c->lateUpdate(); });
+    runComponentPass(kLatePass, Component::kNoLateUpdate, [](Component* c) { c->lateUpdate(); });
     if (renderer_) renderer_->draw(*this);
     scheduler_->runEndOfFramePass();
     processDestroyQueue();
     switchScenes();
     input_->endFrame();
-    std::erase(components_, nullptr);
+    closeListHoles();
 
     currentWorld = saved;
+}
+
+template <class Call>
+void World::runComponentPass(int list, unsigned char idleBit, Call call) {
+    // Components added during a pass first get their calls on the next one.
+    auto& items = lists_[list];
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        call(c);
+        if (c->idlePasses_ & idleBit) listRemove(list, c);  // destruction waits for the frame's end
+    }
 }
 
 void World::processDestroyQueue() {
@@ -292,7 +326,7 @@ void World::processDestroyQueue() {
 
 void World::destroyComponentNow(Component* c) {
     if (c->destroying_) return;
-    scheduler_->stopOwnedBy(*c);
+    if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->onDisable();
@@ -317,7 +351,7 @@ void World::destroyNow(GameObject* obj) {
     for (GameObject* o : subtree) o->destroying_ = true;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         for (auto& c : (*it)->components_) {
-            scheduler_->stopOwnedBy(*c);
+            if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->onDisable();
@@ -331,11 +365,12 @@ void World::destroyNow(GameObject* obj) {
         }
     GameObject* host = obj->parent_;
     if (!host) return;
+    // From the back: what is destroyed is most often what was made last.
     auto& siblings = host->children_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
         if (it->get() == obj) {
             std::unique_ptr<GameObject> dying = std::move(*it);
-            siblings.erase(it);
+            siblings.erase(std::next(it).base());
             break;  // the destructor unregisters the components and kills the handles
         }
 }

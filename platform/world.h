@@ -132,6 +132,17 @@ private:
     void destroyComponentNow(Component* c);
     void collectAllActive(std::vector<GameObject*>& out) const;
 
+    // Components are kept in four lists: every live one, and those that still have work in the
+    // fixed, update and late passes. A component leaves a pass's list once it shows it has
+    // nothing to do there, so a frame costs only what does work. Removal leaves a hole (constant
+    // time); the end of the frame closes the holes.
+    enum ComponentList { kAllComponents = 0, kFixedPass = 1, kUpdatePass = 2, kLatePass = 3 };
+    void listAdd(int list, Component* c);
+    void listRemove(int list, Component* c);
+    void closeListHoles();
+    template <class Call>
+    void runComponentPass(int list, unsigned char idleBit, Call call);
+
     WorldConfig config_;
     World* previous_ = nullptr;
     TimeState time_;
@@ -145,7 +156,9 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<GameObject> persistent_;
-    std::vector<Component*> components_;  // every live component; nulls are compacted at frame end
+    std::vector<Component*> lists_[4];
+    bool listHoles_[4] = {false, false, false, false};
+    std::vector<Camera*> cameras_;
     std::vector<Component*> pendingStart_;
     struct PendingDestroy {
         Handle<GameObject> object;
