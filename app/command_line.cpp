@@ -3,9 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <ostream>
 #include <vector>
 
+#include "app/run_pictures.h"
+#include "app/scenes.h"
+#include "app/scripted_input.h"
 #include "core/autoplay.h"
 #include "platform/prefs.h"
 
@@ -38,7 +44,13 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--seconds", options.seconds, "Seconds of game time to run, then stop")
         ->check(CLI::PositiveNumber)
         ->excludes(frames);
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of what the screen shows at the end");
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of what the screen shows at the end (or --at)");
+    app.add_option("--at", options.at, "Take the screenshot at this many seconds of game time instead of at the end")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--shown", options.shown,
+                   "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
+    app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
+    app.add_option("--key", options.keys, "Press Escape, Space or Return at a moment: KEY@SECONDS (repeatable)");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
@@ -63,19 +75,71 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return 2;
     }
-    if (options.autoplay) return runAutoplayCommand(options, out, err);
-    return runGame(options, out, err);
+    std::vector<ScriptedAction> actions;
+    for (const auto& [texts, isKey] : {std::pair{&options.taps, false}, std::pair{&options.keys, true}}) {
+        for (const std::string& text : *texts) {
+            std::string why;
+            std::optional<ScriptedAction> action = parseScriptedAction(text, isKey, why);
+            if (!action) {
+                err << "orvanta: " << (isKey ? "--key " : "--tap ") << why << "\n";
+                return 2;
+            }
+            actions.push_back(*action);
+        }
+    }
+    if (options.at && options.screenshot.empty() && options.shown.empty()) {
+        err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
+        return 2;
+    }
+    if (options.at && options.seconds && *options.at > *options.seconds) {
+        err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
+        return 2;
+    }
+    // A font that was asked for and does not open is an error, not a game without words.
+    if (std::string why; !renderSettings(options).fontOpens(why)) {
+        err << "orvanta: " << why << "\n";
+        return 1;
+    }
+    if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
+    return runGame(options, actions, out, err);
 }
 
-int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<std::filesystem::path> namedDataDir(const std::string& fromCommandLine) {
+    if (!fromCommandLine.empty()) return std::filesystem::path(fromCommandLine);
+    if (const char* env = std::getenv("ORVANTA_DATA_DIR"); env && *env) return std::filesystem::path(env);
+    return std::nullopt;
+}
+
+int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
+                       std::ostream& err) {
     AutoplayOptions autoplay;
+    // The bot plays in the game's own scenes, so that its pictures show the real popups and map,
+    // and a run pictured plays the same game as one that is not.
+    autoplay.registerScenes = registerScenes;
+    if (options.seconds) autoplay.maxSeconds = *options.seconds;
+    autoplay.playOnUntil = options.at.value_or(0);
+    for (const ScriptedAction& a : actions) autoplay.playOnUntil = std::max(autoplay.playOnUntil, a.seconds + 0.5);
+    RunPictures pictures(options, actions);
+    int picturesStatus = 0;
+    std::ostringstream picturesOut, picturesErr;
+    std::unique_ptr<WorldInputSink> sink;  // made on the bot's thread, for the bot's world
+    autoplay.onFrame = [&](World& world) {
+        if (!sink) sink = std::make_unique<WorldInputSink>(world);
+        pictures.afterFrame(world, *sink);
+    };
+    autoplay.inspect = [&](World& world) {
+        picturesStatus = pictures.finish(world, picturesOut, picturesErr);
+        sink.reset();
+    };
     AutoplayResult result;
     try {
-        if (!options.dataDir.empty()) {
-            std::filesystem::create_directories(options.dataDir);
-            autoplay.preferencesFile = Preferences::fileIn(options.dataDir).string();
+        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir)) {
+            std::filesystem::create_directories(*dir);
+            autoplay.preferencesFile = Preferences::fileIn(*dir).string();
         }
-        // The same level and seed play the same game; without a seed the bot plays game 1.
+        // The bot plays in the player's game scene. The same level and seed play the same game;
+        // without a seed the bot plays game 1.
+        autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
     } catch (const std::exception& e) {
         err << "orvanta: " << e.what() << "\n";
@@ -84,7 +148,10 @@ int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostre
     const int code = autoplayExitCode(result.status);
     if (code == 0) out << result.line << "\n";
     else err << "orvanta: " << result.line << "\n";
-    return code;
+    if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";
+    out << picturesOut.str();
+    err << picturesErr.str();
+    return code != 0 ? code : picturesStatus;
 }
 
 int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {

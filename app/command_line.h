@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -20,7 +21,11 @@ struct GameOptions {
     std::optional<unsigned> seed;     // none: a fresh one, printed so that the run can be replayed
     std::optional<long> frames;       // how long a headless run lasts, in frames ...
     std::optional<double> seconds;    // ... or in seconds of game time
-    std::string screenshot;           // PNG of what the screen shows at the end
+    std::string screenshot;           // PNG of what the screen shows at the end ...
+    std::optional<double> at;         // ... or at this many seconds of game time
+    std::string shown;                // the objects and texts on that screen, one per line
+    std::vector<std::string> taps;    // "NAME@SECONDS": the named button or map level is tapped then
+    std::vector<std::string> keys;    // "KEY@SECONDS": Escape, Space or Return is pressed then
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
     bool autoplay = false;            // the bot plays `level` instead of the player
@@ -38,12 +43,22 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
 // `orvanta prefs`: prints the store in `dataDir`, one "key<TAB>type<TAB>value" line each, sorted by key.
 int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
 
-// A game run, in a window or headless.
-int runGame(const GameOptions& options, std::ostream& out, std::ostream& err);
+struct ScriptedAction;
+
+// A game run, in a window or headless, with the scripted taps and keys of --tap and --key.
+int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
+            std::ostream& err);
 
 // `orvanta --headless --autoplay --level N --seed S`: the bot plays level N on the virtual clock and
 // prints the line automatic play writes; the exit status says won or lost (0), no such level, or
 // unfinished. Its preferences stay in memory unless --data-dir names a folder.
-int runAutoplayCommand(const GameOptions& options, std::ostream& out, std::ostream& err);
+// With --screenshot it pictures the bot's game, in the game's own scenes, at --at or at the end.
+int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
+                       std::ostream& err);
+
+// The folder a headless run or the bot keeps its store in: --data-dir, else $ORVANTA_DATA_DIR;
+// none (the store stays in memory) when neither names one, so that a tool's run leaves the
+// player's own store alone.
+[[nodiscard]] std::optional<std::filesystem::path> namedDataDir(const std::string& fromCommandLine);
 
 }  // namespace orv

@@ -1,4 +1,4 @@
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -6,16 +6,20 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "app/command_line.h"
+#include "app/game_wiring.h"
 #include "app/scenes.h"
+#include "app/run_pictures.h"
 #include "backends/headless/headless.h"
-#include "backends/sdl/offscreen.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
+#include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -55,11 +59,21 @@ private:
     std::optional<GameState> state_;
 };
 
-RenderSettings renderSettings(const GameOptions& options) {
-    RenderSettings s;
-    if (!options.fontPath.empty()) s.fontPath = options.fontPath;
-    return s;
-}
+}  // namespace
+
+namespace {
+
+// Scripted input into the window goes through its event queue, as the player's mouse does.
+class WindowInputSink : public InputSink {
+public:
+    explicit WindowInputSink(SdlWindow& window) : window_(window) {}
+    void press(Vec2 screen) override { window_.pushPointer(screen, true); }
+    void release(Vec2 screen) override { window_.pushPointer(screen, false); }
+    void key(Key key, bool down) override { window_.pushKey(key, down); }
+
+private:
+    SdlWindow& window_;
+};
 
 bool limitReached(const GameOptions& options, World& world) {
     if (options.frames) return world.time().frameCount >= *options.frames;
@@ -67,49 +81,24 @@ bool limitReached(const GameOptions& options, World& world) {
     return false;
 }
 
-int writeScreenshot(const GameOptions& options, World& world, std::ostream& out, std::ostream& err) {
-    try {
-        Offscreen screen(world.screenWidth(), world.screenHeight(), renderSettings(options));
-        screen.draw(world);
-        std::string why;
-        if (!screen.savePng(options.screenshot, &why)) {
-            err << "orvanta: " << why << "\n";
-            return 1;
-        }
-    } catch (const std::exception& e) {
-        err << "orvanta: " << e.what() << "\n";
-        return 1;
-    }
-    out << "screenshot written to " << options.screenshot << "\n";
-    return 0;
-}
-
-// What a run played, as "click x3, music/menu (music)", in the order first played.
-std::string soundSummary(const RecordingAudioOutput& recorded) {
-    std::vector<std::string> order;
-    std::map<std::string, int> counts;
-    for (const auto& p : recorded.played()) {
-        std::string name = p.music ? p.clip + " (music)" : p.clip;
-        if (counts[name]++ == 0) order.push_back(name);
-    }
-    std::string text;
-    for (const std::string& name : order)
-        text += (text.empty() ? "" : ", ") + (counts[name] > 1 ? fmt::format("{} x{}", name, counts[name]) : name);
-    return text;
-}
-
 }  // namespace
 
-int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
+            std::ostream& err) {
     // Sound outlives the world, so that every object can still stop its sounds while it goes.
     // Headless runs, and windows with no audio device, record what would have played.
     std::unique_ptr<SdlAudio> speakers;
     RecordingAudioOutput recorder;
     std::optional<AudioSystem> audio;
 
-    const std::filesystem::path dataDir = resolveDataDir(options.dataDir);
+    // A window is the player's game and keeps the player's store; a headless run is a tool's
+    // and keeps one only where a data folder is named.
+    const std::optional<std::filesystem::path> dataDir =
+        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    // Analytics outlives the world too: the ad controller logs the first installation through it.
+    FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
     WorldConfig config;
-    config.preferencesFile = Preferences::fileIn(dataDir).string();
+    if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
     std::unique_ptr<World> world;
     try {
@@ -119,6 +108,8 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     registerScenes(*world);
+    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
+    startAds(*world, config.seed, options.headless);
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
@@ -134,29 +125,44 @@ int runGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     }
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
 
-    out << fmt::format("orvanta: {}, seed {}, data folder {}\n", options.headless ? "headless" : "window", config.seed,
-                       dataDir.string());
+    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
+                       config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
+                       world->resources().root().string());
     world->loadScene(options.scene);
     Trail trail(*world, out);
-    if (window) {
-        window->run([&] {
-            trail.check();
-            return !limitReached(options, *world);
-        });
-    } else {
-        GameOptions limited = options;
-        if (!limited.frames && !limited.seconds) limited.seconds = kDefaultHeadlessSeconds;
-        HeadlessRunner runner(*world);
-        while (!limitReached(limited, *world)) {
-            runner.step();
-            trail.check();
+    RunPictures pictures(options, actions);
+    try {
+        if (window) {
+            WindowInputSink sink(*window);
+            window->run([&] {
+                trail.check();
+                pictures.afterFrame(*world, sink);
+                return !limitReached(options, *world);
+            });
+        } else {
+            GameOptions limited = options;
+            if (!limited.frames && !limited.seconds) {
+                // Long enough for the picture and the taps asked for.
+                double seconds = std::max(kDefaultHeadlessSeconds, options.at.value_or(0));
+                for (const ScriptedAction& a : actions) seconds = std::max(seconds, a.seconds + 1);
+                limited.seconds = seconds;
+            }
+            HeadlessRunner runner(*world);
+            WorldInputSink sink(*world);
+            while (!limitReached(limited, *world)) {
+                runner.step();
+                trail.check();
+                pictures.afterFrame(*world, sink);
+            }
         }
+    } catch (const SceneWiringError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return 1;
     }
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
-    if (!speakers && !recorder.played().empty()) out << "sounds: " << soundSummary(recorder) << "\n";
+    if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
-    int status = 0;
-    if (!options.screenshot.empty()) status = writeScreenshot(options, *world, out, err);
+    int status = pictures.finish(*world, out, err);
     try {
         world->prefs().save();
     } catch (const PreferencesError& e) {

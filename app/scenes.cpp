@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game_wiring.h"
 #include "app/map_view.h"
 #include "app/startup_splash.h"
 #include "app/ui_build.h"
@@ -14,6 +15,7 @@
 #include "core/map_selection.h"
 #include "core/orientation_game_camera_handle.h"
 #include "gui/game_menus.h"
+#include "gui/level_hud.h"
 #include "gui/popup_builders.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
@@ -154,18 +156,23 @@ GameObject& buildMap(int levels) {
     return root;
 }
 
-GameObject& buildLevelHalf() {
-    GameObject& level = GameObject::create("Level");
-    level.setActive(false);
+// The board half: the boards' parent, the score popups' world-space parent, and the in-level
+// counters: moves or time, score, score bar, targets, and the boost bar under the board.
+LevelScreen buildLevelHalf(GameObject& level) {
+    LevelScreen screen;
     GameObject::create("FieldsParent", &level);
+    screen.scoreCanvas = &GameObject::create("CanvasScore", &level);
     GameObject& canvas = GameObject::create("Canvas", &level);
     GameObject& bar = ui::element(&canvas, "TopBar", {360, 1170}, {700, 200});
     ui::image(bar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
-    popups::buildHud(canvas);
-    return level;
+    GameObject& hud = popups::buildHud(canvas);
+    screen.movesLabel = hud.find("Limit");
+    popups::buildTargets(canvas, {360, 1010}, 78, 8, true);
+    screen.boostBar = &popups::buildBoostBar(canvas);
+    return screen;
 }
 
-void buildGame(Scene&) {
+void buildGame(Scene& scene) {
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.setActive(false);  // the controller's first enable runs once the scene is in place
@@ -183,7 +190,9 @@ void buildGame(Scene&) {
     // The map opens where the player stands.
     if (GameObject* avatar = map.find("Avatar"))
         cameraObject.transform().localPosition.y = std::clamp(avatar->transform().localPosition.y - 2, scroll.minY, scroll.maxY);
-    GameObject& level = buildLevelHalf();
+    GameObject& level = GameObject::create("Level");
+    level.setActive(false);
+    const LevelScreen screen = buildLevelHalf(level);
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
 
@@ -195,7 +204,9 @@ void buildGame(Scene&) {
     InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
-    installGameMenus(controller);
+    const GameMenus menus = installGameMenus(controller);
+    wireGameScene(controller, menus, screen);
+    requireGameHooks(scene.name(), controller);
     cameraObject.setActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/color_generator.h"
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item_hooks.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
@@ -179,7 +180,7 @@ void Item::ChangeType(std::function<void(Item*)> callback, bool dontDestroyForTh
 
 Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestroy, bool destroyBlock) {
     if (!LevelAccess::preparing())
-        if (auto& sound = ItemHooks::current().playSound) sound("appearStipedColorBomb");
+        playGameSound("appearStipedColorBomb");
     Handle<Square> sq = square;
     // A piece that left its square before its end (a package clears it while it explodes) finds
     // it refilled by then: the new piece is not made there, over the piece that came in.

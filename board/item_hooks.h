@@ -1,6 +1,6 @@
 // Calls from the board model into the match cycle, which is built on top of it: a piece's
 // destruction, its per-frame falling check, the destruction of a square's blocker, a square's
-// refill, the special pieces' effects and the sound bank. The match cycle fills the ones it has
+// refill and the special pieces' effects. The match cycle fills the ones it has
 // when its world starts; an empty hook falls back to the plain behaviour noted at each entry.
 #pragma once
 
@@ -30,8 +30,6 @@ struct ItemHooks {
     // Square::GenItem asks whether the new piece waits to become the square's piece until it
     // arrives (pieces still falling towards the square). Empty: it becomes it at once.
     std::function<bool(Square& square, Item& piece)> deferSquareAssignment;
-    // Limited play of a sound bank clip ("appearStipedColorBomb").
-    std::function<void(const std::string& clip)> playSound;
 
     // The hooks of this thread's game.
     [[nodiscard]] static ItemHooks& current();

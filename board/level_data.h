@@ -48,6 +48,8 @@ struct LevelDataFields {
     int star3 = 500;
     bool enableMarmalade = false;
     int selectedTutorial = 0;
+    // A short text on the start popup of a level that teaches something; empty on most levels.
+    std::string tutorialText;
     int currentSublevelIndex = 0;
     std::shared_ptr<const TargetEditorScriptable> targetEditorObject;
     std::vector<TargetContainer> targetEditorArray;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "board/blocker_templates.h"
+#include "board/level_reachability.h"
 #include "board/loading_manager.h"
 #include "board/target_container.h"
 #include "platform/resources.h"
@@ -101,6 +102,7 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
                                                            where, m[1].str(), level.colorLimit)});
             }
         }
+        LevelReachability::Check(level, list, *kinds, file, targetsFile, report.problems);
     } catch (const ContentError& e) {
         report.problems.push_back({"", -1, -1, -1, e.what()});
     }

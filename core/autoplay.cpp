@@ -1,10 +1,12 @@
 #include "core/autoplay.h"
 
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "ads/ads_startup.h"
 #include "backends/headless/headless.h"
 #include "board/field_board.h"
 #include "board/level_data.h"
@@ -15,6 +17,8 @@
 #include "core/orientation_game_camera_handle.h"
 #include "core/win_lose.h"
 #include "gui/counter.h"
+#include "gui/game_menus.h"
+#include "gui/init_script.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/match_cycle.h"
@@ -23,6 +27,8 @@
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
 #include "platform/camera.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -37,6 +43,9 @@ void buildAutoplayScene(Scene&) {
     camera.transform().localPosition = {0, 0, -10};
     camera.addComponent<Camera>().orthographicSize = 5.3f;
     camera.addComponent<OrientationGameCameraHandle>();
+    // The economy holder sets the first-launch values (lives, balance) as the game's scene does,
+    // and a won level gives a life back through it.
+    GameObject::create("InitScript").addComponent<InitScript>();
     GameObject& map = GameObject::create("LevelsMap");
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
@@ -54,6 +63,7 @@ void buildAutoplayScene(Scene&) {
     InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
+    connectLevelHooks(controller);
     camera.setActive(true);
 }
 
@@ -147,13 +157,21 @@ namespace {
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
     QuietScope quiet(options.quiet);
+    // Made before the world, so that every object can still stop its sounds while the world goes.
+    RecordingAudio audio;
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
     config.assetsDir = options.assetsDir;
+    // Analytics events go beside the preference store, or stay in memory with it.
+    FileAnalytics analytics(options.preferencesFile.empty()
+                                ? std::filesystem::path{}
+                                : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
     HeadlessRunner runner(world);
     Random::initState(seed);
+    // The same simulated ad network as every run, on the virtual clock, with draws of its own.
+    startAds(world, seed, true);
 
     if (!LoadingManager::Exists(level)) {
         result.status = AutoplayStatus::NoSuchLevel;
@@ -183,10 +201,17 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
 
     WatchScope watch;
     WinLoseOutcome outcome = WinLoseOutcome::None;
+    int limitLeft = 0;  // moves or seconds left when the level was decided
     AutoplayWatch::onResult = [&](WinLoseOutcome o, const std::string& line) {
         if (outcome != WinLoseOutcome::None) return;
         outcome = o;
         result.line = line;
+        // Read in the decision itself, before the win sequence turns the moves left into pieces.
+        if (LevelManager* lm = LevelManager::THIS) {
+            if (lm->levelData) limitLeft = lm->levelData->limit;
+            result.stars = lm->stars;
+        }
+        result.score = LevelManager::Score;
     };
 
     controller->gameStatus(GameState::PrepareGame);
@@ -206,29 +231,66 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             return !options.finishWinSequence || lm->gameStatus() == GameState::Win;
         return false;
     };
-    while (!finished() && world.time().unscaledTime - start < options.maxSeconds) {
+    std::optional<double> decidedAt;
+    int movesAtEnd = 0;
+    bool winStored = false;
+    auto decide = [&] {
+        decidedAt = world.time().unscaledTime;
+        LevelManager* lm = LevelManager::THIS;
+        if (lm) movesAtEnd = lm->moveID;
+        winStored = lm && lm->gameStatus() == GameState::Win;
+        if (outcome == WinLoseOutcome::Win && winStored) {
+            // The result as the win sequence stored it: its striped pieces and set-off specials add
+            // score, and with it stars, after the level was decided.
+            result.score = LevelManager::Score;
+            result.stars = lm->stars;
+            result.line = WinLoseLine(WinLoseOutcome::Win, result.score, result.stars, limitLeft);
+        }
+    };
+    auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn())) {
         // A time bomb that ran out loses the level as a used-up limit does: the continue offer
         // follows, which the bot does not take. The win/lose check reports only the latter.
         if (LevelManager* lm = LevelManager::THIS;
             lm && outcome == WinLoseOutcome::None && lm->gameStatus() == GameState::BombFailed) {
             outcome = WinLoseOutcome::Lose;
-            result.line = WinLoseLine(WinLoseOutcome::Lose, LevelManager::Score, lm->stars,
-                                      lm->levelData ? lm->levelData->limit : 0);
+            limitLeft = lm->levelData ? lm->levelData->limit : 0;
+            result.score = LevelManager::Score;
+            result.stars = lm->stars;
+            result.line = WinLoseLine(WinLoseOutcome::Lose, result.score, result.stars, limitLeft);
         }
-        if (LevelManager::THIS) tapper.step(*LevelManager::THIS);
-        if (LevelManager::THIS) nudge.step(*LevelManager::THIS);
+        if (!decidedAt && finished()) {
+            decide();
+            continue;
+        }
+        if (!decidedAt && LevelManager::THIS) tapper.step(*LevelManager::THIS);
+        if (!decidedAt && LevelManager::THIS) nudge.step(*LevelManager::THIS);
         runner.step();
+        if (options.onFrame) options.onFrame(world);
     }
-    result.seconds = world.time().unscaledTime - start;
-    if (LevelManager::THIS) result.moves = LevelManager::THIS->moveID;
+    if (!decidedAt && finished()) decide();
+    result.seconds = decidedAt.value_or(world.time().unscaledTime) - start;
+    result.moves = decidedAt ? movesAtEnd : (LevelManager::THIS ? LevelManager::THIS->moveID : 0);
+    result.limitLeft = limitLeft;
     switch (outcome) {
-        case WinLoseOutcome::Win: result.status = AutoplayStatus::Won; break;
+        case WinLoseOutcome::Win:
+            if (options.finishWinSequence && !winStored) {
+                result.status = AutoplayStatus::Unfinished;
+                result.line = fmt::format("level {} was won but its win sequence did not end in {:.0f} s of play",
+                                          level, result.seconds);
+                break;
+            }
+            result.status = AutoplayStatus::Won;
+            break;
         case WinLoseOutcome::Lose: result.status = AutoplayStatus::Lost; break;
         case WinLoseOutcome::None:
             result.status = AutoplayStatus::Unfinished;
             result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
             break;
     }
+    // What the level stored (points, the day's wins, the transaction) stays in the store.
+    world.prefs().save();
+    result.sounds = audio.output().summary();
     if (options.inspect) options.inspect(world);
     return result;
 }

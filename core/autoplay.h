@@ -29,6 +29,11 @@ struct AutoplayOptions {
     bool quiet = true;
     // Called on the bot's thread with its world just before it is torn down (tests read the store).
     std::function<void(World&)> inspect;
+    // Called on the bot's thread after every frame (a caller's pictures and scripted taps).
+    std::function<void(World&)> onFrame;
+    // The world runs on after the level is decided until this much game time has passed, so that
+    // what follows the end (the popups, the map) can be looked at.
+    double playOnUntil = 0;
 };
 
 enum class AutoplayStatus {
@@ -43,6 +48,11 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    // The result the line gives: after a win, as the win sequence stored it.
+    int score = 0;
+    int stars = 0;
+    int limitLeft = 0;    // moves or seconds left when the level was decided
+    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_kinds.h"
 #include "board/level_data.h"
@@ -19,7 +20,7 @@ namespace orv {
 namespace {
 
 void playClip(const char* clip) {
-    if (auto& sound = LevelFlowHooks::current().playSound) sound(clip);
+    playGameSound(clip);
 }
 
 void effectAt(const char* name, Vec3 at, float seconds) {

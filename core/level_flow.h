@@ -26,8 +26,6 @@ struct LevelFlowHooks {
     std::function<void(BoostIcon& button)> openBoostShop;
     // Spending one owned boost. Empty: the owned count in the store goes down by one and is saved.
     std::function<void(BoostType type)> spendBoost;
-    // The sound bank's clips the flow plays ("click", "destroyPackage").
-    std::function<void(const char* clip)> playSound;
     // The map's start popup remembers the level it was opened for.
     std::function<void(int level)> setOpenLevel;
 

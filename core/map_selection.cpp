@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "board/game_sounds.h"
 #include "core/crossscene_data.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
@@ -74,7 +75,11 @@ int LevelsMap::LoadLevelStarsCount(int level) { return Prefs::getInt(StarsKey(le
 
 int LevelsMap::WinsToday(int level) { return Prefs::getInt("NUM_LEVEL" + std::to_string(level) + PlayDateText()); }
 
-bool LevelsMap::IsLevelLocked(int number) { return number >= 2 && LoadLevelStarsCount(number - 1) == 0; }
+bool LevelsMap::IsLevelLocked(int number) {
+    // A win below the first star stores no stars; the level it reached ("ReachedLevel", written
+    // by every win) still opens the next one.
+    return number >= 2 && LoadLevelStarsCount(number - 1) == 0 && Prefs::getInt("ReachedLevel") < number;
+}
 
 void LevelsMap::OnLevelSelected(int number) {
     if (WinsToday(number) > 2) return;
@@ -121,7 +126,7 @@ void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& a
     if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
         for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop"})
             if (GameObject* open = canvas->find(popup); open && open->activeInHierarchy()) return;
-    if (auto& play = LevelFlowHooks::current().playSound) play("click");
+    playGameSound("click");
     OpenMenuPlay(args.Number);
 }
 

@@ -70,6 +70,7 @@ public:
     float walkSpeed = 5;        // world units per second of a walk
 
     void OnLevelSelected(int number);
+    // Locked: the level before it has no stored star and no win has reached it.
     [[nodiscard]] static bool IsLevelLocked(int number);
     void GoToLevel(int number);
     void UpdateMapLevels();

@@ -35,7 +35,6 @@ void StoreWinResults(int level, int score, int stars) {
     if (stars > Prefs::getInt(StarsKey(level))) Prefs::setInt(StarsKey(level), stars);
     if (score > Prefs::getInt("Score" + number)) Prefs::setInt("Score" + number, score);
     if (level >= Prefs::getInt("ReachedLevel")) Prefs::setInt("ReachedLevel", level + 1);
-    Prefs::save();
     Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), score));
     Prefs::setInt("serverScore", saturatingAdd(Prefs::getInt("serverScore"), score));
     Prefs::setInt("server", 0);
@@ -45,6 +44,8 @@ void StoreWinResults(int level, int score, int stars) {
     std::string date = PlayDateText();
     Prefs::setInt("NUM_LEVEL" + number + date, Prefs::getInt("NUM_LEVEL" + number + date) + 1);
     Prefs::setInt(date, Prefs::getInt(date) + 1);
+    // One save for the whole win, points included: a crash right after a win loses none of it.
+    Prefs::save();
 }
 
 int SkipWinScore(int movesLeft, int colorLimit) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/google_admob_controller_single.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -18,7 +19,6 @@
 #include "gui/label_number.h"
 #include "gui/sound_base.h"
 #include "gui/sound_switch.h"
-#include "platform/ads.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -54,7 +54,7 @@ void setState(GameState s) {
 
 // If the ad controller exists, it is asked for an interstitial.
 void ad() {
-    if (AdRequests* ads = AdRequests::instance()) ads->ShowInterstitialAd();
+    if (auto* ads = GoogleAdMobController_Single::instance) ads->ShowInterstitialAd();
 }
 
 void clickSound() { playSound(&SoundBase::click); }

@@ -74,10 +74,6 @@ void connectLevelHooks(LevelManager& controller) {
             Boosts::Spend(type);
     };
     flow.openBoostShop = [](BoostIcon& button) { openBoostShopFor(button); };
-    flow.playSound = [](const char* clip) {
-        if (std::string_view(clip) == "click") playSound(&SoundBase::click);
-        if (std::string_view(clip) == "destroyPackage") playSound(&SoundBase::destroyPackage);
-    };
     flow.setOpenLevel = [](int level) { InitScript::openLevel = level; };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/google_admob_controller_single.h"
 #include "board/loading_manager.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
@@ -11,7 +12,6 @@
 #include "gui/reward_icon.h"
 #include "gui/server_time.h"
 #include "gui/sound_base.h"
-#include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
@@ -168,7 +168,7 @@ void InitScript::SpendBoost(BoostType boostType) {
 }
 
 void InitScript::PauseGame() {
-    if (AdRequests* ads = AdRequests::instance()) ads->ShowInterstitialAd();
+    if (auto* ads = GoogleAdMobController_Single::instance) ads->ShowInterstitialAd();
     Time::setTimeScale(0);
 }
 

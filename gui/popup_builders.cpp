@@ -7,6 +7,7 @@
 #include "core/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
+#include "gui/level_hud.h"
 #include "gui/lifes_add_counter.h"
 #include "gui/menu_settings.h"
 #include "gui/pre_failed.h"
@@ -123,25 +124,8 @@ void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationE
 }
 
 void boostSlot(GameObject& boosters, int n, BoostType type) {
-    float x = 160.0f + 200.0f * static_cast<float>(n - 1);
-    GameObject& slot = element(boosters, fmt::format("Boost{}", n), {x, 560}, {150, 150});
-    image(slot, "ui/boost/" + std::string(boostTypeName(type))).raycastTarget = true;
-    auto& icon = slot.addComponent<BoostIcon>();
-    icon.type = type;
-    GameObject& check = element(slot, "Check", {x + 50, 510}, {50, 50}, popupOrder + 3);
-    image(check, "ui/check");
-    check.setActive(false);
-    GameObject& plus = element(slot, "Plus", {x + 50, 510}, {50, 50}, popupOrder + 3);
-    image(plus, "ui/plus");
-    GameObject& lock = element(slot, "Lock", {x, 560}, {150, 150}, popupOrder + 4);
-    image(lock, "ui/lock");
-    lock.setActive(false);
-    GameObject& count = element(slot, "Count", {x + 50, 510}, {60, 50}, popupOrder + 3);
-    text(count, "0", 28);
-    icon.check = &check;
-    icon.plus = &plus;
-    icon.lockObject = &lock;
-    icon.countLabel = &count;
+    const float x = 160.0f + 200.0f * static_cast<float>(n - 1);
+    boostButton(boosters, fmt::format("Boost{}", n), type, {x, 560}, 150, popupOrder + 1);
 }
 
 GameObject& buildMenuPlay(GameObject& canvas) {
@@ -150,6 +134,7 @@ GameObject& buildMenuPlay(GameObject& canvas) {
     GameObject& panel = *root.find("Image");
     counterLabel(panel, "Level", {360, 960}, 56);
     counterLabel(panel, "TargetScore", {360, 860});
+    buildTargets(panel, {360, 720}, 100, popupOrder + 1, false);
     GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
     boostSlot(boosters, 2, BoostType::Stripes);

@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
@@ -21,6 +22,7 @@ SoundBase::SoundBase() = default;
 
 SoundBase::~SoundBase() {
     if (Instance == this) Instance = nullptr;
+    GameSounds::release(this);
 }
 
 void SoundBase::awake() {
@@ -31,6 +33,7 @@ void SoundBase::awake() {
         return;
     }
     Instance = this;
+    GameSounds::use(this);
     _audioSource = getComponent<AudioSource>();
     if (!_audioSource) _audioSource = &gameObject().addComponent<AudioSource>();
     _audioSource->outputGroup = "Sound";
@@ -49,6 +52,7 @@ void SoundBase::start() {
 
 void SoundBase::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    GameSounds::release(this);
 }
 
 void SoundBase::PlayOneShot(const std::string& clip) {
@@ -75,6 +79,55 @@ Routine SoundBase::releaseLimited(std::string clip) {
 
 void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index) {
     if (index < clips.size()) PlayOneShot(clips[index]);
+}
+
+void SoundBase::Play(std::string_view name) {
+    struct Single {
+        std::string_view name;
+        std::string SoundBase::*clip;
+        bool limited;
+    };
+    static constexpr Single singles[] = {
+        {"click", &SoundBase::click, false},
+        {"alert", &SoundBase::alert, false},
+        {"timeOut", &SoundBase::timeOut, false},
+        {"cash", &SoundBase::cash, false},
+        {"boostBomb", &SoundBase::boostBomb, false},
+        {"boostColorReplace", &SoundBase::boostColorReplace, false},
+        {"explosion", &SoundBase::explosion, false},
+        {"explosion2", &SoundBase::explosion2, true},
+        {"getStarIngr", &SoundBase::getStarIngr, false},
+        {"strippedExplosion", &SoundBase::strippedExplosion, true},
+        {"block_destroy", &SoundBase::block_destroy, false},
+        {"wrongMatch", &SoundBase::wrongMatch, false},
+        {"noMatch", &SoundBase::noMatch, false},
+        {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
+        {"appearPackage", &SoundBase::appearPackage, false},
+        {"destroyPackage", &SoundBase::destroyPackage, false},
+        {"colorBombExpl", &SoundBase::colorBombExpl, false},
+    };
+    struct List {
+        std::string_view name;
+        std::vector<std::string> SoundBase::*clips;
+    };
+    static constexpr List lists[] = {
+        {"swish", &SoundBase::swish},   {"drop", &SoundBase::drop},         {"star", &SoundBase::star},
+        {"gameOver", &SoundBase::gameOver}, {"destroy", &SoundBase::destroy}, {"complete", &SoundBase::complete},
+    };
+    for (const Single& s : singles)
+        if (s.name == name) {
+            if (s.limited)
+                PlayLimitSound(this->*s.clip);
+            else if (!(this->*s.clip).empty())
+                PlayOneShot(this->*s.clip);
+            return;
+        }
+    for (const List& l : lists)
+        if (l.name == name) {
+            PlaySoundsRandom(this->*l.clips);
+            return;
+        }
+    Log::errorf("the sound bank has no sound named \"{}\"", name);
 }
 
 void SoundBase::useDefaultClips() {

@@ -1,12 +1,14 @@
 // The sound bank: every short effect of the game is played through it (`SoundBase::Instance`).
 // Its source feeds the mixer's "Sound" group, whose volume "SoundVolume" is set from the stored
 // "Sound" at start. Clips are names of the game's sounds; an empty name is a clip the scene
-// does not have, and playing it does nothing.
+// does not have, and playing it does nothing. The bank is also the game's one GameSounds player:
+// the board, the match cycle and the boosts play its clips by their field names through it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "board/game_sounds.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -16,7 +18,7 @@ namespace orv {
 class AudioMixer;
 class AudioSource;
 
-class SoundBase : public Component {
+class SoundBase : public Component, public GameSounds {
 public:
     SoundBase();
     ~SoundBase() override;
@@ -58,6 +60,11 @@ public:
 
     // Plays the clip at `index` of `clips` when the list has one there.
     void PlayAt(const std::vector<std::string>& clips, std::size_t index);
+
+    // The clip kept under the field `name`: one of a list drawn uniformly; the blasts and the
+    // special pieces' appearance through PlayLimitSound, so that a chain does not stack them.
+    // An unknown name is logged as an error: the game asked for a sound the bank does not have.
+    void Play(std::string_view name) override;
 
     // Fills the clip names with the game's own sounds ("click", "star1", …).
     void useDefaultClips();

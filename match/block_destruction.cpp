@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/square.h"
@@ -63,7 +64,7 @@ void BlockDestruction::DestroyBlock(Square& square, bool destroyTarget) {
         if (layer->cannotBeDestroy && !destroyTarget) return;
         if (square.type == SquareTypes::JellyBlock || layer->type == SquareTypes::JellyBlock) return;
         if (!layer->getComponent<TargetComponent>()) {
-            if (auto& sound = ItemHooks::current().playSound) sound("block_destroy");
+            playGameSound("block_destroy");
             const std::uintptr_t hash = TargetChecks::HashOf(square);
             // Still flying away from an earlier hit: this layer stays for now.
             if (AnimateItems::Running(hash)) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "core/level_manager.h"
@@ -30,7 +31,7 @@ Routine BoardRegeneration::NoMatchesCor() {
     LevelManager* lm = LevelManager::THIS;
     if (!lm || lm->gameStatus() != GameState::Playing) co_return;
     lm->DragBlocked(true);
-    if (auto& play = ItemHooks::current().playSound) play("noMatch");
+    playGameSound("noMatch");
     if (lm->NoMoreMatches) lm->NoMoreMatches->setActive(true);
     ++wordsShown;
     lm->gameStatus(GameState::RegenLevel);

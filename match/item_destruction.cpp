@@ -1,5 +1,6 @@
 #include "match/item_destruction.h"
 
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/item_kinds.h"
@@ -87,7 +88,7 @@ Routine ItemDestruction::DestroyingSequence(Item* itemPtr, bool showScore, bool 
     Handle<Item> item = itemPtr;
     item->destroycoroutineStarted = true;
     item->switchItem = item->explodedItem;
-    if (auto& sound = ItemHooks::current().playSound) sound("destroy");
+    playGameSound("destroy");
     const Vec3 at = item->transform().position();
     if (explEffect || item->globalExplEffect) effect("Replace", at, 1);
     if (particles && (item->IsSimple() || item->currentType == ItemsTypes::SPIRAL)) effect("FireworkSplash", at, 1);

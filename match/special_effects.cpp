@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/item_kinds.h"
@@ -65,7 +66,7 @@ void findMatches() {
     if (hooks().findMatches) hooks().findMatches();
 }
 void sound(const char* clip) {
-    if (hooks().playSound) hooks().playSound(clip);
+    playGameSound(clip);
 }
 
 bool isStriped(ItemsTypes t) { return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED; }

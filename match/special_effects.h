@@ -36,8 +36,6 @@ struct EffectHooks {
     std::function<void()> findMatches;
     // Queues pieces for destruction; the result says when their batch is done. Empty: done.
     std::function<std::function<bool()>(const std::vector<Item*>&)> destroyPipeline;
-    // A sound bank clip.
-    std::function<void(const char* clip)> playSound;
 
     [[nodiscard]] static EffectHooks& current();
 };

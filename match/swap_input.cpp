@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/level_data.h"
@@ -69,7 +70,7 @@ std::vector<SwapMatch> matchesAround(Item& piece) {
 }
 
 void playSound(const char* clip) {
-    if (auto& play = ItemHooks::current().playSound) play(clip);
+    playGameSound(clip);
 }
 
 Vec3 squarePosition(const Square& sq, float towardsViewer) {

@@ -70,12 +70,16 @@ bool AnimateItems::Running(std::uintptr_t hash) {
 // ---- Targets ----
 
 std::function<Vec2(const TargetCounter&)>& TargetChecks::TargetGUIPosition() {
-    thread_local std::function<Vec2(const TargetCounter&)> position = [](const TargetCounter&) {
-        FieldBoard* f = LevelAccess::currentField();
-        Vec2 at = f ? f->GetPosition() : Vec2{};
-        return Vec2{at.x, at.y + 8};
-    };
+    thread_local std::function<Vec2(const TargetCounter&)> position;
     return position;
+}
+
+Vec2 TargetChecks::FlightEnd(const TargetCounter& counter) {
+    if (const auto& slot = TargetGUIPosition()) return slot(counter);
+    // No target display (tests of a single board): a point above the board.
+    FieldBoard* f = LevelAccess::currentField();
+    Vec2 at = f ? f->GetPosition() : Vec2{};
+    return Vec2{at.x, at.y + 8};
 }
 
 std::uintptr_t TargetChecks::HashOf(const Square& square) {
@@ -100,7 +104,7 @@ void onCheckTarget(TargetCounter& counter, const std::vector<SpriteRenderer*>& r
     if (!best || counter.count < 1 || AnimateItems::Running(hash)) return;
     TargetCounter* c = &counter;
     LevelData* level = LevelAccess::levelData();
-    AnimateItems::Start(best->gameObject(), TargetChecks::TargetGUIPosition()(counter),
+    AnimateItems::Start(best->gameObject(), TargetChecks::FlightEnd(counter),
                         best->gameObject().transform().lossyScale(), hash, true, [c, level] {
                             // The level may have been left while the picture flew.
                             if (LevelAccess::levelData() == level && level) c->changeCount(-1);

@@ -52,9 +52,11 @@ public:
     static void CheckSquares(const std::vector<Square*>& squares, bool afterDestroy = true);
     static void CheckSquare(const std::vector<Square*>& squares) { CheckSquares(squares, true); }
 
-    // Where a counter's display slot is; the target display may replace it. By default a point
-    // above the board.
+    // Where a counter's display slot is, set by the scene that shows the targets.
     static std::function<Vec2(const TargetCounter&)>& TargetGUIPosition();
+    // Where a collected picture of the counter flies: its slot, or a point above the board when
+    // the scene shows no targets.
+    [[nodiscard]] static Vec2 FlightEnd(const TargetCounter& counter);
 
     // The identity flights use for a square (its grid cell, for a layer).
     [[nodiscard]] static std::uintptr_t HashOf(const Square& square);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/world.h"
 
@@ -102,6 +103,22 @@ void RecordingAudioOutput::playMusic(const std::string& clip, bool, float volume
 
 int RecordingAudioOutput::count(const std::string& clip) const {
     return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.clip == clip; }));
+}
+
+std::string RecordingAudioOutput::summary() const {
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    for (const Played& p : played_) {
+        std::string name = p.music ? p.clip + " (music)" : p.clip;
+        if (counts[name]++ == 0) order.push_back(name);
+    }
+    std::string text;
+    for (const std::string& name : order) {
+        if (!text.empty()) text += ", ";
+        text += name;
+        if (counts[name] > 1) text += " x" + std::to_string(counts[name]);
+    }
+    return text;
 }
 
 float RecordingAudioOutput::gain(const std::string& group) const {

@@ -90,6 +90,8 @@ public:
 
     [[nodiscard]] const std::vector<Played>& played() const { return played_; }
     [[nodiscard]] int count(const std::string& clip) const;
+    // What was played, as "click x3, music/menu (music)", in the order first played.
+    [[nodiscard]] std::string summary() const;
     [[nodiscard]] bool musicPlaying() const { return musicPlaying_; }
     [[nodiscard]] float gain(const std::string& group) const;
     void clear() { played_.clear(); }

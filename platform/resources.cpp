@@ -12,6 +12,9 @@
 #ifndef ORVANTA_ASSETS_DIR
 #define ORVANTA_ASSETS_DIR "assets"
 #endif
+#ifndef ORVANTA_INSTALLED_ASSETS
+#define ORVANTA_INSTALLED_ASSETS "../share/orvanta/assets"
+#endif
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -21,6 +24,14 @@ Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
 fs::path Resources::defaultRoot() {
     if (const char* env = std::getenv("ORVANTA_ASSETS_DIR"); env && *env) return env;
+    // An installed game keeps its content beside its binary's prefix: bin/orvanta and
+    // share/orvanta/assets; a game run from its build tree reads the sources' folder.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (exe.parent_path() / ORVANTA_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
+    }
     return ORVANTA_ASSETS_DIR;
 }
 

@@ -32,7 +32,8 @@ public:
     [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
 
     static Resources& current();
-    // The assets folder: ORVANTA_ASSETS_DIR if set, else the one the build was made from.
+    // The assets folder: ORVANTA_ASSETS_DIR if set, else the installed game's (share/orvanta/assets
+    // under the binary's prefix) when there is one, else the one the build was made from.
     static std::filesystem::path defaultRoot();
 
 private:

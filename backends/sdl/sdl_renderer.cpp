@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "backends/sdl/sprite_art.h"
 #include "backends/sdl/ui_pointer.h"
 #include "platform/camera.h"
@@ -34,6 +36,18 @@ constexpr long kKeepFrames = 120;
 std::string RenderSettings::defaultFontPath() {
     if (const char* env = std::getenv("ORVANTA_FONT"); env && *env) return env;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+bool RenderSettings::fontOpens(std::string& error) const {
+    if (TTF_Init() != 0) {
+        error = fmt::format("the font library did not start ({})", TTF_GetError());
+        return false;
+    }
+    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 24);
+    if (f) TTF_CloseFont(f);
+    else error = fmt::format("the font {} cannot be opened ({})", fontPath, TTF_GetError());
+    TTF_Quit();  // counted: a renderer that started the library keeps it
+    return f != nullptr;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)

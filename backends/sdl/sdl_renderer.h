@@ -22,6 +22,8 @@ struct RenderSettings {
     std::string fontPath = defaultFontPath();
 
     [[nodiscard]] static std::string defaultFontPath();
+    // Whether `fontPath` opens as a font; says why not (with the path) in `error`.
+    [[nodiscard]] bool fontOpens(std::string& error) const;
 };
 
 class SdlRenderer : public Renderer {

@@ -32,6 +32,26 @@ Key keyFor(SDL_Keycode code) {
     }
 }
 
+SDL_Keycode codeFor(Key key) {
+    switch (key) {
+        case Key::Escape: return SDLK_ESCAPE;
+        case Key::Space: return SDLK_SPACE;
+        case Key::Return: return SDLK_RETURN;
+        case Key::W: return SDLK_w;
+        case Key::L: return SDLK_l;
+        case Key::R: return SDLK_r;
+        case Key::S: return SDLK_s;
+        case Key::B: return SDLK_b;
+        case Key::G: return SDLK_g;
+        case Key::Left: return SDLK_LEFT;
+        case Key::Right: return SDLK_RIGHT;
+        case Key::Up: return SDLK_UP;
+        case Key::Down: return SDLK_DOWN;
+        case Key::Other: break;
+    }
+    return SDLK_UNKNOWN;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
@@ -87,6 +107,30 @@ Vec2 SdlWindow::toScreen(float x, float y) const {
     // SDL counts from the top; the world's screen counts from the bottom.
     const auto w = static_cast<float>(world_.screenWidth()), h = static_cast<float>(world_.screenHeight());
     return {std::clamp(x, 0.f, w), std::clamp(h - y, 0.f, h)};
+}
+
+void SdlWindow::pushPointer(Vec2 screen, bool down) {
+    // Events carry window pixels; the renderer turns them back into logical ones on the way in.
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(sdl_, screen.x, static_cast<float>(world_.screenHeight()) - screen.y, &x, &y);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushKey(Key key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = codeFor(key);
+    SDL_PushEvent(&e);
 }
 
 bool SdlWindow::pollEvents() {

@@ -9,6 +9,7 @@
 
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/ui_pointer.h"
+#include "platform/input.h"
 
 struct SDL_Window;
 
@@ -32,6 +33,11 @@ public:
     // Runs frames until the window is closed or `keepGoing` says stop (checked after each frame).
     // Returns the number of frames run.
     long run(const std::function<bool()>& keepGoing = {});
+
+    // Queues a press or release of the left button at a point of the logical screen (origin at
+    // the bottom left, as the world counts), or a key; it arrives as the player's would.
+    void pushPointer(Vec2 screen, bool down);
+    void pushKey(Key key, bool down);
 
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}

@@ -138,11 +138,119 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--headless", "--scene", "nowhere"},
                       std::vector<std::string>{"--headless", "--level", "2"},  // a level is for the bot
                       std::vector<std::string>{"--headless", "--autoplay"},    // ... which needs one
-                      std::vector<std::string>{"--seed", "many"}}) {
+                      std::vector<std::string>{"--seed", "many"},
+                      std::vector<std::string>{"--headless", "--at", "2"},  // a moment, but no picture
+                      std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
+                      std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
+                      std::vector<std::string>{"--headless", "--tap", "Play@soon"},
+                      std::vector<std::string>{"--headless", "--key", "Tab@1"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
         EXPECT_NE(runMain(args).status, 0) << args[1];
     }
+}
+
+// Every line of a --shown list, as ui/world, path and text.
+struct ShownLine {
+    std::string where, path, text;
+};
+
+std::vector<ShownLine> readShown(const fs::path& file) {
+    std::vector<ShownLine> lines;
+    std::istringstream in(readFile(file));
+    for (std::string line; std::getline(in, line);) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        lines.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    return lines;
+}
+
+TEST(GameRun, HeadlessRunWithoutADataFolderLeavesTheStoreInMemory) {
+    TempDir home;
+    const char* saved = std::getenv("ORVANTA_DATA_DIR");
+    const std::string savedValue = saved ? saved : "";
+    ::unsetenv("ORVANTA_DATA_DIR");
+    ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+    // Three seconds reach the start screen, whose first start writes the store.
+    Outcome r = runMain({"--headless", "--seconds", "3"});
+    Outcome bot = runMain({"--headless", "--autoplay", "--level", "1", "--seconds", "5"});
+    ::unsetenv("XDG_DATA_HOME");
+    if (saved) ::setenv("ORVANTA_DATA_DIR", savedValue.c_str(), 1);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(bot.status, 4) << bot.err;  // level 1 takes longer than 5 s
+    EXPECT_NE(r.out.find("in memory"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(home.path() / "data")) << "a headless run wrote the player's store";
+}
+
+TEST(GameRun, FontThatCannotBeOpenedIsAnErrorNamingIt) {
+    TempDir dir;
+    const fs::path notAFont = dir.path() / "words.ttf";
+    std::ofstream(notAFont) << "not a font";
+    for (const fs::path& font : {dir.path() / "missing.ttf", notAFont}) {
+        Outcome r = runMain({"--headless", "--frames", "1", "--font", font.string(), "--data-dir", dir.path().string()});
+        EXPECT_NE(r.status, 0) << font;
+        EXPECT_NE(r.err.find(font.string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran "), std::string::npos) << "the game ran without its font";
+    }
+}
+
+TEST(GameRun, PictureAtAMomentOfTheRunAndWhatItShows) {
+    TempDir dir;
+    const fs::path shot = dir.path() / "start.png", shown = dir.path() / "start.txt";
+    // The start screen is there from 3 s on; the run goes on to its 10 s either way.
+    Outcome r = runMain({"--headless", "--scene", "main", "--at", "1", "--screenshot", shot.string(), "--shown",
+                         shown.string(), "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(1.00 s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 600 frames"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+    bool play = false;
+    for (const ShownLine& line : readShown(shown)) play |= line.path == "Canvas/Play/Text" && line.text == "Play";
+    EXPECT_TRUE(play) << readFile(shown);
+}
+
+TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
+    TempDir dir;
+    const std::string data = dir.path().string(), shot = (dir.path() / "x.png").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a picture after the last frame", {"--frames", "10", "--at", "1", "--screenshot", shot}, "before --at 1"},
+             {"a tap on nothing shown", {"--scene", "main", "--tap", "Nowhere@0.5"}, "Nowhere@0.5"},
+             {"a tap on a button of another screen", {"--scene", "main", "--tap", "MenuPlay/Play@0.5"}, "MenuPlay/Play"}}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = runMain(args);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
+    TempDir dir;
+    const fs::path shot = dir.path() / "bot.png";
+    Outcome plain = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4"});
+    Outcome pictured = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4", "--screenshot", shot.string()});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(pictured.status, 0) << pictured.err;
+    ASSERT_NE(plain.out.find('\n'), std::string::npos);
+    EXPECT_EQ(pictured.out.substr(0, pictured.out.find('\n')), plain.out.substr(0, plain.out.find('\n')));
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+}
+
+TEST(Autoplay, SecondsCutTheBotsGameShortAndThePictureShowsWhereItStopped) {
+    TempDir dir;
+    const fs::path shown = dir.path() / "cut.txt";
+    Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4", "--seconds", "8", "--shown",
+                         shown.string()});
+    EXPECT_EQ(r.status, 4) << r.out << r.err;  // not decided in 8 s
+    EXPECT_NE(r.err.find("neither won nor lost"), std::string::npos) << r.err;
+    int pieces = 0;
+    for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
+    EXPECT_GT(pieces, 20) << "the picture shows the board in play";
 }
 
 // ---- the built executable ----
@@ -204,6 +312,32 @@ TEST(Executable, BadStoreExitsNonZeroNamingTheFile) {
     Process p = run(binary() + " prefs --data-dir '" + dir.path().string() + "'");
     EXPECT_NE(p.status, 0);
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    const fs::path prefix = dir.path() / "prefix", elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    Process install = run("cmake --install '" + std::string(ORVANTA_BINARY_DIR) + "' --prefix '" + prefix.string() + "'");
+    ASSERT_EQ(install.status, 0) << install.output;
+    const fs::path desktop = prefix / "share/applications/orvanta.desktop";
+    EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/orvanta.svg"));
+    EXPECT_TRUE(fs::exists(prefix / "share/orvanta/assets/Levels/Level_1.json"));
+    const std::string entry = readFile(desktop);
+    for (const char* line : {"[Desktop Entry]", "\nExec=orvanta\n", "\nIcon=orvanta\n", "\nType=Application\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+
+    const std::string game = "cd '" + elsewhere.string() + "' && env -u ORVANTA_ASSETS_DIR -u ORVANTA_DATA_DIR '" +
+                             (prefix / "bin/orvanta").string() + "'";
+    Process start = run(game + " --headless --scene game --frames 30 --screenshot map.png");
+    EXPECT_EQ(start.status, 0) << start.output;
+    EXPECT_NE(start.output.find("assets " + (prefix / "share/orvanta/assets").string()), std::string::npos)
+        << start.output;
+    EXPECT_EQ(readFile(elsewhere / "map.png").substr(1, 3), "PNG");
+    Process bot = run(game + " --headless --autoplay --level 1 --seed 1");
+    EXPECT_EQ(bot.status, 0) << bot.output;
+    EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
 }
 
 }  // namespace

@@ -83,18 +83,24 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
     ASSERT_TRUE(won) << "no starter level was won";
     const int kWonLevel = won->level;
     AutoplayOptions options = scanOptions();
-    int finalScore = -1, finalStars = -1;
+    int finalScore = -1, finalStars = -1, winReward = 0;
     std::vector<PrefEntry> stored;
+    bool unsaved = true;
     options.inspect = [&](World& world) {
         stored = world.prefs().entries();
+        unsaved = world.prefs().hasUnsavedChanges();
         finalScore = LevelManager::Score;
         finalStars = LevelManager::THIS ? LevelManager::THIS->stars : -1;
+        winReward = LevelManager::THIS ? LevelManager::THIS->winRewardAmount : 0;
     };
     AutoplayResult r = runAutoplay(kWonLevel, won->seed, options);
     ASSERT_EQ(r.status, AutoplayStatus::Won) << r.line;
     Line line = parse(r.line);
-    // The win sequence turns the moves left into striped pieces and sets them off: more score.
-    EXPECT_GE(finalScore, line.score);
+    // The line is the stored result, after the win sequence has turned the moves left into
+    // striped pieces and set them off.
+    EXPECT_EQ(line.score, finalScore);
+    EXPECT_EQ(line.stars, finalStars);
+    EXPECT_FALSE(unsaved) << "the bot leaves its writes unsaved";
 
     auto value = [&](const std::string& key) -> std::string {
         for (const PrefEntry& e : stored)
@@ -105,8 +111,12 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
     EXPECT_EQ(value(StarsKey(kWonLevel)), finalStars > 0 ? std::to_string(finalStars) : "<absent>");
     EXPECT_EQ(value("Score" + n), std::to_string(finalScore));
     EXPECT_EQ(value("ReachedLevel"), std::to_string(kWonLevel + 1));
-    EXPECT_EQ(value("scorecount"), std::to_string(finalScore));
-    EXPECT_EQ(value("serverScore"), std::to_string(finalScore));
+    // The bot starts from a first launch: full lives, the first balance and the first-install
+    // bonus, then the level's points and the win's gem reward.
+    EXPECT_EQ(value("Lauched"), "1");
+    EXPECT_EQ(value("Lifes"), "5");
+    EXPECT_EQ(value("scorecount"), std::to_string(10000 + 20 + finalScore + winReward));
+    EXPECT_EQ(value("serverScore"), std::to_string(20 + finalScore + winReward));
     EXPECT_EQ(value("server"), std::to_string(finalScore));
     EXPECT_EQ(value("type"), "level_complete: " + n);
     EXPECT_EQ(value("OpenLevel"), n);

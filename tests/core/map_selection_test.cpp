@@ -67,6 +67,14 @@ TEST(MapSelectionTest, LevelOneIsNeverLockedAndALevelWaitsForAStarOnTheOneBefore
     EXPECT_FALSE(scene.buttons[4]->Lock->activeSelf());
 }
 
+TEST(MapSelectionTest, AWinBelowTheFirstStarStillOpensTheNextLevel) {
+    testing::TestWorld tw;
+    StoreWinResults(4, 90, 0);
+    EXPECT_EQ(Prefs::getInt(StarsKey(4)), 0);
+    EXPECT_FALSE(LevelsMap::IsLevelLocked(5));
+    EXPECT_TRUE(LevelsMap::IsLevelLocked(6));  // only the one after the won level
+}
+
 TEST(MapSelectionTest, ShowingTheMapWritesTheLocalDateAsThePlayDay) {
     MapScene scene;
     EXPECT_EQ(PlayDateText(), kNoDateText);

@@ -201,7 +201,7 @@ TEST(StoreWinResultsTest, PointsStopAtTheLargestBalanceInsteadOfWrapping) {
     EXPECT_EQ(Prefs::getInt("serverScore"), 2147483647);
 }
 
-TEST(StoreWinResultsTest, SavesTheStoreAfterTheUnlockedLevelAndBeforeThePoints) {
+TEST(StoreWinResultsTest, SavesTheWholeWinPointsIncludedInOneSave) {
     auto file = std::filesystem::temp_directory_path() / ("orvanta-winseq-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
     {
@@ -214,10 +214,11 @@ TEST(StoreWinResultsTest, SavesTheStoreAfterTheUnlockedLevelAndBeforeThePoints) 
         EXPECT_EQ(committed.getInt(StarsKey(5)), 2);
         EXPECT_EQ(committed.getInt("Score5"), 640);
         EXPECT_EQ(committed.getInt("ReachedLevel"), 6);
-        EXPECT_FALSE(committed.hasKey("scorecount"));
-        EXPECT_FALSE(committed.hasKey("type"));
-        EXPECT_FALSE(committed.hasKey("NUM_LEVEL5TODAY_DATE_NOT_FOUND"));
-        EXPECT_TRUE(tw.world.prefs().hasUnsavedChanges());
+        EXPECT_EQ(committed.getInt("scorecount"), 640);
+        EXPECT_EQ(committed.getInt("serverScore"), 640);
+        EXPECT_EQ(committed.getString("type"), "level_complete: 5");
+        EXPECT_EQ(committed.getInt("NUM_LEVEL5TODAY_DATE_NOT_FOUND"), 1);
+        EXPECT_FALSE(tw.world.prefs().hasUnsavedChanges());
     }
     std::filesystem::remove(file);
     std::filesystem::remove(file.string() + "-wal");

@@ -80,13 +80,13 @@ TEST(SettingsPopup, ClosedDuringPlayGoesBackToTheMap) {
     EXPECT_EQ(s.sceneName(), "game");
     EXPECT_FALSE(s.popup("Settings").activeSelf());
     int loads = s.sceneLoads;
-    int ads = s.ads.interstitials;
+    int ads = s.ads.interstitials();
     s.tw.runFor(5.9);
     EXPECT_EQ(s.sceneLoads, loads);
     s.tw.runFor(0.2);
     // The loading overlay ran its 6 s, an interstitial was asked for, and the map scene loaded again.
     EXPECT_EQ(s.sceneLoads, loads + 1);
-    EXPECT_EQ(s.ads.interstitials, ads + 1);
+    EXPECT_EQ(s.ads.interstitials(), ads + 1);
     EXPECT_EQ(s.sceneName(), "game");
 }
 
@@ -207,7 +207,7 @@ TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
     s.open("MenuPreGameOver");
     s.tw.runFor(1);
     s.audio.output().clear();
-    int ads = s.ads.interstitials;
+    int ads = s.ads.interstitials();
     int searches = s.possibleMoveSearches;
 
     click(s.popup("MenuPreGameOver"), "Image/Play");
@@ -221,7 +221,7 @@ TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
     EXPECT_TRUE(s.popup("MenuPreGameOver").activeSelf());
     ASSERT_EQ(s.audio.output().played().size(), 1u);
     EXPECT_EQ(s.audio.output().played()[0].clip, SoundBase::Instance->click);
-    EXPECT_EQ(s.ads.interstitials, ads + 1);
+    EXPECT_EQ(s.ads.interstitials(), ads + 1);
 }
 
 TEST(BuyMoves, TwelveGemsBuyThemAndHoldPlay) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/ads_startup.h"
 #include "core/crossscene_data.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -11,6 +12,8 @@ namespace orv::testing {
 MenuScene::MenuScene(const std::function<void()>& before) {
     CrosssceneData::reset();
     if (before) before();
+    Prefs::setInt("FirstTimeUser", 1);  // an installed game: no first-install bonus in the balance
+    createAdController({});
     tw.world.registerScene("main", [](Scene&) {});
     tw.world.registerScene("game", [this](Scene&) {
         ++sceneLoads;

@@ -1,6 +1,6 @@
 // A map/board scene with the game's menus for the menus' tests: the level controller on its
 // camera, the map and board halves, and everything installGameMenus puts in, on the virtual
-// clock, with the audio, the interstitial requests and the server date recorded or set by the
+// clock, with the audio, the ad controller and the server date recorded or set by the
 // test. The scene is loaded by name ("game"), as the game loads it; "main" is an empty start
 // screen.
 #pragma once
@@ -13,13 +13,22 @@
 #include "gui/animation_event_manager.h"
 #include "gui/game_menus.h"
 #include "gui/server_time.h"
-#include "platform/ads.h"
+#include "platform/reachability.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "support/fake_ads.h"
 #include "support/test_world.h"
 
 namespace orv::testing {
+
+// The ad controller on a scriptable SDK with the network up. No load is ever filled, so each
+// interstitial the menus ask for starts a load of its own.
+struct MenuAds {
+    ReachabilityOverride network{NetworkReachability::ReachableViaLocalAreaNetwork};
+    FakeMobileAds sdk;
+    [[nodiscard]] int interstitials() const { return sdk.loads(AdFormat::Interstitial); }
+};
 
 // 2026-12-23 12:00:00 UTC.
 inline constexpr DateTime kNoon = 1798027200;
@@ -31,7 +40,7 @@ public:
     ~MenuScene();
 
     RecordingAudio audio;
-    RecordingAdRequests ads;
+    MenuAds ads;
     SettableTimeService clock{kNoon};
     TestWorld tw;
 

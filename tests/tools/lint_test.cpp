@@ -168,6 +168,57 @@ TEST(OrvantaLint, SettingsRecordsAndPatternsAreCheckedWithTheirFields) {
     }
 }
 
+TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
+    struct Case {
+        const char* name;
+        const char* level;    // Levels/Level_2.json
+        const char* targets;  // Levels/Targets/TargetLevel2.json
+        const char* message;  // expected in the report; null: no problem
+    } cases[] = {
+        {"score target that counts stars", R"({"fields": [{"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Stars", "count": 5000}]})",
+         "Levels/Targets/TargetLevel2.json: targets[0] (Stars): count 5000 counts stars, and a level gives at most 3"},
+        {"score target that counts points", R"({"fields": [{"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Stars", "count": 5000, "ShowTheScore": true}]})", nullptr},
+        {"last board that no target needs", R"({"fields": [{"rows": [". B ."]}, {"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Solid"}, {"type": "Ingredients", "count": 1}]})",
+         "Levels/Level_2.json: board 2: the level's targets can all be met on the boards before this one"},
+        {"jelly spreads over every board", R"({"fields": [{"rows": [". J ."]}, {"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Jelly"}]})", nullptr},
+        {"stars all equal", R"({"stars": [900, 900, 900], "fields": [{"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Items", "count": 5}]})",
+         "Levels/Level_2.json: stars: all three thresholds are 900"},
+        {"ingredient kind the boards never bring",
+         R"({"fields": [{"rows": [". . .", ". . ."], "pieces": [". I0 .", ". . ."]}]})",
+         R"({"targets": [{"type": "Ingredients", "count": 1, "sprites": ["item/ingredient/1"]}]})",
+         "targets[0] (Ingredients): item/ingredient/1 needs 1 ingredient of kind 1, and the boards bring 0"},
+        {"more ingredients than placed", R"({"fields": [{"rows": [". . .", ". . ."], "pieces": [". I0 .", ". . ."]}]})",
+         R"({"targets": [{"type": "Ingredients", "count": 2}]})", "needs 2 ingredients of kind 0, and the boards bring 1"},
+        {"marmalade on a level without marmalade", R"({"fields": [{"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Items", "count": 3, "sprites": ["item/marmalade/1"]}]})",
+         "item/marmalade/1: the level has no marmalade"},
+        {"striped piece of a colour the level lacks", R"({"colorLimit": 4, "fields": [{"rows": [". . ."]}]})",
+         R"({"targets": [{"type": "Items", "count": 3, "sprites": ["item/striped_v/5"]}]})",
+         "item/striped_v/5: colour 5 is not among the level's 4 colours"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenAssets assets("reach" + std::to_string(index++));
+        assets.write("Levels/Level_2.json", c.level);
+        assets.write("Levels/Targets/TargetLevel2.json", c.targets);
+        LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
+        std::string all;
+        for (const auto& p : report.problems) all += p.text() + "\n";
+        if (!c.message) {
+            EXPECT_TRUE(report.problems.empty()) << all;
+            continue;
+        }
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_EQ(report.problems.size(), 1u) << all;
+    }
+}
+
 TEST(OrvantaLint, ExitsNonZeroOnAProblemAndOnABadFolder) {
     BrokenAssets assets("exit");
     assets.write("Levels/Level_3.json", R"({"fields": [{"rows": [". Q"]}]})");

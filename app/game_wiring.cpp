@@ -1,0 +1,253 @@
+#include "app/game_wiring.h"
+
+#include <array>
+#include <functional>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "board/field_board.h"
+#include "board/game_sounds.h"
+#include "board/item_hooks.h"
+#include "core/level_flow.h"
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "core/win_sequence.h"
+#include "gui/game_menus.h"
+#include "gui/level_hud.h"
+#include "gui/menu_settings.h"
+#include "gui/popup_builders.h"
+#include "gui/sound_base.h"
+#include "match/special_effects.h"
+#include "match/swap_input.h"
+#include "match/target_checks.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace orv {
+
+namespace {
+
+// The pieces' colours as the board draws them, for the score popups.
+constexpr std::array<Color, 6> kPieceColours{{
+    {0.93f, 0.16f, 0.20f, 1},  // red
+    {1.00f, 0.83f, 0.12f, 1},  // yellow
+    {0.22f, 0.80f, 0.30f, 1},  // green
+    {0.18f, 0.48f, 0.96f, 1},  // blue
+    {0.66f, 0.30f, 0.92f, 1},  // purple
+    {1.00f, 0.52f, 0.08f, 1},  // orange
+}};
+
+constexpr const char* kComboWords[] = {"Sweet!", "Great!", "Wonderful!"};
+
+// A template that shows an object the scene already holds, or a plain one once that is gone.
+ObjectTemplate existing(GameObject& obj) {
+    Handle<GameObject> held(&obj);
+    return [held](GameObject* parent) -> GameObject& {
+        if (held) return *held;
+        return GameObject::create("Word", parent);
+    };
+}
+
+GameObject& scorePopup(GameObject* parent) {
+    GameObject& popup = GameObject::create("PopupScore", parent);
+    auto& text = popup.addComponent<TextMesh>();
+    text.fontSize = 0.55f;
+    text.sortingOrder = 30;
+    return popup;
+}
+
+GameObject& stripesEffect(GameObject* parent) {
+    GameObject& fx = GameObject::create("StripesEffect", parent);
+    auto& beam = fx.addComponent<SpriteRenderer>();
+    beam.sprite = "fx/beam";
+    beam.size = {14, 0.9f};
+    beam.color = {1, 1, 0.85f, 0.85f};
+    beam.sortingOrder = 8;
+    return fx;
+}
+
+GameObject& winTrail(GameObject* parent) {
+    GameObject& trail = GameObject::create("WinTrail", parent);
+    auto& spark = trail.addComponent<SpriteRenderer>();
+    spark.sprite = "fx/star";
+    spark.size = {0.7f, 0.7f};
+    spark.color = {1, 0.9f, 0.35f, 1};
+    spark.sortingOrder = 12;
+    trail.addComponent<WinTrail>();
+    return trail;
+}
+
+GameObject& word(GameObject& canvas, const std::string& name, const std::string& shown) {
+    GameObject& obj = popups::build(canvas, name, MenuSettingsRecord{});
+    if (auto* label = obj.getComponent<UIText>()) label->text = shown;
+    return obj;
+}
+
+struct Entry {
+    std::string name;
+    bool set;
+};
+
+void add(std::vector<Entry>& out, std::string name, bool set) { out.push_back({std::move(name), set}); }
+
+// Boost buttons that a tap would not reach are as good as missing.
+bool tappable(const Handle<BoostIcon>& icon) {
+    if (!icon) return false;
+    auto* button = icon->getComponent<UIButton>();
+    return button && !button->onClick.empty();
+}
+
+}  // namespace
+
+void wireGameScene(LevelManager& controller, const GameMenus& menus, const LevelScreen& screen) {
+    controller.showPopupScores = true;
+    controller.popupScore = scorePopup;
+    controller.scoresColors.assign(kPieceColours.begin(), kPieceColours.end());
+    controller.scoresColorsOutline.clear();
+    for (Color c : kPieceColours) controller.scoresColorsOutline.push_back({c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1});
+    controller.stripesEffect = stripesEffect;
+    controller.winTrail = winTrail;
+    if (screen.movesLabel) {
+        GameObject& anchor = GameObject::create("MovesAnchor", screen.scoreCanvas);
+        anchor.addComponent<ScreenAnchor>().rect = screen.movesLabel->getComponent<UIRect>();
+        controller.movesTransform = &anchor;
+    }
+
+    if (GameObject* canvas = menus.canvas.get()) {
+        controller.gratzWords.clear();
+        int n = 0;
+        for (const char* text : kComboWords)
+            controller.gratzWords.push_back(existing(word(*canvas, fmt::format("gratzWord{}", ++n), text)));
+        GameObject& complete = word(*canvas, "CompleteWord", "Complete!");
+        complete.addComponent<ShownFor>().seconds = popups::wordSeconds + 0.6f;
+        controller.CompleteWord = &complete;
+    }
+
+    controller.InGameBoosts.clear();
+    if (screen.boostBar)
+        for (const Handle<BoostIcon>& button : screen.boostBar->buttons) controller.InGameBoosts.push_back(button);
+
+    TargetChecks::TargetGUIPosition() = [](const TargetCounter& counter) {
+        if (auto at = TargetGUI::GetTargetGUIPosition(counter)) return *at;
+        // A target the display has no slot for (more targets than slots) ends above the board.
+        FieldBoard* board = LevelManager::THIS ? LevelManager::THIS->field() : nullptr;
+        Vec2 at = board ? board->GetPosition() : Vec2{};
+        return Vec2{at.x, at.y + 8};
+    };
+    // The desktop game has no offer-wall service: the request is logged.
+    controller.hooks.requestOfferWall = [] { Log::info("offer wall requested"); };
+}
+
+std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
+    std::vector<Entry> e;
+    const LevelHooks& h = controller.hooks;
+    add(e, "LevelHooks::startPossibleMoveSearch", bool(h.startPossibleMoveSearch));
+    add(e, "LevelHooks::idleHint", bool(h.idleHint));
+    add(e, "LevelHooks::winSequence", bool(h.winSequence));
+    add(e, "LevelHooks::setFailed", bool(h.setFailed));
+    add(e, "LevelHooks::setBombFailed", bool(h.setBombFailed));
+    add(e, "LevelHooks::playCompleteSound", bool(h.playCompleteSound));
+    add(e, "LevelHooks::showGemsReward", bool(h.showGemsReward));
+    add(e, "LevelHooks::initScoreBar", bool(h.initScoreBar));
+    add(e, "LevelHooks::setPreBoosts", bool(h.setPreBoosts));
+    add(e, "LevelHooks::storeExitDate", bool(h.storeExitDate));
+    add(e, "LevelHooks::requestOfferWall", bool(h.requestOfferWall));
+    add(e, "LevelHooks::startGameCheck", bool(h.startGameCheck));
+
+    // Left empty on purpose, the plain behaviour being the game's: ItemHooks::deferSquareAssignment
+    // (a new piece takes its square at once), SwapHooks::checkBottom (ingredients are collected
+    // as they land on the last square) and SwapHooks::checkAndChangeTypes (the swap converts the
+    // pieces holding a next type itself); LevelFlowHooks::showTournamentComplete (no tournaments).
+    const ItemHooks& item = ItemHooks::current();
+    add(e, "ItemHooks::destroyItem", bool(item.destroyItem));
+    add(e, "ItemHooks::checkSquareBelow", bool(item.checkSquareBelow));
+    add(e, "ItemHooks::destroyBlock", bool(item.destroyBlock));
+    add(e, "ItemHooks::checkNullItem", bool(item.checkNullItem));
+    add(e, "ItemHooks::kindDestroy", bool(item.kindDestroy));
+    add(e, "ItemHooks::check", bool(item.check));
+    add(e, "ItemHooks::ingredientForPlain", bool(item.ingredientForPlain));
+    add(e, "InitialCleanupSearch::matches", bool(InitialCleanupSearch::current().matches));
+
+    const SwapHooks& swap = SwapHooks::current();
+    add(e, "SwapHooks::matchesAround", bool(swap.matchesAround));
+    add(e, "SwapHooks::findMatches", bool(swap.findMatches));
+    add(e, "SwapHooks::destroyPieces", bool(swap.destroyPieces));
+    add(e, "SwapHooks::boostOnPiece", bool(swap.boostOnPiece));
+
+    const EffectHooks& fx = EffectHooks::current();
+    add(e, "EffectHooks::destroyBehaviour", bool(fx.destroyBehaviour));
+    add(e, "EffectHooks::smoothDestroy", bool(fx.smoothDestroy));
+    add(e, "EffectHooks::stopDestroy", bool(fx.stopDestroy));
+    add(e, "EffectHooks::checkItems", bool(fx.checkItems));
+    add(e, "EffectHooks::checkSquares", bool(fx.checkSquares));
+    add(e, "EffectHooks::findMatches", bool(fx.findMatches));
+    add(e, "EffectHooks::destroyPipeline", bool(fx.destroyPipeline));
+
+    const LevelFlowHooks& flow = LevelFlowHooks::current();
+    add(e, "LevelFlowHooks::findMatches", bool(flow.findMatches));
+    add(e, "LevelFlowHooks::addLifeForWin", bool(flow.addLifeForWin));
+    add(e, "LevelFlowHooks::openBoostShop", bool(flow.openBoostShop));
+    add(e, "LevelFlowHooks::spendBoost", bool(flow.spendBoost));
+    add(e, "LevelFlowHooks::setOpenLevel", bool(flow.setOpenLevel));
+
+    add(e, "GameSounds (the sound bank)", GameSounds::current() != nullptr && GameSounds::current() == SoundBase::Instance);
+    add(e, "TargetChecks::TargetGUIPosition", bool(TargetChecks::TargetGUIPosition()));
+
+    add(e, "LevelManager::Level", bool(controller.Level));
+    add(e, "LevelManager::LevelsMap", bool(controller.LevelsMap));
+    add(e, "LevelManager::FieldsParent", bool(controller.FieldsParent));
+    add(e, "LevelManager::orientationGameCameraHandle", bool(controller.orientationGameCameraHandle));
+    add(e, "LevelManager::mapCamera", bool(controller.mapCamera));
+    add(e, "LevelManager::lifeShop", bool(controller.lifeShop));
+    add(e, "LevelManager::NoMoreMatches", bool(controller.NoMoreMatches));
+    add(e, "LevelManager::FailedWord", bool(controller.FailedWord));
+    add(e, "LevelManager::CompleteWord", bool(controller.CompleteWord));
+    add(e, "LevelManager::popupScore", bool(controller.popupScore));
+    add(e, "LevelManager::scoresColors", !controller.scoresColors.empty());
+    add(e, "LevelManager::stripesEffect", bool(controller.stripesEffect));
+    add(e, "LevelManager::winTrail", bool(controller.winTrail));
+    add(e, "LevelManager::movesTransform", bool(controller.movesTransform));
+    bool words = !controller.gratzWords.empty();
+    for (const ObjectTemplate& w : controller.gratzWords) words = words && bool(w);
+    add(e, "LevelManager::gratzWords", words);
+    bool bar = !controller.InGameBoosts.empty();
+    for (const Handle<BoostIcon>& b : controller.InGameBoosts) bar = bar && tappable(b);
+    add(e, "LevelManager::InGameBoosts (tappable)", bar);
+
+    const MenuReference* menus = MenuReference::THIS;
+    add(e, "MenuReference::THIS", menus != nullptr);
+    if (menus) {
+        add(e, "MenuReference::MenuPlay", bool(menus->MenuPlay));
+        add(e, "MenuReference::PrePlay", bool(menus->PrePlay));
+        add(e, "MenuReference::MenuComplete", bool(menus->MenuComplete));
+        add(e, "MenuReference::MenuFailed", bool(menus->MenuFailed));
+        add(e, "MenuReference::PreFailed", bool(menus->PreFailed));
+        add(e, "MenuReference::PreCompleteBanner", bool(menus->PreCompleteBanner));
+        add(e, "MenuReference::BoostShop", bool(menus->BoostShop));
+        add(e, "MenuReference::LiveShop", bool(menus->LiveShop));
+        add(e, "MenuReference::GemsShop", bool(menus->GemsShop));
+        add(e, "MenuReference::Settings", bool(menus->Settings));
+        add(e, "MenuReference::Reward", bool(menus->Reward));
+        if (GameObject* play = menus->MenuPlay.get())
+            for (const char* path : {"Image/Boosters/Boost1", "Image/Boosters/Boost2", "Image/Boosters/Boost3"}) {
+                GameObject* slot = play->find(path);
+                add(e, fmt::format("MenuPlay {} (tappable)", path),
+                    slot && tappable(Handle<BoostIcon>(slot->getComponent<BoostIcon>())));
+            }
+    }
+
+    std::vector<std::string> unset;
+    for (const Entry& entry : e)
+        if (!entry.set) unset.push_back(entry.name);
+    return unset;
+}
+
+void requireGameHooks(const std::string& scene, const LevelManager& controller) {
+    const std::vector<std::string> unset = unsetGameHooks(controller);
+    if (unset.empty()) return;
+    throw SceneWiringError(fmt::format("scene \"{}\" is built with {} unset: {}", scene,
+                                       unset.size() == 1 ? "a hook" : "hooks", fmt::join(unset, ", ")));
+}
+
+}  // namespace orv

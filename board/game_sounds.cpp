@@ -1,0 +1,21 @@
+#include "board/game_sounds.h"
+
+namespace orv {
+
+namespace {
+thread_local GameSounds* player = nullptr;
+}  // namespace
+
+GameSounds* GameSounds::current() { return player; }
+
+void GameSounds::use(GameSounds* p) { player = p; }
+
+void GameSounds::release(GameSounds* p) {
+    if (player == p) player = nullptr;
+}
+
+void playGameSound(std::string_view name) {
+    if (player) player->Play(name);
+}
+
+}  // namespace orv

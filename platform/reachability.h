@@ -1,0 +1,34 @@
+// Internet reachability as a status query, not a connection attempt: the machine counts as
+// reachable over a local network when any network interface is up, is not the loopback, and has
+// an address. Tests (and a player who wants to see the game offline) set the status instead.
+#pragma once
+
+#include <optional>
+
+namespace orv {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// The override of this thread if one is set, else what the network interfaces say.
+[[nodiscard]] NetworkReachability internetReachability();
+
+// What the machine's network interfaces say, ignoring any override.
+[[nodiscard]] NetworkReachability interfaceReachability();
+
+// Sets this thread's reachability for as long as it lives; overrides nest.
+class ReachabilityOverride {
+public:
+    explicit ReachabilityOverride(NetworkReachability status);
+    ~ReachabilityOverride();
+    ReachabilityOverride(const ReachabilityOverride&) = delete;
+    ReachabilityOverride& operator=(const ReachabilityOverride&) = delete;
+
+    void set(NetworkReachability status) { status_ = status; }
+    [[nodiscard]] NetworkReachability status() const { return status_; }
+
+private:
+    NetworkReachability status_;
+    ReachabilityOverride* previous_;
+};
+
+}  // namespace orv

@@ -1,0 +1,168 @@
+// The game's screens as the command line pictures them (--at, --tap, the bot): each screen a
+// player meets in a level's life, checked for the objects it must show and the words on them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shown {
+    std::string where, path, text;
+};
+
+// What one run pictured at its moment.
+struct Screen {
+    int status = -1;
+    std::string output;
+    std::vector<Shown> shown;
+    bool png = false;
+
+    // The first drawn object whose path ends with `path` (a whole name or more).
+    [[nodiscard]] const Shown* find(const std::string& path) const {
+        for (const Shown& s : shown)
+            if (s.path == path || (s.path.size() > path.size() && s.path.ends_with("/" + path))) return &s;
+        return nullptr;
+    }
+    [[nodiscard]] int count(const std::string& part) const {
+        int n = 0;
+        for (const Shown& s : shown) n += s.path.find(part) != std::string::npos;
+        return n;
+    }
+    [[nodiscard]] std::string listing() const {
+        std::string text;
+        for (const Shown& s : shown)
+            if (s.where == "ui") text += s.path + " \"" + s.text + "\"\n";
+        return text;
+    }
+};
+
+Screen picture(std::vector<std::string> args) {
+    const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path png = dir / "screen.png", list = dir / "screen.txt";
+    fs::remove(png);
+    fs::remove(list);
+    args.insert(args.begin(), {"orvanta", "--headless", "--screenshot", png.string(), "--shown", list.string()});
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Screen screen;
+    screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    screen.output = out.str() + err.str();
+    std::ifstream head(png, std::ios::binary);
+    std::string magic(4, '\0');
+    head.read(magic.data(), 4);
+    screen.png = magic.substr(1, 3) == "PNG";
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        screen.shown.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    fs::remove_all(dir);
+    return screen;
+}
+
+// An object the screen must show; with `words`, the text it must show matches them.
+struct Expect {
+    std::string path;
+    std::string words;  // a regular expression over the whole text; empty: any text or none
+};
+
+struct ScreenCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<Expect> shows;
+    std::vector<std::string> hides;  // objects that must not be drawn
+};
+
+// The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 3
+// in about 90 s; the popups that follow stay up until tapped, so the moments are generous and the
+// taps wait for their buttons.
+const std::vector<ScreenCase>& screenCases() {
+    static const std::vector<ScreenCase> cases = {
+        {"start popup of the first level",
+         {"--scene", "game", "--tap", "Level1@1", "--at", "2.5"},
+         {{"MenuPlay/Image/Level", "1"}, {"MenuPlay/Image/TargetScore", "[0-9]+"}, {"MenuPlay/Image/Play/Text", "Play"},
+          {"MenuPlay/Image/Close", ""}},
+         {"Level/Canvas/Hud/Score"}},
+        {"level in play",
+         {"--autoplay", "--level", "1", "--seed", "1", "--at", "20"},
+         {{"Hud/Level", "1"}, {"Hud/Score", "[0-9]+"}, {"Hud/Limit", "[0-9]+"}},
+         {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "LevelsMap/Level1/Face"}},
+        {"continue offer after the last move",
+         {"--autoplay", "--level", "12", "--seed", "3", "--at", "400"},
+         {{"PreFailed/Banner", ""}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
+          {"PreFailed/Banner/Buttons/GiveUp", ""}},
+         {"MenuFailed/Image"}},
+        {"gem shop from the continue offer without the balance for it",
+         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "PreFailed/Banner/Buttons/Buy@0", "--at", "400"},
+         {{"GemsShop/Image/Packs/Pack1/Buy/Price", "[0-9]+([.,][0-9]+)?"},
+          {"GemsShop/Image/Packs/Pack4/Buy/Price", "[0-9]+([.,][0-9]+)?"},
+          {"GemsShop/Image/Packs/Pack1/Count", "[0-9]+"},
+          {"GemsShop/Image/Close", ""}},
+         {}},
+        {"failed popup after giving up",
+         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "GiveUp@0", "--at", "400"},
+         {{"MenuFailed/Image/Again/Text", "Retry"}, {"MenuFailed/Image/Map/Text", "Map"},
+          {"MenuFailed/Image/FailedDescription", ".+"}},
+         {"PreFailed/Banner", "MenuComplete/Image"}},
+        {"complete popup after a win",
+         {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
+         {{"MenuComplete/Image/Score", "[0-9]+"}, {"MenuComplete/Image/Next/Text", "Next"}},
+         {"MenuFailed/Image", "PreFailed/Banner"}},
+        {"map after a win: the next level is open",
+         {"--autoplay", "--level", "1", "--seed", "1", "--tap", "MenuComplete/Image/Next@0", "--at", "200"},
+         {{"LevelsMap/Level1/Face", ""}, {"LevelsMap/Level2/Face", ""}, {"LevelsMap/Level3/Lock", ""},
+          {"LevelsMap/Canvas/Lifes", ""}},
+         {"LevelsMap/Level2/Lock", "MenuComplete/Image", "Level/Canvas/Hud/Score"}},
+    };
+    return cases;
+}
+
+class Screens : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(Screens, ShowTheirObjectsAndWords) {
+    const ScreenCase& c = GetParam();
+    const Screen screen = picture(c.args);
+    // The bot's level is decided (0), a plain run ends well (0).
+    ASSERT_EQ(screen.status, 0) << screen.output;
+    EXPECT_TRUE(screen.png) << screen.output;
+    for (const Expect& e : c.shows) {
+        const Shown* s = screen.find(e.path);
+        if (!s) {
+            ADD_FAILURE() << "not shown: " << e.path << "\nshown:\n" << screen.listing();
+            continue;
+        }
+        if (!e.words.empty())
+            EXPECT_TRUE(std::regex_match(s->text, std::regex(e.words))) << e.path << " says \"" << s->text << "\"";
+    }
+    for (const std::string& path : c.hides) EXPECT_EQ(screen.find(path), nullptr) << "shown: " << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictured, Screens, testing::ValuesIn(screenCases()), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+TEST(ScreensInPlay, TheBoardShowsItsPieces) {
+    const Screen screen = picture({"--autoplay", "--level", "1", "--seed", "1", "--at", "20"});
+    ASSERT_EQ(screen.status, 0) << screen.output;
+    EXPECT_GT(screen.count("/Items/Item"), 20);
+    EXPECT_GT(screen.count("/Squares/Square"), 20);
+}
+
+}  // namespace
+}  // namespace orv

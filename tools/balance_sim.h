@@ -1,0 +1,80 @@
+// The balance simulator behind `orvanta-sim`: plays levels with the hint bot on the virtual clock
+// from many seeds, one world per thread, and sums each level up (win rate, attempts per win, score
+// and stars of the stored result, moves or seconds left, the runs that did not end). The reports
+// are a Markdown table, JSON, CSV and an SVG chart of the difficulty curve.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/autoplay.h"
+
+namespace orv {
+
+struct SimOptions {
+    std::vector<int> levels;
+    unsigned firstSeed = 1;
+    int seeds = 200;       // seeds firstSeed … firstSeed + seeds − 1 per level
+    int threads = 0;       // 0: every core
+    std::string assetsDir; // empty: the game's assets
+    double maxSeconds = 1200;
+    // Called from the worker threads, under a lock, after each run.
+    std::function<void(int done, int total)> progress;
+};
+
+struct SimRun {
+    int level = 0;
+    unsigned seed = 0;
+    AutoplayStatus status = AutoplayStatus::Unfinished;
+    int score = 0;
+    int stars = 0;
+    int limitLeft = 0;
+    int moves = 0;
+    std::string line;
+};
+
+struct LevelSummary {
+    int level = 0;
+    bool timed = false;  // the limit counts seconds
+    int limit = 0;
+    int runs = 0;
+    int wins = 0;
+    int losses = 0;
+    std::vector<SimRun> unfinished;
+    [[nodiscard]] double winRate() const { return runs ? double(wins) / runs : 0; }
+    // Runs per win; 0 when no run was won.
+    [[nodiscard]] double attemptsPerWin() const { return wins ? double(runs) / wins : 0; }
+    // Over the won runs, from the stored result.
+    int scoreMin = 0, scoreMedian = 0, scoreMax = 0;
+    int starsCount[4] = {0, 0, 0, 0};  // wins with 0, 1, 2, 3 stars
+    double limitLeftMedian = 0;        // moves or seconds left when won
+    // Moves or seconds left, averaged over the best 5 % of runs (a lost run counts as none left).
+    double limitLeftBest5 = 0;
+};
+
+struct SimReport {
+    std::vector<LevelSummary> levels;
+    std::vector<SimRun> runs;  // level by level, seed by seed
+    int threads = 0;
+    double wallSeconds = 0;
+    [[nodiscard]] int unfinishedCount() const;
+};
+
+[[nodiscard]] SimReport Simulate(const SimOptions& options);
+
+// Sums one level's runs up (`timed` and `limit` are the level's).
+[[nodiscard]] LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs);
+
+// The command that replays one run.
+[[nodiscard]] std::string ReplayCommand(const SimRun& run);
+
+[[nodiscard]] std::string FormatTable(const SimReport& report);
+[[nodiscard]] std::string FormatJson(const SimReport& report);
+[[nodiscard]] std::string FormatCsv(const SimReport& report);
+[[nodiscard]] std::string FormatChartSvg(const SimReport& report);
+
+// "1-12,15": the level numbers, in order; false with `why` on a malformed list.
+[[nodiscard]] bool ParseLevelList(const std::string& text, std::vector<int>& levels, std::string& why);
+
+}  // namespace orv

@@ -1,0 +1,138 @@
+// orvanta-sim: plays levels with the hint bot on the virtual clock from many seeds, one world per
+// thread, and prints per level the win rate, attempts per win, score and stars of the stored
+// result and the moves or seconds left. Exits 1 when a run did not end (each with the command
+// that replays it), 2 on a bad command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "board/loading_manager.h"
+#include "platform/resources.h"
+#include "tools/balance_sim.h"
+
+namespace {
+
+// Every level the assets folder holds: numbered from 1 without gaps.
+std::vector<int> shippedLevels(const std::string& assetsDir) {
+    orv::Resources resources(assetsDir.empty() ? orv::Resources::defaultRoot() : std::filesystem::path(assetsDir));
+    std::vector<int> levels;
+    while (resources.exists(orv::LoadingManager::LevelResourcePath(static_cast<int>(levels.size()) + 1)))
+        levels.push_back(static_cast<int>(levels.size()) + 1);
+    return levels;
+}
+
+class ProgressBar {
+public:
+    explicit ProgressBar(bool shown) : shown_(shown) {}
+    void update(int done, int total) {
+        if (!shown_ || total <= 0) return;
+        const int width = 40;
+        int filled = done * width / total;
+        if (filled == lastFilled_ && done != total) return;
+        lastFilled_ = filled;
+        std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
+                     std::string(width - filled, '.').c_str(), done, total);
+        if (done == total) std::fputs("\n", stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    bool shown_;
+    int lastFilled_ = -1;
+};
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        fmt::print(stderr, "orvanta-sim: {}: cannot be written\n", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays levels with the hint bot from many seeds and reports how they play."};
+    std::string levelText;
+    int seeds = 200;
+    unsigned firstSeed = 1;
+    int threads = 0;
+    double maxSeconds = 1200;
+    std::string assetsDir;
+    bool json = false, csv = false;
+    std::string chart;
+    app.add_option("--levels", levelText, "Levels to play, as 1-12,15 (default: every shipped level)");
+    app.add_option("--seeds", seeds, "Runs per level (seeds first … first + N - 1)")->check(CLI::PositiveNumber);
+    app.add_option("--first-seed", firstSeed, "The first seed")->check(CLI::PositiveNumber);
+    app.add_option("--threads", threads, "Worlds played at once (default: every core)")->check(CLI::NonNegativeNumber);
+    app.add_option("--max-seconds", maxSeconds, "Virtual seconds after which a run counts as not ended")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--assets", assetsDir, "The assets folder (default: the game's)")->check(CLI::ExistingDirectory);
+    auto* jsonFlag = app.add_flag("--json", json, "Print the report as JSON");
+    app.add_flag("--csv", csv, "Print the report as CSV")->excludes(jsonFlag);
+    app.add_option("--chart", chart, "Also draw the difficulty curve into this SVG file");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    orv::SimOptions options;
+    if (levelText.empty()) {
+        options.levels = shippedLevels(assetsDir);
+    } else {
+        std::string why;
+        if (!orv::ParseLevelList(levelText, options.levels, why)) {
+            fmt::print(stderr, "orvanta-sim: --levels: {}\n", why);
+            return 2;
+        }
+    }
+    if (options.levels.empty()) {
+        fmt::print(stderr, "orvanta-sim: no level to play\n");
+        return 2;
+    }
+    options.seeds = seeds;
+    options.firstSeed = firstSeed;
+    options.threads = threads;
+    options.maxSeconds = maxSeconds;
+    options.assetsDir = assetsDir;
+    ProgressBar bar(isatty(STDERR_FILENO) != 0);
+    options.progress = [&bar](int done, int total) { bar.update(done, total); };
+
+    orv::SimReport report;
+    try {
+        report = orv::Simulate(options);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "orvanta-sim: {}\n", e.what());
+        return 1;
+    }
+    if (json)
+        std::cout << orv::FormatJson(report);
+    else if (csv)
+        std::cout << orv::FormatCsv(report);
+    else
+        std::cout << orv::FormatTable(report);
+    std::cout.flush();
+    if (!chart.empty() && !writeFile(chart, orv::FormatChartSvg(report))) return 1;
+
+    const int runs = static_cast<int>(report.runs.size());
+    fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} threads ({:.1f} levels/s, {:.1f} per thread)\n",
+               runs, report.levels.size(), report.wallSeconds, report.threads, runs / report.wallSeconds,
+               runs / report.wallSeconds / report.threads);
+    if (int open = report.unfinishedCount()) {
+        fmt::print(stderr, "orvanta-sim: {} run{} did not end; replay with:\n", open, open == 1 ? "" : "s");
+        for (const orv::LevelSummary& s : report.levels)
+            for (const orv::SimRun& r : s.unfinished) fmt::print(stderr, "  {}\n", orv::ReplayCommand(r));
+        return 1;
+    }
+    return 0;
+}
