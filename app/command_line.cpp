@@ -146,6 +146,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         return 1;
     }
     const int code = autoplayExitCode(result.status);
+    for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";
     if (code == 0) out << result.line << "\n";
     else err << "orvanta: " << result.line << "\n";
     if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";

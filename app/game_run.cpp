@@ -124,6 +124,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         if (!speakers->available()) speakers.reset();
     }
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
+    if (window)
+        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{})\n", window->rendererName(),
+                           window->accelerated() ? "accelerated" : "software", window->vsync() ? ", vsync" : "");
 
     out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
                        config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",

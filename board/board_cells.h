@@ -21,7 +21,7 @@ namespace orv {
 // What a search needs to know about the piece on a cell.
 enum PieceFlag : std::uint8_t {
     PiecePresent = 1 << 0,      // the square holds a piece
-    PieceMatchable = 1 << 1,    // the piece takes part in colour matches (Combinable)
+    PieceMatchable = 1 << 1,    // the piece takes part in colour matches (Combinable, not a colour bomb or ingredient)
     PieceCombinable = 1 << 2,   // its Combinable flag itself
     PieceWithBonus = 1 << 3,    // CombinableWithBonus
     PieceSpecial = 1 << 4,      // kind other than NONE

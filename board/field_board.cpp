@@ -666,7 +666,10 @@ void FieldBoard::SyncCell(const Square& square) {
     std::uint8_t pf = 0;
     if (item) {
         pf |= PiecePresent;
-        if (item->Combinable) pf |= PieceCombinable | PieceMatchable;
+        if (item->Combinable) pf |= PieceCombinable;
+        // A colour bomb and an ingredient carry a colour but never join a line of it.
+        if (item->Combinable && item->currentType != ItemsTypes::MULTICOLOR && item->currentType != ItemsTypes::INGREDIENT)
+            pf |= PieceMatchable;
         if (item->CombinableWithBonus) pf |= PieceWithBonus;
         if (item->currentType != ItemsTypes::NONE) pf |= PieceSpecial;
         if (item->currentType != ItemsTypes::NONE && item->currentType != ItemsTypes::TimeBomb)

@@ -21,6 +21,7 @@
 #include "gui/init_script.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
+#include "match/falling_down.h"
 #include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
@@ -159,6 +160,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     QuietScope quiet(options.quiet);
     // Made before the world, so that every object can still stop its sounds while the world goes.
     RecordingAudio audio;
+    FallingDown::stuckMoves.clear();
     WorldConfig config;
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
@@ -291,6 +293,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     // What the level stored (points, the day's wins, the transaction) stays in the store.
     world.prefs().save();
     result.sounds = audio.output().summary();
+    result.stuckMoves = FallingDown::stuckMoves;
     if (options.inspect) options.inspect(world);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -53,6 +54,9 @@ struct AutoplayResult {
     int stars = 0;
     int limitLeft = 0;    // moves or seconds left when the level was decided
     std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
+    // Moves the cascade had to end because nothing moved any more, with the error it logged for
+    // each (they name the pieces that held the move up). None in a sound game.
+    std::vector<std::string> stuckMoves;
 };
 
 [[nodiscard]] AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options = {});

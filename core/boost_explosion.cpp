@@ -41,6 +41,10 @@ bool hasJelly(const Square& square) {
     return false;
 }
 
+bool caged(const Square& square) {
+    return square.type == SquareTypes::WireBlock || square.GetTopType() == SquareTypes::WireBlock;
+}
+
 void explode(Item& piece) { piece.DestroyItem(true, true, nullptr, false); }
 
 }  // namespace
@@ -66,7 +70,8 @@ void BoostAnimation::OnFinished(BoostType type) {
     bool spread = level && level->IsTargetByActionExist(CollectingTypes::Spread);
     Square* touched = square.get();
     if (type == BoostType::Bomb && touched) {
-        if (spread && !hasJelly(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
+        // A wire cage keeps what lies under it: the blast breaks the cage, no jelly goes under it.
+        if (spread && !hasJelly(*touched) && !caged(*touched)) touched->AddLayer(SquareTypes::JellyBlock);
         if (Item* piece = touched->Item()) explode(*piece);
     }
     FieldBoard* board = controller ? controller->field() : nullptr;

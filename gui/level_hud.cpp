@@ -1,5 +1,7 @@
 #include "gui/level_hud.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/level_data.h"
@@ -62,12 +64,22 @@ std::optional<Vec2> TargetGUI::GetTargetGUIPosition(const TargetCounter& counter
     return std::nullopt;
 }
 
-void TargetGUI::update() {
+void TargetGUI::lateUpdate() {
     LevelData* level = playedLevel();
     TargetCounter* counter = nullptr;
-    if (level && index >= 0 && index < static_cast<int>(level->TargetCounters.size()))
-        counter = &level->TargetCounters[static_cast<std::size_t>(index)];
+    const int shown = level ? std::min(static_cast<int>(level->TargetCounters.size()), popups::kTargetSlots) : 0;
+    if (level && index >= 0 && index < shown) counter = &level->TargetCounters[static_cast<std::size_t>(index)];
+    placeFor(shown);
     show(counter);
+}
+
+void TargetGUI::placeFor(int shown) {
+    auto* rect = getComponent<UIRect>();
+    if (!rect || shown <= 0) return;
+    const float x = rowCenterX + (static_cast<float>(index) - static_cast<float>(shown - 1) / 2) * step;
+    const float dx = x - rect->center.x;
+    if (dx == 0) return;
+    for (UIRect* r : gameObject().getComponentsInChildren<UIRect>(true)) r->center.x += dx;
 }
 
 void TargetGUI::show(TargetCounter* counter) {
@@ -93,6 +105,8 @@ GameObject& popups::buildTargets(GameObject& parent, Vec2 center, float slotSize
         auto& gui = slot.addComponent<TargetGUI>();
         gui.index = i;
         gui.flightEnd = flightEnd;
+        gui.rowCenterX = center.x;
+        gui.step = step;
         gui.picture = &uiImage(uiElement(slot, "Picture", at + Vec2{0, slotSize * 0.12f},
                                          {slotSize * 0.8f, slotSize * 0.8f}, order + 1),
                                "ui/star");

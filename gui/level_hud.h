@@ -30,6 +30,9 @@ public:
     Handle<UIImage> picture;
     Handle<UIText> countText;
     Handle<GameObject> tick;
+    // The slots of a row stand centred on `rowCenterX`, `step` apart, however many the level shows.
+    float rowCenterX = 360;
+    float step = 0;
 
     // The world point under the in-level slot that shows `counter`, when one shows it.
     [[nodiscard]] static std::optional<Vec2> GetTargetGUIPosition(const TargetCounter& counter);
@@ -38,10 +41,12 @@ public:
     [[nodiscard]] static std::string pictureOf(const TargetCounter& counter);
 
 protected:
-    void update() override;
+    // After the frame's flights have landed, so that the count shown is the frame's own.
+    void lateUpdate() override;
 
 private:
     void show(TargetCounter* counter);
+    void placeFor(int shown);
 };
 
 // Keeps the count labels, plus signs and check marks of its buttons up to date with the owned

@@ -102,7 +102,9 @@ Routine AI::CheckPossibleCombines() {
             if (bomb) {
                 lastMove = bomb;
                 std::vector<Item*> pieces{pieceAt(*board, bomb.pieces[0]), pieceAt(*board, bomb.pieces[1])};
-                tipItem.reset();
+                // Like any hint it names the piece to move: the bomb, towards the neighbour.
+                tipItem = pieceAt(*board, bomb.tip);
+                vDirection = Vec3(static_cast<float>(bomb.dirX), static_cast<float>(bomb.dirY), 0);
                 for (Item* p : pieces) currentPreCombine.emplace_back(p);
                 showTip(pieces);
             }

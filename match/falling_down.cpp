@@ -1,22 +1,33 @@
 #include "match/falling_down.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "match/ai.h"
 #include "match/block_destruction.h"
 #include "match/combine_manager.h"
+#include "board/item_pool.h"
 #include "match/destroying_pipeline.h"
+#include "match/item_destruction.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
 #include "match/target_checks.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
 namespace orv {
 
 thread_local FallingDown* FallingDown::THIS = nullptr;
+thread_local std::vector<std::string> FallingDown::stuckMoves;
 
 FallingDown::FallingDown() { THIS = this; }
 
@@ -54,6 +65,7 @@ void FallingDown::start_() {
     lm->findMatchesStarted = true;
     ++loopsStarted;
     loop_ = startRoutine(Loop());
+    watch_ = startRoutine(WatchProgress(Time::frameCount()));
 }
 
 Routine FallingDown::FindMatchDelay() {
@@ -128,6 +140,8 @@ Routine FallingDown::Loop() {
     lm->findMatchesStarted = true;
     lm->thrivingBlockDestroyed = false;
     lm->combo = 0;
+    // No hint shows while the move runs.
+    if (AI::THIS) AI::THIS->allowShowTip = false;
     lm->destLoopIterations = 0;
     for (;;) {
         lm = LevelManager::THIS;
@@ -188,8 +202,11 @@ Routine FallingDown::Loop() {
         BlockDestruction::CheckBigBlocksCleared(*field);
     }
 
-    // The board is still: the move is over.
-    lm = LevelManager::THIS;
+    co_await EndMove(startFrame);
+}
+
+Routine FallingDown::EndMove(long startFrame) {
+    LevelManager* lm = LevelManager::THIS;
     if (!lm) co_return;
     // What spared a piece during this move ends with it.
     if (FieldBoard* board = lm->field())
@@ -214,6 +231,119 @@ Routine FallingDown::Loop() {
     if (!LevelManager::THIS) co_return;
     LevelManager::OnTurnEnd.raise();
     if (auto& check = CheckWinLoseHook()) check();
+}
+
+namespace {
+
+// The pieces of the board, the ones no square holds included.
+std::vector<Item*> piecesOf(const FieldBoard& field) {
+    std::vector<Item*> out;
+    if (GameObject* parent = field.itemsParent.get())
+        for (const auto& child : parent->children())
+            if (child && child->activeInHierarchy())
+                if (Item* it = child->getComponent<Item>()) out.push_back(it);
+    for (Item* it : field.GetItems())
+        if (std::find(out.begin(), out.end(), it) == out.end()) out.push_back(it);
+    return out;
+}
+
+// What changes while a move makes progress: where the pieces are drawn, how many there are and
+// which are being destroyed, the score, and the flights.
+std::size_t progressMark(const FieldBoard& field) {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixFloat = [&mix](float f) { mix(static_cast<std::size_t>(std::lround(f * 1000.0f))); };
+    for (Item* it : piecesOf(field)) {
+        const Vec3 p = it->transform().position();
+        mix(reinterpret_cast<std::uintptr_t>(it));
+        mixFloat(p.x);
+        mixFloat(p.y);
+        mix(it->destroying ? 1 : 0);
+        mix(reinterpret_cast<std::uintptr_t>(it->square.get()));
+    }
+    mix(static_cast<std::size_t>(LevelManager::Score));
+    for (AnimateItems* a : AnimateItems::All()) {
+        const Vec3 p = a->transform().position();
+        mixFloat(p.x);
+        mixFloat(p.y);
+    }
+    return h;
+}
+
+bool restsOnItsSquare(const Item& it) {
+    const Square* sq = it.square.get();
+    if (!sq || sq->Item() != &it || it.falling || it.needFall || it.destroying) return false;
+    const Vec3 p = it.transform().position(), q = sq->worldPosition();
+    return std::fabs(p.x - q.x) < 0.01f && std::fabs(p.y - q.y) < 0.01f;
+}
+
+}  // namespace
+
+Routine FallingDown::WatchProgress(long startFrame) {
+    std::size_t mark = 0;
+    double still = 0;
+    for (;;) {
+        co_await nextFrame();
+        LevelManager* lm = LevelManager::THIS;
+        if (!lm || !lm->findMatchesStarted || !loop_.running()) co_return;
+        FieldBoard* field = lm->field();
+        if (!field) co_return;
+        const std::size_t now = progressMark(*field);
+        if (now != mark) {
+            mark = now;
+            still = 0;
+            continue;
+        }
+        still += Time::deltaTime();
+        if (still < kNoProgressSeconds) continue;
+        stopRoutine(loop_);
+        releaseStuckMove();
+        loop_ = startRoutine(EndMove(startFrame));
+        co_return;
+    }
+}
+
+void FallingDown::releaseStuckMove() {
+    LevelManager* lm = LevelManager::THIS;
+    FieldBoard* field = lm ? lm->field() : nullptr;
+    if (!field) return;
+    std::string stuck;
+    const std::vector<Item*> pieces = piecesOf(*field);
+    for (Item* it : pieces) {
+        if (restsOnItsSquare(*it)) continue;
+        const Square* sq = it->square.get();
+        const Vec3 p = it->transform().position();
+        stuck += fmt::format("{}{} {} at ({:.2f}, {:.2f}) {}{}{}{}", stuck.empty() ? "" : "; ", it->name(),
+                             itemsTypeName(it->currentType), p.x, p.y,
+                             sq ? fmt::format("square {},{}", sq->col, sq->row) : std::string("no square"),
+                             sq && sq->Item() != it ? " (not held by it)" : "", it->falling ? " falling" : "",
+                             it->destroying ? " destroying" : it->needFall ? " given a square" : "");
+    }
+    if (lm->StopFall()) stuck += stuck.empty() ? "falling paused" : "; falling paused";
+    stuckMoves.push_back(fmt::format("a move made no progress for {:.0f} s and was ended: {}", kNoProgressSeconds,
+                                     stuck.empty() ? std::string("no piece was out of place") : stuck));
+    Log::error(stuckMoves.back());
+    // Every piece goes back on its own square; one that no square holds any more leaves the board
+    // (its square is refilled as any empty one).
+    for (Item* it : pieces) {
+        if (restsOnItsSquare(*it)) continue;
+        it->stopAllRoutines();
+        it->falling = false;
+        it->needFall = false;
+        it->fallingID = 0;
+        if (it->destroying) ItemDestruction::StopDestroy(*it);
+        Square* sq = it->square.get();
+        if (sq && !sq->Item()) sq->Item(it);
+        if (!sq || sq->Item() != it) {
+            ItemPool::Instance().Release(*it);
+            continue;
+        }
+        const Vec3 q = sq->worldPosition();
+        it->transform().setPosition({q.x, q.y, q.z - 0.2f});
+    }
+    // A square that names a piece standing elsewhere is empty.
+    for (Square* sq : field->squaresArray)
+        if (Item* it = sq ? sq->Item() : nullptr; it && it->square.get() != sq) sq->Item(nullptr);
 }
 
 }  // namespace orv

@@ -4,9 +4,14 @@
 // special piece per shape), and once the board is still it ends the move: the touch block is
 // released, the possible-move search starts, OnTurnEnd is raised once and the win/lose evaluation
 // runs once. Every frame it also lets the resting pieces of the board being played fall.
+//
+// A move that makes no progress (no piece moves, nothing is destroyed, nothing flies) for
+// kNoProgressSeconds of game time is ended anyway: one error names the pieces that hold it up, every
+// piece is put on its own square and the move ends as usual, so that the board can be played again.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/handle.h"
@@ -24,6 +29,10 @@ public:
     ~FallingDown() override;
 
     static thread_local FallingDown* THIS;
+    static constexpr double kNoProgressSeconds = 10.0;
+    // The errors logged for the moves of this thread that the no-progress check had to end (the
+    // bot reports them).
+    static thread_local std::vector<std::string> stuckMoves;
     // The one on the level controller's object, added when missing; none without a controller.
     static FallingDown* Instance();
 
@@ -44,12 +53,20 @@ protected:
 
 private:
     Routine Loop();
+    // The passes of the cascade, until the board is still.
+    Routine Settle();
+    // The end of the move: the touch block is released, the search starts, OnTurnEnd is raised.
+    Routine EndMove(long startFrame);
+    // Ends the running loop when its move stops making progress.
+    Routine WatchProgress(long startFrame);
+    void releaseStuckMove();
     Routine WaitWhileDestroying(FieldBoard* field);
     Routine WaitWhileFall(FieldBoard* field);
     Routine WaitWhileCollect();
     void start_();
 
     RoutineRef loop_;
+    RoutineRef watch_;
 };
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include "core/level_manager.h"
 #include "match/block_destruction.h"
 #include "match/falling_down.h"
+#include "match/item_falling.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
 #include "match/target_checks.h"
@@ -30,6 +31,15 @@ bool explodable(const Item& item) {
     IItemInterface* kind = item.GetTopItemInterface();
     auto* special = dynamic_cast<ItemSpecialBase*>(kind);
     return !special || special->IsExplodable();
+}
+
+// Whether the piece holds its square, taking it back when it stands empty and no fall passes
+// through it.
+bool reclaimSquare(Item& item) {
+    Square* home = item.square.get();
+    if (!home) return false;
+    if (!home->Item() && !ItemFalling::FallPassesThrough(*home)) home->Item(&item);
+    return home->Item() == &item;
 }
 
 void effect(const char* name, Vec3 at, float seconds) {
@@ -130,10 +140,10 @@ void ItemDestruction::DestroyBehaviour(Item& item) {
 
 Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     Handle<Item> item = itemPtr;
-    // A piece that gave up its square before its end (a package does while it explodes) has no
-    // square left to make its special on: pieces may be falling through it by now.
-    if (Square* home = item->square.get(); item->nextType != ItemsTypes::NONE && (!home || home->Item() != item.get()))
-        item->NextType(ItemsTypes::NONE);
+    // A piece that gave up its square before its end (a package does while it explodes, and falls
+    // wait meanwhile) takes it back for the special it carries, unless another piece holds it by
+    // now or a fall is passing through it: a special made there would stop that piece above it.
+    if (item->nextType != ItemsTypes::NONE && !reclaimSquare(*item)) item->NextType(ItemsTypes::NONE);
     if (item->nextType != ItemsTypes::NONE) {
         bool convert = true;
         if (match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5) {
@@ -152,7 +162,10 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     if (destroyLog())
         Log::infof("{} destroyed {} {} {}", item->name(), item->instanceID, item->dontDestroyOnThisMove,
                    item->dontDestroyForThisCombine);
-    if (item->dontDestroyOnThisMove || item->dontDestroyForThisCombine) {
+    // A protected piece stays, but only on a square of its own: one whose square now holds another
+    // piece (its own special, made there just now, or a piece that came in) leaves the board, or it
+    // would be a piece that no square holds.
+    if ((item->dontDestroyOnThisMove || item->dontDestroyForThisCombine) && reclaimSquare(*item)) {
         // The match that made a special piece spares it once. A piece that went off and stayed
         // has had that: the next hit removes it, or protected specials that set each other off
         // (and a marmalade that launches again each time it stays) would keep the board going for

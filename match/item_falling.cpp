@@ -24,26 +24,31 @@ Vec3 restingPosition(const Square& sq) {
 
 bool fallingLog() { return LevelManager::THIS && LevelManager::THIS->DebugSettings.FallingLog; }
 
-// The piece in front of a moving one, within the look-ahead: the piece on the square the point
-// ahead falls into, when that piece rests.
-bool blockedAhead(const Item& self, Vec3 at, Vec3 dir) {
-    const Square* sq = self.square.get();
-    const FieldBoard* field = sq ? sq->field : nullptr;
+}  // namespace
+
+bool ItemFalling::HeldBehind(const Item& self, Vec3 at, Vec3 dir) {
+    const Square* mine = self.square.get();
+    const FieldBoard* field = mine ? mine->field : nullptr;
     if (!field || field->squaresArray.empty()) return false;
+    const Vec3 target = restingPosition(*mine);
     for (Square* s : field->squaresArray) {
         const Item* other = s ? s->Item() : nullptr;
-        if (!other || other == &self || other->falling) continue;
-        Vec3 p = other->transform().position();
-        Vec3 d = p - at;
-        float along = d.x * dir.x + d.y * dir.y;
-        if (along <= 0 || along > ItemFalling::kLookAhead) continue;
-        float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        if (across < 0.3f) return true;
+        // A resting piece lies on its own square, which is never in the way before this piece
+        // reaches its own; only one still moving can be.
+        if (!other || other == &self || other->square.get() != s || !(other->falling || other->needFall)) continue;
+        // Drawn within the look-ahead, in the way.
+        const Vec3 d = other->transform().position() - at;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0 || along > kLookAhead) continue;
+        if (std::fabs(d.x * dir.y - d.y * dir.x) >= 0.3f) continue;
+        // Only a piece whose square lies further on than this piece's own holds it up. One whose
+        // square comes before (it was overtaken, or rests on a square this piece passes) must be
+        // passed: waiting for it would wait for good.
+        const Vec3 ahead = restingPosition(*s) - target;
+        if (ahead.x * dir.x + ahead.y * dir.y > kTravellingDistance) return true;
     }
     return false;
 }
-
-}  // namespace
 
 bool ItemFalling::FallPassesThrough(const Square& square) {
     const Vec3 here = restingPosition(square);
@@ -164,7 +169,7 @@ Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
             moving += dt;
             const float speed = winRun ? std::max(10.0f, FallingSpeed(moving) * 2) : FallingSpeed(moving) * 2;
             Vec3 dir = (to - from) / std::max(length, 1e-6f);
-            if (blockedAhead(*item, item->transform().position(), dir)) {
+            if (HeldBehind(*item, item->transform().position(), dir)) {
                 // Hold here; the segment goes on from this point.
                 from = item->transform().position();
                 length = Vec3::distance(from, to);

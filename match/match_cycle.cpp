@@ -11,6 +11,7 @@
 #include "match/item_destruction.h"
 #include "match/destroying_pipeline.h"
 #include "match/item_falling.h"
+#include "match/match_context.h"
 #include "match/matches_around.h"
 #include "match/special_effects.h"
 #include "match/square_refill.h"
@@ -62,6 +63,9 @@ void InstallMatchCycle() {
     };
     swap.findMatches = [] { FallingDown::FindMatches(); };
     swap.destroyPieces = queue;
+    swap.checkBottom = [] {
+        if (FieldBoard* field = match::PlayedField()) TargetChecks::CheckBottom(*field);
+    };
 
     EffectHooks& effects = EffectHooks::current();
     effects.destroyBehaviour = [](Item& item) { ItemDestruction::DestroyBehaviour(item); };

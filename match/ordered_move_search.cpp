@@ -243,13 +243,19 @@ PossibleMove OrderedMoveSearch::multicolorFallback(const MoveGrid& g) {
         // The first colour bomb decides, whether or not it can be used.
         if (!canGoOut(g, i)) return {};
         GridCell bomb = cellOf(g, i);
-        GridCell n = firstCrossNeighbour(g, bomb.col, bomb.row, PiecePresent);
+        // The swap refuses a colour bomb with a piece that is not Combinable (an ingredient, a
+        // spiral): such a neighbour is no move.
+        GridCell n = firstCrossNeighbour(g, bomb.col, bomb.row, PiecePresent | PieceCombinable);
         if (!n.valid() || !canGoOut(g, g.index(n.col, n.row))) return {};
         PossibleMove r;
         r.kind = MoveKind::MulticolorFallback;
         r.target = bomb;
         r.add(n);
         r.add(bomb);
+        // The bomb is the piece to move, towards its neighbour.
+        r.tip = bomb;
+        r.dirX = n.col - bomb.col;
+        r.dirY = bomb.row - n.row;
         return r;
         }
     return {};

@@ -31,7 +31,7 @@ struct PossibleMove {
     GridCell target;  // the square the tip piece moves into
     std::array<GridCell, 4> pieces{};
     int pieceCount = 0;
-    GridCell tip;  // none for the colour-bomb fallback
+    GridCell tip;  // the piece that moves (the bomb itself in the colour-bomb fallback)
     // World direction of the tip's move, y pointing up: "up" is (0, 1).
     int dirX = 0;
     int dirY = 0;

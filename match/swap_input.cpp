@@ -320,6 +320,16 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     if (!lm || !self) co_return;
     // Each kind reacts to the pair (special pieces act on it).
     self->Check(self, other.get());
+    // With a colour bomb the partner did not slide with the exchange; whichever of the two the
+    // bomb's effect leaves on the board slides onto its square now, or it would stay drawn on the
+    // other one for good.
+    if (anyMulticolor)
+        for (const Handle<Item>& h : {piece, other})
+            if (Item* it = h.get(); it && !it->destroying && it->square && it->gameObject().activeInHierarchy()) {
+                const Vec3 from = it->transform().position();
+                const Vec3 to = squarePosition(*it->square, 0.2f);
+                if (Vec3::distance(from, to) > 0.01f) lm->startRoutine(Slide(h, from, to, {}, {}, {}, false));
+            }
 
     // A match that makes a special piece hands it to the piece of its colour that moved.
     for (const SwapMatch& m : combines) {

@@ -134,6 +134,18 @@ void TargetChecks::CheckItems(const std::vector<Item*>& items) {
     }
 }
 
+void TargetChecks::CheckBottom(FieldBoard& field) {
+    LevelData* level = LevelAccess::levelData();
+    if (!level) return;
+    const bool collects = std::any_of(level->TargetCounters.begin(), level->TargetCounters.end(), [](const TargetCounter& c) {
+        return c.collectingAction == CollectingTypes::ReachBottom;
+    });
+    if (!collects) return;
+    for (Item* it : field.GetItems(false, nullptr, true))
+        if (it->currentType == ItemsTypes::INGREDIENT && !it->falling && !it->needFall && atBottom(it->square.get()))
+            it->DestroyItem(false, true, nullptr, false);
+}
+
 void TargetChecks::CheckSquares(const std::vector<Square*>& squares, bool afterDestroy) {
     LevelData* level = LevelAccess::levelData();
     if (!level) return;

@@ -15,6 +15,7 @@
 
 namespace orv {
 
+class FieldBoard;
 class Item;
 class Square;
 class TargetCounter;
@@ -51,6 +52,9 @@ public:
     // Every counter looks at the squares or layers (after a destruction).
     static void CheckSquares(const std::vector<Square*>& squares, bool afterDestroy = true);
     static void CheckSquare(const std::vector<Square*>& squares) { CheckSquares(squares, true); }
+    // On a level that collects ingredients, every ingredient resting on the last square of its way
+    // is collected (a swap can bring one there without a fall).
+    static void CheckBottom(FieldBoard& field);
 
     // Where a counter's display slot is, set by the scene that shows the targets.
     static std::function<Vec2(const TargetCounter&)>& TargetGUIPosition();

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -68,24 +71,63 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::draw(World& world) {
-    ++drawCount_;
     screenH_ = static_cast<float>(world.screenHeight());
     // A window smaller or larger than the logical screen scales everything drawn; pictures and
     // texts are made at the size they end up on the screen, so they stay sharp.
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     outputScale_ = sy > 0.05f ? sy : 1;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Camera* camera = world.mainCamera();
-    Color bg = camera ? camera->backgroundColor : Color::black();
+    const Color bg = camera ? camera->backgroundColor : Color::black();
+    ops_.clear();
+    if (camera) collectWorld(world);
+    collectUi(world);
+
+    const std::size_t signature = frameSignature(bg);
+    drewLast_ = !(skipUnchanged_ && lastFrame_ == signature);
+    lastFrame_ = signature;
+    // Textures age by frames drawn, so a screen that rests keeps what it shows.
+    if (!drewLast_) return;
+    ++drawCount_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
     SDL_RenderClear(renderer_);
-    if (camera) drawWorld(world);
-    drawUi(world);
+    for (const DrawOp& op : ops_) {
+        if (op.isText)
+            drawText(*op.what, op.pixelSize, op.x, op.y, op.w, op.align, op.colour);
+        else
+            drawSprite(*op.what, op.x, op.y, op.w, op.h, op.angle, op.flipX, op.flipY, op.colour, op.fill);
+    }
     evictUnused();
 }
 
-void SdlRenderer::drawWorld(World& world) {
+namespace {
+
+// Adds a value to a running hash (the usual 64-bit mix of boost::hash_combine).
+void mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 12) + (seed >> 4); }
+void mix(std::size_t& seed, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    mix(seed, static_cast<std::size_t>(bits));
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::frameSignature(const Color& background) const {
+    std::size_t seed = ops_.size();
+    for (float v : {background.r, background.g, background.b, outputScale_}) mix(seed, v);
+    for (const DrawOp& op : ops_) {
+        mix(seed, std::hash<std::string>{}(*op.what));
+        mix(seed, static_cast<std::size_t>(op.isText) | static_cast<std::size_t>(op.flipX) << 1 |
+                      static_cast<std::size_t>(op.flipY) << 2 | static_cast<std::size_t>(op.align) << 3 |
+                      static_cast<std::size_t>(op.pixelSize) << 8);
+        for (float v : {op.x, op.y, op.w, op.h, op.angle, op.fill, op.colour.r, op.colour.g, op.colour.b, op.colour.a})
+            mix(seed, v);
+    }
+    return seed;
+}
+
+void SdlRenderer::collectWorld(World& world) {
     Camera* camera = world.mainCamera();
     const float ppu = screenH_ / (2 * std::max(camera->orthographicSize, 1e-4f));
 
@@ -102,6 +144,7 @@ void SdlRenderer::drawWorld(World& world) {
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
+    static const std::string plain = "shape/rect";
     for (const Item& item : items) {
         Transform& tr = item.sprite ? item.sprite->transform() : item.text->transform();
         Vec2 at = camera->worldToScreenPoint(tr.position());
@@ -110,26 +153,31 @@ void SdlRenderer::drawWorld(World& world) {
         if (item.sprite) {
             SpriteRenderer& s = *item.sprite;
             float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
-            drawSprite(s.sprite, x, y, std::fabs(w), std::fabs(h), -tr.rotation(), w < 0, h < 0, s.color, 1);
+            ops_.push_back({s.sprite.empty() ? &plain : &s.sprite, false, x, y, std::fabs(w), std::fabs(h), -tr.rotation(),
+                            1, w < 0, h < 0, 0, 1, s.color});
         } else {
             TextMesh& t = *item.text;
             int px = static_cast<int>(std::lround(t.fontSize * std::fabs(scale.y) * ppu));
             if (px < 2) continue;
-            drawText(t.text, std::min(px, 400), x, y, 0, 1, t.color);
+            ops_.push_back({&t.text, true, x, y, 0, 0, 0, 1, false, false, std::min(px, 400), 1, t.color});
         }
     }
 }
 
-void SdlRenderer::drawUi(World& world) {
+void SdlRenderer::collectUi(World& world) {
+    static const std::string plain = "shape/rect";
     for (UIRect* rect : uiRectsInDrawingOrder(world)) {
         float x = rect->center.x, y = screenH_ - rect->center.y;
         if (auto* image = rect->getComponent<UIImage>(); image && image->enabled()) {
             float fill = std::clamp(image->fillAmount, 0.f, 1.f);
-            if (fill > 0) drawSprite(image->sprite, x, y, rect->size.x, rect->size.y, 0, false, false, image->color, fill);
+            if (fill > 0)
+                ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, rect->size.x, rect->size.y, 0,
+                                fill, false, false, 0, 1, image->color});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
-            drawText(label->text, std::clamp(label->fontSize, 2, 400), x, y, rect->size.x, align, label->color);
+            ops_.push_back({&label->text, true, x, y, rect->size.x, rect->size.y, 0, 1, false, false,
+                            std::clamp(label->fontSize, 2, 400), align, label->color});
         }
     }
 }
@@ -137,7 +185,7 @@ void SdlRenderer::drawUi(World& world) {
 void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
                              bool flipY, const Color& tint, float fill) {
     if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-    Cached* c = sprite(id.empty() ? "shape/rect" : id, bucket(w * outputScale_), bucket(h * outputScale_));
+    Cached* c = sprite(id, bucket(w * outputScale_), bucket(h * outputScale_));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));

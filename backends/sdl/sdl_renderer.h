@@ -5,9 +5,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/world.h"
 
@@ -39,7 +41,25 @@ public:
     // Whether texts can be drawn (the font opened).
     [[nodiscard]] bool hasFont() const { return fontUsable_; }
 
+    // A window keeps what it showed last: with this on, a frame that would draw exactly what the
+    // last one drew is not drawn again (`drewLastFrame` says whether it was), so a screen where
+    // nothing moves costs no drawing. Off-screen pictures always draw.
+    void skipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    [[nodiscard]] bool drewLastFrame() const { return drewLast_; }
+    // The next frame is drawn whatever it holds (the window was uncovered or resized).
+    void invalidate() { lastFrame_.reset(); }
+
 private:
+    // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
+    struct DrawOp {
+        const std::string* what;  // sprite id or text; lives in its component for the frame
+        bool isText;
+        float x, y, w, h;         // centre and size; for a text, `w` is its wrapping box (0: none)
+        float angle, fill;
+        bool flipX, flipY;
+        int pixelSize, align;
+        Color colour;
+    };
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -47,8 +67,9 @@ private:
         long lastUsed = 0;
     };
 
-    void drawWorld(World& world);
-    void drawUi(World& world);
+    void collectWorld(World& world);
+    void collectUi(World& world);
+    [[nodiscard]] std::size_t frameSignature(const Color& background) const;
     void drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX, bool flipY,
                     const Color& tint, float fill);
     // A text centred at (x, y); inside a box `boxW` wide it wraps and aligns (0 left, 1 centre, 2 right).
@@ -68,6 +89,10 @@ private:
     std::map<std::tuple<std::string, int, int>, Cached> sprites_;
     std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
     std::map<int, TTF_Font*> fonts_;
+    std::vector<DrawOp> ops_;
+    bool skipUnchanged_ = false;
+    bool drewLast_ = false;
+    std::optional<std::size_t> lastFrame_;
     std::set<std::string> reportedUnknown_;
 };
 

@@ -91,7 +91,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     // Mouse events arrive in logical coordinates from here on, letterbox and all.
     SDL_RenderSetLogicalSize(w->sdl_, logicalW, logicalH);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, w->settings_.render);
+    w->renderer_->skipUnchangedFrames(true);
     world.setRenderer(w->renderer_.get());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
+        w->rendererName_ = info.name ? info.name : "";
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
     return w;
 }
 
@@ -153,6 +160,12 @@ bool SdlWindow::pollEvents() {
                 if (!e.key.repeat) world_.input().keyDown(keyFor(e.key.keysym.sym));
                 break;
             case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym)); break;
+            case SDL_WINDOWEVENT:
+                // What the window showed may be gone: the next frame draws in full.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    renderer_->invalidate();
+                break;
             default: break;
         }
     }
@@ -167,13 +180,14 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
-        world_.step(dt);  // draws through the renderer after lateUpdate
-        SDL_RenderPresent(sdl_);
+        world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
+        if (renderer_->drewLastFrame()) SDL_RenderPresent(sdl_);
         ++frames;
         if (keepGoing && !keepGoing()) break;
-        // Without vertical sync the loop would spin; about 120 frames a second is plenty.
+        // A frame that was not presented did not wait for the display, and without vertical sync
+        // none does: the loop waits out the rest of the frame itself, waking for the player's input.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+        if (spent < kFrameSeconds) SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
     }
     return frames;
 }

@@ -39,6 +39,12 @@ public:
     void pushPointer(Vec2 screen, bool down);
     void pushKey(Key key, bool down);
 
+    // How the window draws: SDL's renderer ("opengl", "software", ...), whether it is the
+    // graphics card's and whether presenting waits for the display's refresh.
+    [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+    [[nodiscard]] bool accelerated() const { return accelerated_; }
+    [[nodiscard]] bool vsync() const { return vsync_; }
+
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
     bool pollEvents();  // false when the player closed the window
@@ -51,6 +57,11 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool videoStarted_ = false;
+    std::string rendererName_;
+    bool accelerated_ = false;
+    bool vsync_ = false;
+    // Frames run at most this often; a display's refresh paces them further with vertical sync.
+    static constexpr double kFrameSeconds = 1.0 / 60;
 };
 
 }  // namespace orv

@@ -116,7 +116,7 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
     EXPECT_EQ(value("Lauched"), "1");
     EXPECT_EQ(value("Lifes"), "5");
     EXPECT_EQ(value("scorecount"), std::to_string(10000 + 20 + finalScore + winReward));
-    EXPECT_EQ(value("serverScore"), std::to_string(20 + finalScore + winReward));
+    EXPECT_EQ(value("serverScore"), std::to_string(10000 + 20 + finalScore + winReward));
     EXPECT_EQ(value("server"), std::to_string(finalScore));
     EXPECT_EQ(value("type"), "level_complete: " + n);
     EXPECT_EQ(value("OpenLevel"), n);

@@ -10,6 +10,7 @@
 #include "board/item_pool.h"
 #include "board/square.h"
 #include "match/item_destruction.h"
+#include "match/item_falling.h"
 #include "match/special_effects.h"
 #include "platform/world.h"
 #include "cascade_scene.h"
@@ -70,21 +71,76 @@ TEST(FreezeChangeType, APieceThatLeftItsSquareMakesNoSpecialOverThePieceThatFell
     EXPECT_TRUE(cameInNamed);
 }
 
-// The same piece at its end, with its square still empty and pieces on their way through it: its
-// pending kind is dropped, so nothing is made in their path.
-TEST(FreezeChangeType, APieceThatGaveUpItsSquareMakesNoSpecialAtItsEnd) {
+// The same piece at its end. It takes its square back for the special it carries when the square
+// still stands empty and nothing passes through it (a package matched into a line keeps its
+// special); it makes none when a piece has come in, or when a fall is passing through the square,
+// which a special made there would stop.
+struct GaveUpCase {
+    const char* name;
+    bool squareBelowEmptied;  // the square under it is emptied too, so a fall passes through
+    bool waitForPieces;       // its end comes once pieces are on their way
+    bool specialMade;
+};
+
+class FreezeGaveUpSquare : public ::testing::TestWithParam<GaveUpCase> {};
+
+TEST_P(FreezeGaveUpSquare, APieceThatGaveUpItsSquareMakesItsSpecialOnlyWhereNothingComes) {
+    const GaveUpCase& c = GetParam();
     CascadeScene s({". . .", ". . .", ". . .", ". . ."}, {"0 1 2", "1 2 3", "2 3 4", "3 4 0"});
     Item* leaving = s.item(1, 2);
     leaving->destroying = true;
     s.square(1, 2).Item(nullptr);
+    if (c.squareBelowEmptied) {
+        Item* below = s.item(1, 3);
+        s.square(1, 3).Item(nullptr);
+        ItemPool::Instance().Release(*below);
+    }
+    if (c.waitForPieces)
+        ASSERT_TRUE(s.tw.runUntil(
+            [&] {
+                return c.squareBelowEmptied ? ItemFalling::FallPassesThrough(s.square(1, 2)) : s.item(1, 2) != nullptr;
+            },
+            2));
     leaving->NextType(ItemsTypes::VERTICAL_STRIPED);
     ItemDestruction::DestroyBehaviour(*leaving);
     FallingDown::FindMatches();
     ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+    int specials = 0;
     for (Square* sq : s.board().squaresArray) {
         ASSERT_NE(sq->Item(), nullptr) << s.fixture->dump();
         EXPECT_EQ(sq->Item()->square.get(), sq);
-        EXPECT_EQ(sq->Item()->currentType, ItemsTypes::NONE) << "square " << sq->col << "," << sq->row;
+        specials += sq->Item()->currentType == ItemsTypes::VERTICAL_STRIPED ? 1 : 0;
+    }
+    EXPECT_EQ(specials, c.specialMade ? 1 : 0) << s.fixture->dump();
+    if (c.specialMade) EXPECT_EQ(s.item(1, 2)->currentType, ItemsTypes::VERTICAL_STRIPED) << s.fixture->dump();
+    EXPECT_FALSE(leaving->gameObject().activeInHierarchy() && leaving->square &&
+                 leaving->square->Item() != leaving)
+        << "the piece stayed on the board without a square";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreezeGaveUpSquare,
+                         ::testing::Values(GaveUpCase{"NothingCame", false, false, true},
+                                           GaveUpCase{"APieceCameIn", false, true, false},
+                                           GaveUpCase{"AFallPassesThrough", true, true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A protected special (made by this move's match) that carries a kind when it goes off: its own
+// special takes its square, and it leaves the board instead of staying on as a piece that no
+// square holds, which the move would wait for.
+TEST(FreezeChangeType, AProtectedSpecialThatMakesItsOwnSpecialLeavesTheBoard) {
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."},
+                   {"0 1 2 3", "1 V2 3 4", "2 3 4 0", "3 4 0 1"});
+    Item* striped = s.item(1, 1);
+    ASSERT_EQ(striped->currentType, ItemsTypes::VERTICAL_STRIPED);
+    striped->dontDestroyForThisCombine = true;
+    striped->NextType(ItemsTypes::PACKAGE);
+    striped->DestroyItem(false, true, s.item(0, 0), false);
+    ASSERT_TRUE(s.runToRest()) << s.fixture->dump();
+    for (Item* it : World::current().findObjectsOfType<Item>()) {
+        if (!it->gameObject().activeInHierarchy() || it->destroying) continue;
+        ASSERT_NE(it->square.get(), nullptr) << it->name() << " has no square\n" << s.fixture->dump();
+        EXPECT_EQ(it->square->Item(), it) << it->name() << " of " << it->square->col << "," << it->square->row
+                                          << " is not its square's piece\n" << s.fixture->dump();
     }
 }
 

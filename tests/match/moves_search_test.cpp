@@ -217,14 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 1},
                     0,
                     -1},
-        // No move at all, but a colour bomb: hint on its first neighbour (bottom first) and itself.
+        // No move at all, but a colour bomb: hint on its first neighbour (bottom first) and itself;
+        // the bomb is the piece that moves, down onto that neighbour.
         FixtureCase{"ColourBombFallback",
                     {"1234", "3M41", "1523", "4312"},
                     MoveKind::MulticolorFallback,
                     {{1, 2}, {1, 1}},
-                    {},
+                    {1, 1},
                     0,
-                    0}),
+                    -1}),
     [](const ::testing::TestParamInfo<FixtureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

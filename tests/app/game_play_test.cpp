@@ -1,0 +1,485 @@
+// The player's game scene as it is shipped, played with injected touches on the virtual clock:
+// what the board sounds like, the boosts of the start popup and of the bar under the board, the
+// targets on screen, the combo words and the striped line's effect. And the scene builders'
+// check that every part is connected.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "app/game_wiring.h"
+#include "app/scenes.h"
+#include "backends/sdl/offscreen.h"
+#include "backends/sdl/ui_pointer.h"
+#include "board/field_board.h"
+#include "board/game_sounds.h"
+#include "board/item.h"
+#include "board/item_hooks.h"
+#include "board/level_data.h"
+#include "board/target_counter.h"
+#include "board/square.h"
+#include "core/boost_icon.h"
+#include "core/level_manager.h"
+#include "core/menu_reference.h"
+#include "match/swap_input.h"
+#include "match/target_checks.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+// One swap: the piece at (col, row) goes one square in direction (dc, dr), rows growing down.
+struct Move {
+    int col, row, dc, dr;
+};
+
+struct PlayedGame {
+    RecordingAudio audio;  // made first: the world's objects stop their sounds as it goes
+    testing::TestWorld tw;
+    UIPointer pointer{tw.world};
+
+    explicit PlayedGame(const std::function<void()>& beforeMap = {}) {
+        registerScenes(tw.world);
+        tw.world.loadScene("game");
+        tw.frame();
+        if (beforeMap) beforeMap();
+    }
+
+    LevelManager& lm() { return *LevelManager::THIS; }
+    FieldBoard& board() { return *lm().field(); }
+
+    Vec2 screenOf(Vec3 world) { return Camera::main()->worldToScreenPoint(world); }
+
+    void tapUI(const std::string& path) {
+        GameObject* obj = find(path);
+        ASSERT_NE(obj, nullptr) << path;
+        pointer.tap(obj->getComponent<UIRect>()->center);
+        tw.frame();
+    }
+    [[nodiscard]] GameObject* find(const std::string& path) {
+        const auto slash = path.find('/');
+        GameObject* root = tw.world.findActive(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        return root->find(path.substr(slash + 1));
+    }
+    [[nodiscard]] std::string text(const std::string& path) {
+        GameObject* obj = find(path);
+        auto* label = obj ? obj->getComponent<UIText>() : nullptr;
+        return label && label->enabled() ? label->text : "";
+    }
+
+    // Taps level 1 on the map and waits for its start popup to finish opening.
+    void openStartPopup() {
+        GameObject* button = tw.world.findActive("Level1");
+        ASSERT_NE(button, nullptr);
+        pointer.tap(screenOf(button->transform().position()));
+        tw.runFrames(2);
+        ASSERT_NE(tw.world.findActive("MenuPlay"), nullptr);
+        tw.runFor(0.6);
+    }
+    // The start popup's Play, then the way to the board until the player may move.
+    void startLevel() {
+        tapUI("MenuPlay/Image/Play");
+        ASSERT_TRUE(tw.runUntil([&] { return lm().gameStatus() == GameState::Playing; }, 20));
+        settle();
+    }
+    void play() {
+        openStartPopup();
+        startLevel();
+    }
+    // Waits until the board rests and takes touches.
+    void settle() {
+        ASSERT_TRUE(tw.runUntil([&] { return !lm().DragBlocked() && !lm().findMatchesStarted; }, 20));
+        tw.runFrames(2);
+    }
+
+    [[nodiscard]] Item* piece(int col, int row) {
+        if (col < 0 || row < 0 || col >= board().maxCols() || row >= board().maxRows()) return nullptr;
+        Square* square = board().GetSquare(col, row, true);
+        return square ? square->Item() : nullptr;
+    }
+    // The colour of a plain piece there, -1 for anything else.
+    [[nodiscard]] int plain(int col, int row) {
+        Item* p = piece(col, row);
+        return p && p->currentType == ItemsTypes::NONE ? p->color() : -1;
+    }
+
+    // A swap that lines up three of `wanted` (-1: any colour) or, with `matching` false, a swap of
+    // two plain pieces of different colours that lines up nothing.
+    [[nodiscard]] std::optional<Move> findSwap(bool matching, int wanted = -1) {
+        const int cols = board().maxCols(), rows = board().maxRows();
+        auto colourAfter = [&](const Move& m, int c, int r) {
+            if (c == m.col && r == m.row) return plain(m.col + m.dc, m.row + m.dr);
+            if (c == m.col + m.dc && r == m.row + m.dr) return plain(m.col, m.row);
+            return plain(c, r);
+        };
+        auto lineThrough = [&](const Move& m, int c, int r) {
+            const int colour = colourAfter(m, c, r);
+            if (colour < 0) return -1;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                int n = 1;
+                for (int k = 1; colourAfter(m, c + dx * k, r + dy * k) == colour; ++k) ++n;
+                for (int k = 1; colourAfter(m, c - dx * k, r - dy * k) == colour; ++k) ++n;
+                if (n >= 3) return colour;
+            }
+            return -1;
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    const Move m{c, r, dc, dr};
+                    const int a = plain(c, r), b = plain(c + dc, r + dr);
+                    if (a < 0 || b < 0 || a == b) continue;
+                    const int first = lineThrough(m, c, r), second = lineThrough(m, c + dc, r + dr);
+                    const bool matches = first >= 0 || second >= 0;
+                    if (!matching && !matches) return m;
+                    if (matching && matches && (wanted < 0 || first == wanted || second == wanted)) return m;
+                }
+        return std::nullopt;
+    }
+
+    // A finger on the piece, dragged a square's width the swap's way, and lifted.
+    void swipe(const Move& m) {
+        const Vec2 from = screenOf(piece(m.col, m.row)->transform().position());
+        const Vec2 to = screenOf(piece(m.col + m.dc, m.row + m.dr)->transform().position());
+        pointer.down(from);
+        tw.frame();
+        pointer.move(from + (to - from) * 0.8f);
+        tw.frame();
+        pointer.up(from + (to - from) * 0.8f);
+        tw.frame();
+    }
+    void tapPiece(int col, int row) {
+        pointer.tap(screenOf(piece(col, row)->transform().position()));
+        tw.runFrames(2);
+    }
+
+    // Gives the board's plain pieces the colours of `rows` (top row first, colours by digit).
+    template <std::size_t N>
+    void paint(const std::array<const char*, N>& rows) {
+        for (int r = 0; r < static_cast<int>(N); ++r) {
+            const std::string line = rows[static_cast<std::size_t>(r)];
+            for (int c = 0; 2 * c < static_cast<int>(line.size()); ++c)
+                if (Item* p = piece(c, r)) p->color(line[static_cast<std::size_t>(2 * c)] - '0');
+        }
+        tw.frame();
+    }
+
+    // The colour the swap lines up.
+    [[nodiscard]] int matchedColour(const Move& m) {
+        for (int colour = 0; colour < 6; ++colour)
+            if (auto same = findSwap(true, colour); same && same->col == m.col && same->row == m.row &&
+                                                     same->dc == m.dc && same->dr == m.dr)
+                return colour;
+        return -1;
+    }
+
+    [[nodiscard]] int played(const std::string& prefix) {
+        int n = 0;
+        for (const auto& p : audio.output().played()) n += !p.music && p.clip.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+// ---- Every part connected ----
+
+TEST(GameWiring, EveryRealSceneBuildsWithEveryHookSet) {
+    for (const char* name : {"main", "game", "gameStatic"}) {
+        PlayedGame g;
+        g.tw.world.loadScene(name);
+        ASSERT_NO_THROW(g.tw.frame()) << name;
+        EXPECT_EQ(g.tw.world.scene().name(), name);
+        if (LevelManager::THIS) EXPECT_EQ(unsetGameHooks(*LevelManager::THIS), std::vector<std::string>{}) << name;
+    }
+}
+
+TEST(GameWiring, AHookLeftUnsetIsNamedAndStopsTheScene) {
+    struct Case {
+        const char* unset;
+        std::function<void()> clear;
+    };
+    const Case cases[] = {
+        {"GameSounds (the sound bank)", [] { GameSounds::use(nullptr); }},
+        {"ItemHooks::destroyItem", [] { ItemHooks::current().destroyItem = {}; }},
+        {"SwapHooks::boostOnPiece", [] { SwapHooks::current().boostOnPiece = {}; }},
+        {"TargetChecks::TargetGUIPosition", [] { TargetChecks::TargetGUIPosition() = {}; }},
+        {"LevelManager::gratzWords", [] { LevelManager::THIS->gratzWords.clear(); }},
+        {"LevelManager::InGameBoosts (tappable)",
+         [] { LevelManager::THIS->InGameBoosts.front()->getComponent<UIButton>()->onClick.clear(); }},
+        {"MenuPlay Image/Boosters/Boost2 (tappable)",
+         [] {
+             orv::destroy(MenuReference::THIS->MenuPlay->find("Image/Boosters/Boost2")->getComponent<UIButton>());
+         }},
+    };
+    for (const Case& c : cases) {
+        PlayedGame g;
+        c.clear();
+        g.tw.frame();
+        try {
+            requireGameHooks("game", g.lm());
+            ADD_FAILURE() << c.unset << " was not reported";
+        } catch (const SceneWiringError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.unset), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("scene \"game\""), std::string::npos) << e.what();
+        }
+    }
+}
+
+// ---- The board's sounds and feedback ----
+
+TEST(GamePlay, AMatchPlaysDestroyAndARefusedSwapPlaysWrongMatch) {
+    PlayedGame g;
+    g.play();
+    auto refused = g.findSwap(false);
+    ASSERT_TRUE(refused);
+    g.swipe(*refused);
+    g.tw.runFor(0.6);
+    EXPECT_EQ(g.played("wrongMatch"), 1);
+    EXPECT_EQ(g.played("destroy"), 0);
+
+    g.settle();
+    auto match = g.findSwap(true);
+    ASSERT_TRUE(match);
+    const int movesBefore = g.lm().levelData->limit;
+    g.swipe(*match);
+    g.tw.runFor(1);
+    EXPECT_GE(g.played("destroy"), 3);
+    EXPECT_EQ(g.played("wrongMatch"), 1);
+    EXPECT_EQ(g.lm().levelData->limit, movesBefore - 1);
+}
+
+TEST(GamePlay, TheSoundSwitchSilencesTheBoard) {
+    PlayedGame g([] { Prefs::setInt("Sound", -80); });
+    g.play();
+    g.swipe(*g.findSwap(true));
+    g.tw.runFor(1);
+    EXPECT_GE(g.played("destroy"), 3);  // asked for, through the bank's silenced group
+    EXPECT_EQ(g.audio.output().gain("Sound"), 0);
+}
+
+TEST(GamePlay, AMatchShowsScorePopupsInThePiecesColour) {
+    PlayedGame g;
+    g.play();
+    const auto match = g.findSwap(true);
+    ASSERT_TRUE(match);
+    const int colour = g.matchedColour(*match);
+    g.swipe(*match);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("PopupScore") != nullptr; }, 1));
+    GameObject* popup = g.tw.world.findActive("PopupScore");
+    EXPECT_EQ(popup->parent(), g.tw.world.findActive("CanvasScore"));
+    auto* text = popup->getComponent<TextMesh>();
+    EXPECT_EQ(text->text, "10");
+    const Color want = g.lm().scoresColors.at(static_cast<std::size_t>(colour));
+    EXPECT_EQ(std::tie(text->color.r, text->color.g, text->color.b), std::tie(want.r, want.g, want.b));
+    EXPECT_FALSE(want.r == 1 && want.g == 1 && want.b == 1);
+}
+
+// Level 1's board painted for a chain: the swap lines up three 0s in the bottom row; the three
+// columns above fall by one square and line up 1s, 2s and 3s with the fourth column.
+constexpr std::array<const char*, 7> kChainBoard{
+    "0 1 2 3 4 0 1",
+    "2 3 4 0 1 2 3",
+    "4 0 1 2 3 4 0",
+    "1 3 3 4 0 1 2",
+    "4 2 2 3 2 3 4",
+    "2 1 1 2 4 0 1",
+    "0 0 1 0 3 2 3",
+};
+constexpr Move kChainSwap{3, 6, -1, 0};
+
+TEST(GamePlay, AStripedPieceInAMatchPlaysItsBlastAndShowsItsLine) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    // The piece that moves into the bottom line is striped.
+    Item* mover = g.piece(kChainSwap.col, kChainSwap.row);
+    mover->NextType(ItemsTypes::HORIZONTAL_STRIPED);
+    mover->ChangeType({}, false, false);
+    g.tw.runFrames(2);
+    ASSERT_EQ(g.piece(kChainSwap.col, kChainSwap.row)->currentType, ItemsTypes::HORIZONTAL_STRIPED);
+    g.swipe(kChainSwap);
+    GameObject* line = nullptr;
+    for (int frame = 0; frame < 90 && !line; ++frame) {
+        g.tw.frame();
+        line = g.tw.world.findActive("StripesEffect");
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->transform().localRotation, 0);  // along the row
+    EXPECT_NEAR(line->transform().position().y, g.board().GetSquare(0, 6)->worldPosition().y, 0.01f);
+    EXPECT_EQ(g.played("strippedExplosion"), 1);
+    g.tw.runFor(1.5);
+    EXPECT_EQ(g.tw.world.findActive("StripesEffect"), nullptr);  // gone after its second
+}
+
+TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    auto wordShown = [&] {
+        for (const char* w : {"gratzWord1", "gratzWord2", "gratzWord3"})
+            if (g.tw.world.findActive(w)) return true;
+        return false;
+    };
+    int combos = 0;
+    bool shownWithTheCombo = false;
+    const auto id = LevelManager::OnCombo.subscribe([&] {
+        ++combos;
+        shownWithTheCombo = wordShown();
+    });
+    g.swipe(kChainSwap);
+    g.settle();
+    LevelManager::OnCombo.unsubscribe(id);
+    EXPECT_EQ(combos, 1);
+    EXPECT_TRUE(shownWithTheCombo);
+    EXPECT_TRUE(g.tw.runUntil([&] { return !wordShown(); }, 3));  // the word goes again
+
+    // A move of one match shows none.
+    combos = 0;
+    g.swipe(*g.findSwap(true));
+    g.settle();
+    EXPECT_FALSE(wordShown());
+}
+
+// ---- Targets ----
+
+TEST(GamePlay, TheTargetCountOnScreenGoesDownWhenACollectedPieceLands) {
+    PlayedGame g;
+    g.openStartPopup();
+    // Level 1 asks for 15 red pieces: the start popup shows them, and so does the board's display.
+    EXPECT_EQ(g.text("MenuPlay/Image/Targets/Target1/Count"), "15");
+    EXPECT_EQ(g.find("MenuPlay/Image/Targets/Target1/Picture")->getComponent<UIImage>()->sprite, "item/0");
+    EXPECT_FALSE(g.find("MenuPlay/Image/Targets/Target2/Picture")->getComponent<UIImage>()->enabled());
+    g.startLevel();
+    const std::string slot = "Level/Canvas/Targets/Target1";
+    EXPECT_EQ(g.text(slot + "/Count"), "15");
+
+    // The level asks for the colour of a swap the board has.
+    const auto match = g.findSwap(true);
+    ASSERT_TRUE(match);
+    TargetCounter& counter = g.lm().levelData->TargetCounters[0];
+    counter.extraObject = "item/" + std::to_string(g.matchedColour(*match));
+    counter.extraObjects = {counter.extraObject};
+    g.swipe(*match);
+    ASSERT_TRUE(g.tw.runUntil([] { return !AnimateItems::All().empty(); }, 1));
+    // The pieces fly to the slot and are only counted there.
+    EXPECT_EQ(g.text(slot + "/Count"), "15");
+    ASSERT_TRUE(g.tw.runUntil([] { return AnimateItems::All().empty(); }, 5));
+    const int left = std::stoi(g.text(slot + "/Count"));
+    EXPECT_LE(left, 12);
+    EXPECT_EQ(left, g.lm().levelData->TargetCounters[0].count);
+    EXPECT_FALSE(g.find(slot + "/Tick")->activeSelf());
+
+    // A counter that reaches 0 shows its tick instead of a number.
+    g.lm().levelData->TargetCounters[0].count = 0;
+    g.tw.frame();
+    EXPECT_TRUE(g.find(slot + "/Tick")->activeSelf());
+    EXPECT_EQ(g.text(slot + "/Count"), "");
+}
+
+TEST(GamePlay, ACollectedPieceFliesToItsTargetsSlot) {
+    PlayedGame g;
+    g.play();
+    const Vec2 slotCentre = g.find("Level/Canvas/Targets/Target1")->getComponent<UIRect>()->center;
+    const Vec2 end = TargetChecks::FlightEnd(g.lm().levelData->TargetCounters[0]);
+    const Vec2 onScreen = g.screenOf({end.x, end.y, 0});
+    EXPECT_NEAR(onScreen.x, slotCentre.x, 1);
+    EXPECT_NEAR(onScreen.y, slotCentre.y, 1);
+}
+
+// ---- Boosts ----
+
+TEST(GamePlay, APreGameBoostTappedOnTheStartPopupIsSpentWhenTheLevelStarts) {
+    PlayedGame g([] { Prefs::setInt("Packages", 3); });
+    g.openStartPopup();
+    EXPECT_EQ(g.text("MenuPlay/Image/Boosters/Boost1/Count"), "3");
+    g.tapUI("MenuPlay/Image/Boosters/Boost1");
+    EXPECT_TRUE(g.find("MenuPlay/Image/Boosters/Boost1/Check")->activeSelf());
+    EXPECT_EQ(g.lm().BoostPackage, 2);
+    // A second tap disarms it, a third arms it again.
+    g.tapUI("MenuPlay/Image/Boosters/Boost1");
+    EXPECT_EQ(g.lm().BoostPackage, 0);
+    g.tapUI("MenuPlay/Image/Boosters/Boost1");
+    g.startLevel();
+    EXPECT_EQ(Prefs::getInt("Packages"), 2);
+    int packages = 0;
+    for (Item* item : g.tw.world.findObjectsOfType<Item>()) packages += item->currentType == ItemsTypes::PACKAGE;
+    EXPECT_EQ(packages, 2);
+}
+
+TEST(GamePlay, APreGameBoostNoneOfWhichIsOwnedOpensTheShop) {
+    PlayedGame g;
+    g.openStartPopup();
+    EXPECT_TRUE(g.find("MenuPlay/Image/Boosters/Boost2/Plus")->activeSelf());
+    g.tapUI("MenuPlay/Image/Boosters/Boost2");
+    EXPECT_NE(g.tw.world.findActive("BoostShop"), nullptr);
+    EXPECT_EQ(g.lm().BoostStriped, 0);
+}
+
+TEST(GamePlay, AnInGameBoostArmedOnTheBarIsUsedOnTheTappedPiece) {
+    PlayedGame g([] { Prefs::setInt("Bomb", 3); });
+    g.play();
+    const std::string bar = "Level/Canvas/BoostBar/";
+    EXPECT_EQ(g.text(bar + "Bomb/Count"), "3");
+    EXPECT_TRUE(g.find(bar + "FreeMove/Plus")->activeSelf());
+    g.tapUI(bar + "Bomb");
+    ASSERT_EQ(g.lm().ActivatedBoost()->type, BoostType::Bomb);
+    EXPECT_TRUE(g.find(bar + "FreeMove/Lock")->activeSelf());
+    EXPECT_TRUE(g.find(bar + "Bomb/Check")->activeSelf());
+
+    Handle<Item> target(g.piece(3, 3));
+    g.tapPiece(3, 3);
+    EXPECT_EQ(g.played("boostColorReplace"), 1);
+    EXPECT_TRUE(g.tw.runUntil([&] { return !target || target->destroying; }, 3));
+    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+    EXPECT_EQ(g.lm().ActivatedBoost()->type, BoostType::None);
+    EXPECT_FALSE(g.find(bar + "FreeMove/Lock")->activeSelf());
+    g.tw.runFrames(1);
+    EXPECT_EQ(g.text(bar + "Bomb/Count"), "2");
+}
+
+TEST(GamePlay, TheBarShowsTheLimitsOwnBoostOnly) {
+    PlayedGame g;
+    g.play();  // level 1 counts moves
+    EXPECT_NE(g.find("Level/Canvas/BoostBar/ExtraMoves"), nullptr);
+    EXPECT_TRUE(g.find("Level/Canvas/BoostBar/ExtraMoves")->activeSelf());
+    EXPECT_FALSE(g.find("Level/Canvas/BoostBar/ExtraTime")->activeSelf());
+}
+
+// ---- What a level in play looks like ----
+
+TEST(GamePlay, AScreenshotOfALevelInPlayShowsTargetsMovesScoreAndBoosts) {
+    PlayedGame g([] { Prefs::setInt("Bomb", 2); });
+    g.play();
+    Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+    screen.draw(g.tw.world);
+    const std::string file = std::string(ORVANTA_BINARY_DIR) + "/level_in_play.png";
+    ASSERT_TRUE(screen.savePng(file, nullptr)) << file;
+    auto pixelAt = [&](const std::string& path, Vec2 offset = {}) {
+        const Vec2 at = g.find(path)->getComponent<UIRect>()->center + offset;
+        return screen.pixel(static_cast<int>(at.x), g.tw.world.screenHeight() - 1 - static_cast<int>(at.y));
+    };
+    // The red piece of the target, the bomb on the bar: bright, coloured pictures over the panels.
+    const Color target = pixelAt("Level/Canvas/Targets/Target1/Picture");
+    EXPECT_GT(target.r, 0.7f);
+    EXPECT_LT(target.g, 0.4f);
+    EXPECT_EQ(g.text("Level/Canvas/Targets/Target1/Count"), "15");
+    EXPECT_EQ(g.text("Level/Canvas/Hud/Limit"), "25");
+    EXPECT_EQ(g.text("Level/Canvas/Hud/Score"), "0");
+    EXPECT_NE(g.find("Level/Canvas/Hud/ProgressBar"), nullptr);
+    for (const char* boost : {"ExtraMoves", "Bomb", "FreeMove", "ExplodeArea"}) {
+        GameObject* button = g.find(std::string("Level/Canvas/BoostBar/") + boost);
+        ASSERT_NE(button, nullptr) << boost;
+        EXPECT_TRUE(button->activeInHierarchy()) << boost;
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,87 @@
+// The window's renderer draws a frame only when it would differ from the last one drawn.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/offscreen.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+constexpr int kW = 90, kH = 160;
+
+struct Resting {
+    testing::TestWorld tw{[] {
+        WorldConfig c;
+        c.screenWidth = kW;
+        c.screenHeight = kH;
+        return c;
+    }()};
+    Offscreen screen{kW, kH};
+    SpriteRenderer* piece = nullptr;
+    UIText* label = nullptr;
+    UIImage* bar = nullptr;
+    Camera* camera = nullptr;
+
+    Resting() {
+        GameObject& cam = GameObject::create("Main Camera");
+        cam.transform().localPosition = {0, 0, -10};
+        camera = &cam.addComponent<Camera>();
+        GameObject& obj = GameObject::create("Piece");
+        piece = &obj.addComponent<SpriteRenderer>();
+        piece->sprite = "item/0";
+        GameObject& ui = GameObject::create("Label");
+        ui.addComponent<UIRect>().size = {80, 20};
+        label = &ui.addComponent<UIText>();
+        label->text = "12";
+        bar = &ui.addComponent<UIImage>();
+        screen.renderer().skipUnchangedFrames(true);
+    }
+    bool drawn() {
+        tw.frame();
+        screen.draw(tw.world);
+        return screen.renderer().drewLastFrame();
+    }
+};
+
+TEST(Redraw, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Resting&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a piece moves", [](Resting& r) { r.piece->transform().localPosition.x += 0.25f; }},
+        {"a piece grows in a tween", [](Resting& r) { r.piece->transform().localScale = {1.1f, 1.1f, 1}; }},
+        {"a piece fades", [](Resting& r) { r.piece->color.a = 0.5f; }},
+        {"a piece changes its picture", [](Resting& r) { r.piece->sprite = "item/1"; }},
+        {"a piece is hidden", [](Resting& r) { r.piece->visible = false; }},
+        {"a counter counts", [](Resting& r) { r.label->text = "11"; }},
+        {"a bar fills", [](Resting& r) { r.bar->fillAmount = 0.5f; }},
+        {"the camera moves", [](Resting& r) { r.camera->transform().localPosition.y += 0.5f; }},
+        {"the background changes", [](Resting& r) { r.camera->backgroundColor = {1, 0, 0, 1}; }},
+        {"the window was uncovered", [](Resting& r) { r.screen.renderer().invalidate(); }},
+    };
+    for (const Case& c : cases) {
+        Resting r;
+        EXPECT_TRUE(r.drawn()) << c.name << ": the first frame";
+        EXPECT_FALSE(r.drawn()) << c.name << ": a frame where nothing changed";
+        c.change(r);
+        EXPECT_TRUE(r.drawn()) << c.name;
+        EXPECT_FALSE(r.drawn()) << c.name << ": the frame after";
+    }
+}
+
+TEST(Redraw, PicturesOffScreenAreAlwaysDrawn) {
+    Resting r;
+    r.screen.renderer().skipUnchangedFrames(false);
+    EXPECT_TRUE(r.drawn());
+    EXPECT_TRUE(r.drawn());
+}
+
+}  // namespace
+}  // namespace orv
