@@ -74,6 +74,7 @@ int autoplayExitCode(AutoplayStatus status) {
         case AutoplayStatus::Lost: return 0;
         case AutoplayStatus::NoSuchLevel: return 3;
         case AutoplayStatus::Unfinished: return 4;
+        case AutoplayStatus::BrokenLevel: return 5;
     }
     return 4;
 }
@@ -218,7 +219,10 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
 
     controller->gameStatus(GameState::PrepareGame);
     if (!controller->levelLoaded) {
-        result.line = fmt::format("level {} could not be started", level);
+        // The loader's own words: the file and the field, or the cells at fault.
+        result.status = AutoplayStatus::BrokenLevel;
+        std::string why = LoadingManager::LoadForPlay(level).error;
+        result.line = fmt::format("level {} cannot start: {}", level, why.empty() ? "its boards were not made" : why);
         return result;
     }
 

@@ -41,7 +41,8 @@ enum class AutoplayStatus {
     Won,
     Lost,
     NoSuchLevel,  // the game has no stored description of the level
-    Unfinished,   // neither won nor lost within maxSeconds, or the level could not start
+    Unfinished,   // neither won nor lost within maxSeconds
+    BrokenLevel,  // the level's description or targets cannot be loaded; the line says why
 };
 
 struct AutoplayResult {

@@ -1,9 +1,11 @@
 #include "tools/settings_check.h"
 
+#include "ads/ads_startup.h"
 #include "core/settings_records.h"
 #include "gui/menu_settings.h"
 #include "match/bonus_item_combiner.h"
 #include "platform/resources.h"
+#include "platform/simulated_ads.h"
 
 namespace orv {
 
@@ -14,6 +16,8 @@ const std::vector<SettingsRecordCheck>& settingsRecordChecks() {
         {WinRewardRecord::resourcePath, [](Resources& r) { (void)WinRewardRecord::load(r); }},
         {MenuSettingsRecord::resourcePath, [](Resources& r) { (void)MenuSettingsRecord::load(r); }},
         {BonusItemCombiner::resourcePath, [](Resources& r) { (void)BonusItemCombiner::LoadBehaviours(r); }},
+        {AdNetworkSettings::resourcePath, [](Resources& r) { (void)AdNetworkSettings::load(r); }},
+        {AdUnitsRecord::resourcePath, [](Resources& r) { (void)AdUnitsRecord::load(r); }},
     };
     return checks;
 }
