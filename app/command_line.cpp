@@ -154,11 +154,6 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         picturesStatus = pictures.finish(world, picturesOut, picturesErr);
         sink.reset();
     };
-    std::string notSaved;
-    autoplay.inspect = [&, showPictures = autoplay.inspect](World& world) {
-        showPictures(world);
-        notSaved = saveWhatWasPlayed(world);
-    };
     AutoplayResult result;
     try {
         if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir))
@@ -174,10 +169,10 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         err << "orvanta: " << e.what() << "\n";
         return kExitFailed;
     }
-    if (!notSaved.empty()) {
+    if (!result.notSaved.empty()) {
         // The result is not claimed when the store does not hold it.
         err << "orvanta: " << result.line << " (not saved)\n"
-            << "orvanta: " << notSaved << "\n";
+            << "orvanta: " << result.notSaved << "\n";
         return kExitNotSaved;
     }
     const int code = autoplayExitCode(result.status);

@@ -294,8 +294,13 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
             break;
     }
-    // What the level stored (points, the day's wins, the transaction) stays in the store.
-    world.prefs().save();
+    // What the level stored (points, the day's wins, the transaction) stays in the store; a store
+    // that cannot take it is reported with the result, which is then not claimed.
+    try {
+        world.prefs().save();
+    } catch (const PreferencesError& e) {
+        result.notSaved = e.what();
+    }
     result.sounds = audio.output().summary();
     result.stuckMoves = FallingDown::stuckMoves;
     if (options.inspect) options.inspect(world);

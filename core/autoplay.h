@@ -50,6 +50,7 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    std::string notSaved; // why the store does not hold what was played; empty when it does
     // The result the line gives: after a win, as the win sequence stored it.
     int score = 0;
     int stars = 0;

@@ -67,11 +67,13 @@ std::string reasonFor(sqlite3* db, int code) {
 Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
     open(access);
     try {
-        refuseUnlessOurs();
+        const bool made = refuseUnlessOurs();
         if (access == Access::ReadWrite) {
-            exec("PRAGMA journal_mode=WAL");
+            // A store already made is only read here, so that opening one that another program
+            // is writing does not wait for it.
+            if (!made || !inWalMode()) exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=FULL");
-            exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+            if (!made) exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
         }
         readAll();
     } catch (...) {
@@ -126,7 +128,14 @@ void Preferences::fail(const std::string& what, int code) {
                                        reasonFor(db_, code)));
 }
 
-void Preferences::refuseUnlessOurs() {
+bool Preferences::inWalMode() {
+    Statement mode(db_, "PRAGMA journal_mode");
+    if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return false;
+    const unsigned char* text = sqlite3_column_text(mode.get(), 0);
+    return text && std::string(reinterpret_cast<const char*>(text)) == "wal";
+}
+
+bool Preferences::refuseUnlessOurs() {
     // Reading first: a file that is not a database fails here, before anything is written to it.
     Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!tables) fail("cannot be read", sqlite3_errcode(db_));
@@ -142,6 +151,7 @@ void Preferences::refuseUnlessOurs() {
         throw PreferencesError(fmt::format(
             "The preference store {} is a database of another program (it has no prefs table); it was left as it is",
             file_.string()));
+    return ours;
 }
 
 void Preferences::readAll() {

@@ -76,7 +76,9 @@ public:
 private:
     [[nodiscard]] const PrefValue* lookup(const std::string& key) const;
     void open(Access access);
-    void refuseUnlessOurs();
+    // Whether the store's table is there already; throws for a database of another program.
+    bool refuseUnlessOurs();
+    bool inWalMode();
     void readAll();
     void writePending();
     [[noreturn]] void fail(const std::string& what, int code);
