@@ -66,6 +66,7 @@ void MapLevelView::lateUpdate() {
 
 void LevelSelectionLink::onEnable() {
     subscription_ = LevelsMap::LevelSelected.subscribe(StartPopupOpener::OnLevelClicked);
+    StartPopupOpener::OpenNextLevelIfAsked();
 }
 
 void LevelSelectionLink::onDisable() {

@@ -45,7 +45,8 @@ protected:
     void lateUpdate() override;
 };
 
-// Until the economy holder subscribes, an accepted level opens the start popup directly.
+// Until the economy holder subscribes, an accepted level opens the start popup directly; when the
+// map opens after a won level, the next level's start popup opens by itself.
 class LevelSelectionLink : public Component {
 protected:
     void onEnable() override;

@@ -169,6 +169,7 @@ LevelScreen buildLevelHalf(GameObject& level) {
     screen.movesLabel = hud.find("Limit");
     popups::buildTargets(canvas, {360, 1010}, 78, 8, true);
     screen.boostBar = &popups::buildBoostBar(canvas);
+    popups::buildPauseButton(canvas);
     return screen;
 }
 
@@ -195,6 +196,7 @@ void buildGame(Scene& scene) {
     const LevelScreen screen = buildLevelHalf(level);
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
+    popups::buildMapBar(mapCanvas);
 
     controller.Level = level;
     controller.LevelsMap = map;

@@ -48,7 +48,7 @@ struct LevelDataFields {
     int star3 = 500;
     bool enableMarmalade = false;
     int selectedTutorial = 0;
-    // A short text on the start popup of a level that teaches something; empty on most levels.
+    // One line the start popup shows, saying what the level asks or teaches; empty for none.
     std::string tutorialText;
     int currentSublevelIndex = 0;
     std::shared_ptr<const TargetEditorScriptable> targetEditorObject;

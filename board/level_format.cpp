@@ -215,7 +215,14 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
         }
         level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
         level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
-        if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
+        if (top.has("tutorial")) {
+            level.tutorialText = top.getString("tutorial");
+            if (level.tutorialText.find('\n') != std::string::npos)
+                top.fail("tutorial", "the start popup shows one line: no line break");
+            if (level.tutorialText.size() > LevelFormat::tutorialTextLimit)
+                top.fail("tutorial", fmt::format("at most {} characters fit the start popup, not {}",
+                                                     LevelFormat::tutorialTextLimit, level.tutorialText.size()));
+        }
         std::vector<ContentReader> boards = top.array("fields");
         if (boards.empty()) top.fail("fields", "a level needs at least one board");
         level.fields.clear();

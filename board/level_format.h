@@ -27,6 +27,9 @@ struct LevelProblem {
 
 class LevelFormat {
 public:
+    // The longest "tutorial" text the start popup has room for.
+    static constexpr std::size_t tutorialTextLimit = 90;
+
     // Reads a level file into `level` (whose number, name and defaults are kept where the file is
     // silent). Problems are appended; a malformed field ends the reading with one problem.
     static void Read(const nlohmann::json& node, const std::string& file, LevelData& level,

@@ -213,8 +213,11 @@ void Square::CheckPlusFive(orv::Item& piece) {
         if (other->plusTimeObj) ++withBonus;
     if (withBonus >= piece.SpawnAmount) return;
     GameObject& bonus = GameObject::create("plusTime", &piece.gameObject());
+    // A badge on the piece's corner: the piece and its colour stay in sight.
+    bonus.transform().localPosition = {0.3f, 0.3f, -0.05f};
     auto& sprite = bonus.addComponent<SpriteRenderer>();
     sprite.sprite = "item/plus5";
+    sprite.size = {0.42f, 0.42f};
     sprite.sortingOrder = 3;
     piece.plusTimeObj = &bonus;
 }

@@ -143,4 +143,12 @@ void StartPopupOpener::OpenMenuPlay(int num) {
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->MenuPlay);
 }
 
+void StartPopupOpener::OpenNextLevelIfAsked() {
+    if (!CrosssceneData::openNextLevel) return;
+    CrosssceneData::openNextLevel = false;
+    const int next = LevelManager::openLevelNumber();
+    if (!LevelManager::levelAvailable(next) || LevelsMap::IsLevelLocked(next)) return;
+    OpenMenuPlay(next);
+}
+
 }  // namespace orv

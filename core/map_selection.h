@@ -97,6 +97,9 @@ public:
     static void OnLevelClicked(LevelsMap* sender, const LevelReachedEventArgs& args);
     // Stores the level as the one to open, loads its description for the popup and shows it.
     static void OpenMenuPlay(int num);
+    // After a won level's complete popup (CrosssceneData::openNextLevel): the map opens the start
+    // popup of the next level ("OpenLevel") when that level exists and is open.
+    static void OpenNextLevelIfAsked();
 };
 
 }  // namespace orv

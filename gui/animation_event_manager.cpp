@@ -11,6 +11,7 @@
 #include "gui/gui_utils.h"
 #include "gui/init_script.h"
 #include "gui/loading_overlay.h"
+#include "gui/notice.h"
 #include "gui/play_view.h"
 #include "gui/pre_failed.h"
 #include "gui/preference_writes.h"
@@ -25,6 +26,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -38,8 +40,6 @@ constexpr int buyMovesPrice = 12;
 constexpr int lifeRecordAmount = -12;
 // What a paid continue deducts, whatever the controller's FailedCost says.
 constexpr int continueDeduction = 3000;
-// The overlay shown before the map scene is loaded again.
-constexpr double openMapSeconds = 6;
 constexpr double loadScreenSeconds = 6;
 constexpr double starInterval = 0.5;
 constexpr int scoreStep = 500;
@@ -65,6 +65,11 @@ void setActive(GameObject* obj, bool active) {
 
 void show(Handle<GameObject> MenuReference::*popup) {
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->*popup);
+}
+
+// Says that the balance does not cover a price.
+void tooLittle(const std::string& what, int price) {
+    Notice::Show(fmt::format("Not enough gems: {} costs {}, you have {}", what, price, InitScript::Gems()));
 }
 
 UIText* textAt(GameObject& root, const std::string& path) {
@@ -117,13 +122,26 @@ void AnimationEventManager::onEnable() {
         ad();
     }
     if (named("GemsShop")) fillGemsShop();
+    if (named("failed"))
+        if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? "Out of time!" : "Out of moves!";
     if (named("MenuComplete"))
         for (int i = 1; i <= 3; ++i) setActive(popup.find(fmt::format("Image/Star{}", i)), false);
+    // A won level opens the complete popup and the gems reward together: the reward is shown
+    // first, and the complete popup waits for it to be closed.
+    if (named("Reward") && MenuReference::THIS)
+        if (GameObject* complete = MenuReference::THIS->MenuComplete.get(); complete && complete->activeSelf()) {
+            complete->setActive(false);
+            waitingForReward_ = complete;
+        }
 }
 
 void AnimationEventManager::onDisable() {
     if (gameObject().destroyed()) return;
     setActive(gameObject().find("Image/Video"), true);
+    if (GameObject* complete = waitingForReward_.get()) {
+        waitingForReward_.reset();
+        complete->setActive(true);
+    }
     // However the pause popup goes away, play goes on: nothing is left waiting in Pause or
     // WaitAfterClose for a button that is no longer there.
     if (named("MenuPause") && (state() == GameState::Pause || state() == GameState::WaitAfterClose))
@@ -192,7 +210,16 @@ void AnimationEventManager::startOpenMap() {
 }
 
 Routine AnimationEventManager::OpenMap(Handle<GameObject> overlayParent) {
-    buildLoadingOverlay(overlayParent.get());
+    // The cover fades in over the scene being left; the map scene then comes at once.
+    GameObject& overlay = buildLoadingOverlay(overlayParent.get());
+    if (UIText* words = overlay.getComponentInChildren<UIText>()) words->text.clear();
+    if (auto* cover = overlay.getComponent<UIImage>(); cover && controller()) {
+        Handle<UIImage> h(cover);
+        cover->color.a = 0;
+        Tweens::current().value(*controller(), 0, 1, static_cast<float>(openMapSeconds), [h](float a) {
+            if (h) h->color.a = a;
+        });
+    }
     co_await wait(openMapSeconds);
     ad();
     World::current().loadScene(mapSceneName());
@@ -211,7 +238,9 @@ void AnimationEventManager::Play() {
             gameObject().setActive(false);
         }
     } else if (named("MenuFailed")) {
-        setState(GameState::Map);
+        // Closing sets the map and hides the popup: the map is not left under a popup of a level
+        // that is over.
+        CloseMenu();
     } else if (named("MenuPlay")) {
         GUIUtils::StartGame();
         CloseMenu();
@@ -295,6 +324,7 @@ void AnimationEventManager::SwishSound() { playSoundAt(&SoundBase::swish, 1); }
 
 void AnimationEventManager::WaitForGiveUp() {
     if (!named("PreFailed") || state() == GameState::Playing) return;
+    if (auto* offer = getComponent<PreFailed>(); offer && offer->answered) return;
     if (auto* animation = getComponent<Animation>())
         if (AnimationState* banner = animation->state(PreFailed::bannerClip)) banner->speed = 0;
 }
@@ -311,6 +341,7 @@ void AnimationEventManager::BuyFailed(GameObject* button) {
     int cost = controller() ? controller()->FailedCost : continueDeduction;
     if (Prefs::getInt("scorecount") < cost) {
         show(&MenuReference::GemsShop);
+        tooLittle("a continue", cost);
         return;
     }
     Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), -continueDeduction));
@@ -336,6 +367,7 @@ void AnimationEventManager::BuyLife(GameObject* button) {
     if (!button || !labelNumber(button->find("Price"), "", price)) return;
     if (InitScript::Gems() < price) {
         show(&MenuReference::GemsShop);
+        tooLittle("a refill of lives", price);
         return;
     }
     // The record says -12 whatever the price shown: that is the amount the records have always had.
@@ -344,17 +376,23 @@ void AnimationEventManager::BuyLife(GameObject* button) {
         InitScript::Instance->SpendGems(price);
         InitScript::Instance->RestoreLifes();
     }
+    Notice::Show(fmt::format("Lives refilled for {} gems", price));
     CloseMenu();
 }
 
 void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, std::function<void()> callback) {
     clickSound();
-    if (InitScript::Gems() < price) return;
+    const std::string boost(boostTypeName(boostType));
+    if (InitScript::Gems() < price) {
+        tooLittle(boost, price);
+        return;
+    }
     recordTransaction(-price, "bought_boost");
     if (InitScript::Instance) {
         InitScript::Instance->SpendGems(price);
         InitScript::Instance->BuyBoost(boostType, price, count);
     }
+    Notice::Show(fmt::format("Bought {} x {} for {} gems", count, boost, price));
     if (callback) callback();
     CloseMenu();
 }
@@ -362,6 +400,8 @@ void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, 
 void AnimationEventManager::Buy(GameObject* pack) {
     int gems = 0;
     if (pack && labelNumber(pack->find("Count"), "x ", gems)) InitScript::waitedPurchaseGems = gems;
+    // The pack waits for a store to confirm it; none is connected to this game.
+    Notice::Show(fmt::format("No store is connected: the {} gems pack cannot be bought here", gems));
     CloseMenu();
 }
 

@@ -73,6 +73,10 @@ public:
 
     bool receiveAnimationEvent(const AnimationEvent& event) override;
 
+    // How long the overlay covers the switch back to the map before the map scene loads again:
+    // a short cover, not a wait (the map scene is built within a frame).
+    inline static constexpr double openMapSeconds = 0.3;
+
     // The scene the map lives in: "gameStatic" when "Scriptable/MapSwitcher" says staticMap, else "game".
     [[nodiscard]] static std::string mapSceneName();
 
@@ -92,6 +96,10 @@ private:
     void fillGemsShop();
     [[nodiscard]] bool named(const char* popup) const { return gameObject().name == popup; }
     [[nodiscard]] bool escapeReleased();
+
+    // On the reward popup: the complete popup it hid when it opened over it, shown again when the
+    // reward is closed, so that the two come one after the other.
+    Handle<GameObject> waitingForReward_;
 
 };
 

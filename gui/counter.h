@@ -1,7 +1,8 @@
 // The labels that show numbers during play and in the popups: score, best score, moves or time
-// left, the one-star score, the level number, gems, lives and the continue offer's price and
-// extra amount. One component decides what to show from the label object's name and refreshes
-// every 0.5 s; on the label named "Limit" it also runs the one-second clock of timed levels.
+// left, the one-star score, the level number, gems, lives, the continue offer's price and
+// extra amount and the level's line for its start popup. One component decides what to show from
+// the label object's name and refreshes every 0.5 s; on the label named "Limit" it also runs the
+// one-second clock of timed levels.
 #pragma once
 
 #include <string>

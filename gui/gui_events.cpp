@@ -3,6 +3,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/sound_base.h"
+#include "platform/input.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -16,6 +17,10 @@ void GUIEvents::Pause() {
     if (LevelManager::GetGameStatus() != GameState::Playing) return;
     if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
         if (GameObject* pause = canvas->find("MenuPause")) pause->setActive(true);
+}
+
+void GUIEvents::update() {
+    if (Input::current().getKeyUp(Key::Escape)) Pause();
 }
 
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include "gui/sound_base.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace orv {
@@ -121,8 +122,12 @@ void InitScript::AddGems(int count) {
 void InitScript::SetGems(int count) { writeBalance(count); }
 
 void InitScript::ShowGemsReward(int amount) {
-    if (MenuReference::THIS && MenuReference::show(MenuReference::THIS->Reward))
-        if (auto* icon = MenuReference::THIS->Reward->getComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(0);
+    if (MenuReference::THIS && MenuReference::show(MenuReference::THIS->Reward)) {
+        GameObject& popup = *MenuReference::THIS->Reward;
+        if (auto* icon = popup.getComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(0);
+        if (GameObject* label = popup.find("Image/Amount"))
+            if (auto* text = label->getComponent<UIText>()) text->text = "+" + std::to_string(amount) + " gems";
+    }
     AddGems(amount);
 }
 

@@ -21,6 +21,7 @@ void PlayView::setLimit(int value) {
 int PlayView::star1() { return level() ? level()->star1 : 0; }
 int PlayView::star2() { return level() ? level()->star2 : 0; }
 int PlayView::star3() { return level() ? level()->star3 : 0; }
+std::string PlayView::tutorialText() { return level() ? level()->tutorialText : std::string(); }
 std::string PlayView::failedDescription() {
     if (!level()) return {};
     for (TargetCounter& counter : level()->TargetCounters)

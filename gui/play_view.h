@@ -21,6 +21,8 @@ struct PlayView {
     [[nodiscard]] static int star1();
     [[nodiscard]] static int star2();
     [[nodiscard]] static int star3();
+    // The level's line for its start popup; empty when it has none.
+    [[nodiscard]] static std::string tutorialText();
     // The failure text of the first target counter not yet reached; empty when all are.
     [[nodiscard]] static std::string failedDescription();
 

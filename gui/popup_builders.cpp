@@ -10,11 +10,13 @@
 #include "gui/level_hud.h"
 #include "gui/lifes_add_counter.h"
 #include "gui/menu_settings.h"
+#include "gui/notice.h"
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
 #include "gui/boost_shop.h"
 #include "gui/fondelli_packs.h"
+#include "gui/gui_events.h"
 #include "gui/life_shop.h"
 #include "platform/render.h"
 
@@ -22,10 +24,31 @@ namespace orv::popups {
 
 namespace {
 
-constexpr Color panelColour{0.24f, 0.17f, 0.42f, 0.97f};
+constexpr Color panelColour{0.24f, 0.17f, 0.42f, 1};
+// Under every popup: the scene behind is dimmed and takes no touch.
+constexpr Color backdropColour{0, 0, 0, 0.45f};
 constexpr Color buttonColour{0.25f, 0.78f, 0.35f, 1};
 constexpr Color closeColour{0.85f, 0.3f, 0.35f, 1};
-constexpr int popupOrder = 200;
+constexpr Color heartColour{0.92f, 0.2f, 0.3f, 1};
+// The drawing order of a popup's panel; its pictures and texts draw a few steps above it. Shops
+// and the boost description open over other popups (the continue offer, the start popup), so
+// they are built on a higher base; the notices of what a tap did show over everything.
+constexpr int kPopupOrder = 200;
+constexpr int kOverPopupOrder = 300;
+constexpr int kNoticeOrder = 400;
+thread_local int popupOrder = kPopupOrder;
+
+// Builds what is made in its lifetime on `base`.
+class OrderBase {
+public:
+    explicit OrderBase(int base) : saved_(popupOrder) { popupOrder = base; }
+    ~OrderBase() { popupOrder = saved_; }
+    OrderBase(const OrderBase&) = delete;
+    OrderBase& operator=(const OrderBase&) = delete;
+
+private:
+    int saved_;
+};
 
 GameObject& element(GameObject& parent, const std::string& name, Vec2 center, Vec2 size, int order = popupOrder + 1) {
     GameObject& obj = GameObject::create(name, &parent);
@@ -71,6 +94,7 @@ GameObject& popupRoot(GameObject& canvas, const std::string& name, AnimationEven
     auto& rect = root.addComponent<UIRect>();
     rect.size = {720, 1280};
     rect.order = popupOrder;
+    image(root, "shape/rect", backdropColour).raycastTarget = true;
     if (opening) root.addComponent<Animation>().addClip(openingClip(openingLength));
     menu = &root.addComponent<AnimationEventManager>();
     image(element(root, "Image", {360, 640}, {620, 820}, popupOrder), "ui/panel", panelColour);
@@ -96,25 +120,38 @@ GameObject& closeButton(GameObject& panel, AnimationEventManager* menu) {
     return button(panel, "Close", "X", {620, 1000}, {80, 80}, closeColour, call(menu, &AnimationEventManager::CloseMenu));
 }
 
-GameObject& label(GameObject& parent, const std::string& name, Vec2 center, const std::string& value = "", int fontSize = 36) {
-    GameObject& obj = element(parent, name, center, {400, 60}, popupOrder + 2);
+GameObject& label(GameObject& parent, const std::string& name, Vec2 center, const std::string& value = "",
+                  int fontSize = 36, int order = popupOrder + 2) {
+    GameObject& obj = element(parent, name, center, {400, 60}, order);
     text(obj, value, fontSize);
     return obj;
 }
 
-GameObject& counterLabel(GameObject& parent, const std::string& name, Vec2 center, int fontSize = 40) {
-    GameObject& obj = label(parent, name, center, "", fontSize);
+GameObject& counterLabel(GameObject& parent, const std::string& name, Vec2 center, int fontSize = 40,
+                         int order = popupOrder + 2) {
+    GameObject& obj = label(parent, name, center, "", fontSize, order);
     obj.addComponent<Counter_>();
     return obj;
+}
+
+// The player's balance, where the menus spend it: a gem and the "Gems" label.
+GameObject& balanceBadge(GameObject& parent, Vec2 center, int order = popupOrder + 2) {
+    GameObject& badge = element(parent, "Balance", center, {230, 64}, order);
+    image(badge, "ui/panel", {0.16f, 0.11f, 0.3f, 0.95f});
+    image(element(badge, "Icon", {center.x - 82, center.y}, {44, 44}, order + 1), "ui/gem", {0.45f, 0.85f, 1, 1});
+    GameObject& gems = counterLabel(badge, "Gems", {center.x + 22, center.y}, 34, order + 1);
+    gems.getComponent<UIRect>()->size = {160, 56};
+    return badge;
 }
 
 // A sound or music switch: "Sound/Sound" (the switch's picture) with its "SoundOff" marker.
 void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationEventManager* menu,
                  void (AnimationEventManager::*op)(GameObject*)) {
     GameObject& holder = element(panel, kind, {360, y}, {300, 90});
-    GameObject& picture = element(holder, kind, {360, y}, {90, 90}, popupOrder + 2);
+    GameObject& picture = element(holder, kind, {290, y}, {90, 90}, popupOrder + 2);
     image(picture, "ui/" + fmt::format("{}", kind == "Sound" ? "sound" : "music")).raycastTarget = true;
-    GameObject& off = element(picture, kind + "Off", {360, y}, {90, 90}, popupOrder + 3);
+    label(holder, "Caption", {420, y}, kind, 36).getComponent<UIRect>()->size = {160, 60};
+    GameObject& off = element(picture, kind + "Off", {290, y}, {90, 90}, popupOrder + 3);
     image(off, "ui/off");
     Handle<GameObject> marker(&off);
     Handle<AnimationEventManager> h(menu);
@@ -132,9 +169,14 @@ GameObject& buildMenuPlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPlay", menu);
     GameObject& panel = *root.find("Image");
-    counterLabel(panel, "Level", {360, 960}, 56);
-    counterLabel(panel, "TargetScore", {360, 860});
-    buildTargets(panel, {360, 720}, 100, popupOrder + 1, false);
+    label(panel, "Title", {360, 990}, "Level", 40);
+    counterLabel(panel, "Level", {360, 930}, 64);
+    label(panel, "TargetCaption", {360, 860}, "Target score", 28);
+    counterLabel(panel, "TargetScore", {360, 818}, 40);
+    buildTargets(panel, {360, 700}, 100, popupOrder + 1, false);
+    GameObject& line = counterLabel(panel, "TutorialText", {360, 580}, 30);
+    line.getComponent<UIRect>()->size = {560, 100};
+    line.getComponent<UIText>()->color = {1, 0.92f, 0.6f, 1};
     GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
     boostSlot(boosters, 2, BoostType::Stripes);
@@ -161,7 +203,9 @@ GameObject& buildMenuComplete(GameObject& canvas) {
         image(star, "ui/star");
         star.setActive(false);
     }
-    label(panel, "Score", {360, 640}, "0", 64);
+    label(panel, "Title", {360, 990}, "Level complete!", 48);
+    label(panel, "ScoreCaption", {360, 720}, "Score", 30);
+    label(panel, "Score", {360, 650}, "0", 64);
     button(panel, "Next", "Next", {360, 330}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Next));
     return root;
 }
@@ -170,12 +214,13 @@ GameObject& buildMenuFailed(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuFailed", menu);
     GameObject& panel = *root.find("Image");
-    for (int i = 1; i <= 3; ++i) {
-        Vec2 at{360, 900.0f - 90.0f * static_cast<float>(i - 1)};
-        image(element(panel, fmt::format("TargetCheck{}", i), at, {60, 60}), "ui/check").gameObject().setActive(false);
-        image(element(panel, fmt::format("TargetUnCheck{}", i), at, {60, 60}), "ui/uncheck");
-    }
-    counterLabel(panel, "FailedDescription", {360, 620});
+    label(panel, "Title", {360, 990}, "Level failed", 48);
+    // The mark of the one-star score: ticked when the level's score reached it.
+    image(element(panel, "TargetCheck2", {170, 860}, {60, 60}), "ui/check").gameObject().setActive(false);
+    image(element(panel, "TargetUnCheck2", {170, 860}, {60, 60}), "ui/uncheck");
+    label(panel, "TargetCaption", {360, 860}, "One-star score", 32).getComponent<UIRect>()->size = {260, 60};
+    counterLabel(panel, "TargetScore", {540, 860}, 32).getComponent<UIRect>()->size = {120, 60};
+    counterLabel(panel, "FailedDescription", {360, 720}).getComponent<UIRect>()->size = {560, 100};
     button(panel, "Again", "Retry", {360, 420}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Again));
     button(panel, "Map", "Map", {360, 290}, {300, 100}, closeColour, call(menu, &AnimationEventManager::Play));
     return root;
@@ -188,28 +233,39 @@ GameObject& buildPreFailed(GameObject& canvas) {
     auto& rect = root.addComponent<UIRect>();
     rect.size = {720, 1280};
     rect.order = popupOrder;
+    image(root, "shape/rect", backdropColour).raycastTarget = true;
     auto& animation = root.addComponent<Animation>();
     animation.playAutomatically = false;  // its controller plays the banner when shown
     animation.addClip(bannerFailedClip());
     menu = &root.addComponent<AnimationEventManager>();
     auto& offer = root.addComponent<PreFailed>();
-    GameObject& banner = element(root, "Banner", {360, 640}, {680, 600}, popupOrder);
+    GameObject& banner = element(root, "Banner", {360, 640}, {680, 640}, popupOrder);
     image(banner, "ui/panel", panelColour);
-    GameObject& outOfMoves = element(banner, "Moves", {360, 780}, {400, 160});
-    image(outOfMoves, "ui/failed/moves");
-    GameObject& bomb = element(banner, "Bomb", {360, 780}, {400, 160});
-    image(bomb, "ui/failed/bomb");
+    // One panel per way of failing, each with its picture, its title and what a continue gives;
+    // the offer puts in the words of the level's limit when it is shown.
+    auto failurePanel = [&](const std::string& name, const std::string& picture) -> GameObject& {
+        GameObject& panel = element(banner, name, {360, 900}, {96, 96});
+        image(panel, picture);
+        label(panel, "Title", {360, 825}, "", 50).getComponent<UIRect>()->size = {640, 70};
+        label(panel, "Offer", {360, 690}, "", 28).getComponent<UIRect>()->size = {600, 50};
+        return panel;
+    };
+    GameObject& outOfMoves = failurePanel("Moves", "ui/failed/moves");
+    GameObject& bomb = failurePanel("Bomb", "ui/failed/bomb");
     bomb.setActive(false);
     offer.objects = {Handle<GameObject>(&outOfMoves), Handle<GameObject>(&bomb)};
-    counterLabel(banner, "FailedCount", {360, 660}, 56);
-    GameObject& buttons = element(banner, "Buttons", {360, 460}, {600, 200});
-    GameObject& buy = button(buttons, "Buy", "", {260, 460}, {240, 110}, buttonColour,
+    counterLabel(banner, "FailedCount", {360, 750}, 60);
+    balanceBadge(banner, {360, 620});
+    GameObject& buttons = element(banner, "Buttons", {360, 470}, {600, 240});
+    GameObject& buy = button(buttons, "Buy", "", {360, 520}, {360, 100}, buttonColour,
                              callWith(menu, &AnimationEventManager::BuyFailed));
-    counterLabel(buy, "FailedPrice", {260, 460});
-    GameObject& video = button(buttons, "Video", "Watch", {460, 460}, {180, 110}, buttonColour,
+    label(buy, "Text", {280, 520}, "Continue", 34).getComponent<UIRect>()->size = {170, 60};
+    counterLabel(buy, "FailedPrice", {428, 520}, 34).getComponent<UIRect>()->size = {110, 60};
+    image(element(buy, "Gem", {500, 520}, {38, 38}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
+    GameObject& video = button(buttons, "Video", "Watch", {360, 520}, {180, 100}, buttonColour,
                                callWith(menu, &AnimationEventManager::ShowAds));
     video.setActive(false);
-    button(buttons, "GiveUp", "Give up", {460, 340}, {220, 90}, closeColour, call(menu, &AnimationEventManager::GiveUp));
+    button(buttons, "GiveUp", "Give up", {360, 400}, {300, 84}, closeColour, call(menu, &AnimationEventManager::GiveUp));
     return root;
 }
 
@@ -227,10 +283,12 @@ GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
     GameObject& panel = *root.find("Image");
+    label(panel, "Title", {360, 990}, "Paused", 52);
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", "Play", {360, 480}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
-    button(panel, "BackToMap", "Map", {360, 340}, {300, 100}, closeColour, call(menu, &AnimationEventManager::BackToMap));
+    button(panel, "Play", "Resume", {360, 500}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "BackToMap", "Quit to map", {360, 360}, {320, 100}, closeColour,
+           call(menu, &AnimationEventManager::BackToMap));
     return root;
 }
 
@@ -246,19 +304,23 @@ GameObject& buildSettings(GameObject& canvas) {
 }
 
 GameObject& buildGemsShop(GameObject& canvas, const MenuSettingsRecord& settings) {
+    OrderBase over(kOverPopupOrder);
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "GemsShop", menu);
     GameObject& panel = *root.find("Image");
+    label(panel, "Title", {360, 1000}, "Gems", 48);
+    balanceBadge(panel, {360, 935});
     auto& packs = root.addComponent<FondelliPacks>();
     GameObject& list = element(panel, "Packs", {360, 640}, {600, 600});
     std::size_t n = std::max<std::size_t>(settings.gemsProducts.size(), 4);
     for (std::size_t i = 0; i < n; ++i) {
-        float y = 880.0f - 150.0f * static_cast<float>(i);
-        GameObject& pack = element(list, fmt::format("Pack{}", i + 1), {360, y}, {560, 130});
-        image(pack, "ui/pack");
-        text(element(pack, "Count", {250, y}, {200, 60}), "0", 40);
+        float y = 820.0f - 140.0f * static_cast<float>(i);
+        GameObject& pack = element(list, fmt::format("Pack{}", i + 1), {360, y}, {560, 120});
+        image(pack, "ui/panel", {0.34f, 0.26f, 0.58f, 1});
+        image(element(pack, "Icon", {140, y}, {90, 90}, popupOrder + 2), "ui/pack");
+        text(element(pack, "Count", {270, y}, {150, 60}, popupOrder + 2), "0", 40);
         GameObject& buy = button(pack, "Buy", "", {500, y}, {200, 90}, buttonColour, [](GameObject&) {});
-        text(element(buy, "Price", {500, y}, {200, 60}), "0", 34);
+        text(element(buy, "Price", {500, y}, {200, 60}, popupOrder + 3), "0", 34);
         // The pack's button buys the pack (whose "Count" it reads).
         Handle<GameObject> packHandle(&pack);
         Handle<AnimationEventManager> h(menu);
@@ -272,24 +334,32 @@ GameObject& buildGemsShop(GameObject& canvas, const MenuSettingsRecord& settings
 }
 
 GameObject& buildLiveShop(GameObject& canvas, const MenuSettingsRecord& settings) {
+    OrderBase over(kOverPopupOrder);
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "LiveShop", menu);
     root.addComponent<LifeShop>().CostIfRefill = settings.CostIfRefill;
     GameObject& panel = *root.find("Image");
-    counterLabel(panel, "Lifes", {360, 860}, 56);
+    label(panel, "Title", {360, 1000}, "Lives", 48);
+    balanceBadge(panel, {360, 935});
+    image(element(panel, "Heart", {360, 800}, {150, 150}, popupOrder + 2), "ui/heart", heartColour);
+    counterLabel(panel, "Lifes", {360, 800}, 56, popupOrder + 3);
     GameObject& buttons = element(panel, "Buttons", {360, 460}, {600, 200});
     GameObject& buy = button(buttons, "BuyLife", "", {360, 460}, {300, 110}, buttonColour,
                              callWith(menu, &AnimationEventManager::BuyLife));
-    text(element(buy, "Price", {360, 460}, {200, 60}), std::to_string(settings.CostIfRefill), 40);
+    label(buy, "Text", {320, 460}, "Refill", 36).getComponent<UIRect>()->size = {150, 60};
+    text(element(buy, "Price", {425, 460}, {80, 60}, popupOrder + 3), std::to_string(settings.CostIfRefill), 36);
+    image(element(buy, "Gem", {478, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
     closeButton(panel, menu);
     return root;
 }
 
 GameObject& buildBoostShop(GameObject& canvas, const MenuSettingsRecord& settings) {
+    OrderBase over(kOverPopupOrder);
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "BoostShop", menu);
     auto& shop = root.addComponent<BoostShop>();
     GameObject& panel = *root.find("Image");
+    balanceBadge(panel, {360, 600});
     shop.icon = &image(element(panel, "Icon", {360, 860}, {160, 160}), "ui/boost");
     shop.boostName = &text(element(panel, "Name", {360, 980}, {500, 60}), "", 48);
     shop.description = &text(element(panel, "Description", {360, 720}, {560, 120}), "", 30);
@@ -307,8 +377,9 @@ GameObject& buildBoostShop(GameObject& canvas, const MenuSettingsRecord& setting
     GameObject& buy = button(panel, "BuyBoost", "", {360, 460}, {300, 110}, buttonColour, [shopHandle](GameObject& self) {
         if (shopHandle) shopHandle->BuyBoost(&self);
     });
-    text(element(buy, "Count", {300, 460}, {120, 60}), "x1", 36);
-    text(element(buy, "Price", {420, 460}, {120, 60}), "0", 36);
+    text(element(buy, "Count", {270, 460}, {100, 60}, popupOrder + 3), "x1", 36);
+    text(element(buy, "Price", {400, 460}, {110, 60}, popupOrder + 3), "0", 36);
+    image(element(buy, "Gem", {470, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
     closeButton(panel, menu);
     return root;
 }
@@ -320,7 +391,11 @@ GameObject& buildSimplePopup(GameObject& canvas, const std::string& name, const 
     label(panel, "Title", {360, 900}, title, 48);
     if (name == "Reward") {
         auto& icon = root.addComponent<RewardIcon>();
-        icon.icon = &image(element(panel, "Icon", {360, 700}, {200, 200}), "ui/reward/gems");
+        icon.icon = &image(element(panel, "Icon", {360, 720}, {200, 200}), "ui/reward/gems");
+        label(panel, "Amount", {360, 570}, "", 48);
+        balanceBadge(panel, {360, 480});
+        button(panel, "Collect", "Collect", {360, 340}, {300, 100}, buttonColour,
+               call(menu, &AnimationEventManager::CloseMenu));
     }
     closeButton(panel, menu);
     return root;
@@ -335,7 +410,18 @@ GameObject& buildWord(GameObject& canvas, const std::string& name) {
     rect.order = popupOrder - 10;
     root.addComponent<Animation>().addClip(openingClip(wordSeconds));
     root.addComponent<AnimationEventManager>();
-    text(root, name == "NoMoreMatches" ? "No more matches" : "Sweet!", 72);
+    // The failed word's text follows the level's limit when it shows.
+    text(root, name == "NoMoreMatches" ? "No more matches" : name == "failed" ? "Out of moves!" : "Sweet!", 72);
+    return root;
+}
+
+// The notice of what a tap did: a line over everything, hidden until something is said.
+GameObject& buildNotice(GameObject& canvas) {
+    GameObject& root = element(canvas, "Notice", {360, 1110}, {660, 90}, kNoticeOrder);
+    root.setActive(false);
+    image(root, "ui/panel", {0.12f, 0.08f, 0.22f, 0.96f});
+    text(element(root, "Text", {360, 1110}, {630, 80}, kNoticeOrder + 1), "", 30).color = {1, 0.92f, 0.6f, 1};
+    root.addComponent<Notice>();
     return root;
 }
 
@@ -370,8 +456,11 @@ GameObject& build(GameObject& canvas, const std::string& name, const MenuSetting
     if (name == "GemsShop") return buildGemsShop(canvas, settings);
     if (name == "LiveShop") return buildLiveShop(canvas, settings);
     if (name == "BoostShop") return buildBoostShop(canvas, settings);
-    if (name == "BoostInfo") return buildSimplePopup(canvas, name, "Boosts");
-    if (name == "Reward") return buildSimplePopup(canvas, name, "Reward");
+    if (name == "BoostInfo") {
+        OrderBase over(kOverPopupOrder);
+        return buildSimplePopup(canvas, name, "Boosts");
+    }
+    if (name == "Reward") return buildSimplePopup(canvas, name, "Level reward");
     if (name == "failed") {
         // The failed word sits in a holder that is hidden as a whole when the word is done.
         GameObject& holder = GameObject::create("FailedWord", &canvas);
@@ -400,6 +489,7 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
     p.Reward = &build(canvas, "Reward", settings);
     p.NoMoreMatches = &build(canvas, "NoMoreMatches", settings);
     p.FailedWord = &build(canvas, "failed", settings);
+    buildNotice(canvas);
     // The banner the win sequence shows for 3 s before the result: no controller of its own.
     GameObject& banner = GameObject::create("PreCompleteBanner", &canvas);
     banner.setActive(false);
@@ -419,6 +509,8 @@ GameObject& buildHud(GameObject& parent) {
     counterLabel(hud, "Limit", {150, 1190}, 60);
     counterLabel(hud, "TargetScore", {360, 1140}, 28);
     counterLabel(hud, "Level", {360, 1240}, 28);
+    // The track the score fills, seen before the first point.
+    image(element(hud, "ProgressTrack", {360, 1090}, {608, 30}, 4), "ui/bar", {0.12f, 0.08f, 0.22f, 1});
     GameObject& bar = element(hud, "ProgressBar", {360, 1090}, {600, 24}, 5);
     auto& barImage = image(bar, "ui/bar", {1, 0.78f, 0.2f, 1});
     auto& progress = hud.addComponent<ProgressBarScript>();
@@ -433,14 +525,45 @@ GameObject& buildHud(GameObject& parent) {
 }
 
 GameObject& buildLivesCounter(GameObject& parent) {
-    GameObject& holder = element(parent, "Lifes", {140, 1220}, {220, 70}, 5);
-    image(holder, "ui/heart");
+    // The number is drawn in white on a red heart (a picture meant to be tinted).
+    GameObject& holder = element(parent, "Lifes", {140, 1220}, {84, 76}, 5);
+    image(holder, "ui/heart", heartColour);
     holder.addComponent<UIText>().fontSize = 36;
     holder.addComponent<Counter_>();
     GameObject& timer = element(holder, "LifeTimer", {140, 1160}, {220, 50}, 6);
     auto& timerText = text(timer, "", 30);
     timer.addComponent<LIFESAddCounter>().text = &timerText;
     return holder;
+}
+
+GameObject& buildPauseButton(GameObject& parent) {
+    GameObject& holder = GameObject::create("PauseButton", &parent);
+    auto& events = holder.addComponent<GUIEvents>();
+    Handle<GUIEvents> h(&events);
+    GameObject& pause = element(holder, "Pause", {660, 1230}, {76, 76}, 8);
+    image(pause, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
+    image(element(pause, "Icon", {660, 1232}, {40, 40}, 9), "ui/pause");
+    pause.addComponent<UIButton>().onClick.push_back([h] {
+        if (h) h->Pause();
+    });
+    return holder;
+}
+
+GameObject& buildMapBar(GameObject& parent) {
+    GameObject& bar = GameObject::create("MapBar", &parent);
+    auto& events = bar.addComponent<GUIEvents>();
+    GameObject& balance = element(bar, "Balance", {420, 1220}, {240, 70}, 5);
+    image(balance, "ui/panel", {0.24f, 0.17f, 0.42f, 0.9f});
+    image(element(balance, "Icon", {330, 1220}, {48, 48}, 6), "ui/gem", {0.45f, 0.85f, 1, 1});
+    counterLabel(balance, "Gems", {445, 1220}, 36, 7).getComponent<UIRect>()->size = {170, 60};
+    Handle<GUIEvents> h(&events);
+    GameObject& settings = element(bar, "SettingsButton", {640, 1220}, {76, 76}, 8);
+    image(settings, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
+    image(element(settings, "Icon", {640, 1222}, {44, 44}, 9), "ui/gear");
+    settings.addComponent<UIButton>().onClick.push_back([h] {
+        if (h) h->Settings();
+    });
+    return bar;
 }
 
 }  // namespace orv::popups

@@ -46,6 +46,10 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings);
 GameObject& buildHud(GameObject& parent);
 // The lives counter of the map with its label.
 GameObject& buildLivesCounter(GameObject& parent);
+// The level screen's pause button; the back key pauses the level as well.
+GameObject& buildPauseButton(GameObject& parent);
+// The map's bar: the balance and the settings button.
+GameObject& buildMapBar(GameObject& parent);
 
 }  // namespace popups
 }  // namespace orv

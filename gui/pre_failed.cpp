@@ -1,6 +1,9 @@
 #include "gui/pre_failed.h"
 
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/level_manager.h"
 #include "gui/play_view.h"
@@ -23,20 +26,39 @@ void setState(GameState state) {
 }  // namespace
 
 void PreFailed::SetFailed() {
+    answered = false;
     if (objects[0]) {
         objects[0]->setActive(true);
-        if (PlayView::timeLevel())
+        const bool time = PlayView::timeLevel();
+        if (time)
             if (auto* image = objects[0]->getComponent<UIImage>()) image->sprite = spriteTime;
+        const int extra = !LevelManager::THIS ? 0
+                          : time              ? LevelManager::THIS->ExtraFailedSecs
+                                              : LevelManager::THIS->ExtraFailedMoves;
+        setWords(*objects[0], time ? "Out of time!" : "Out of moves!",
+                 fmt::format("Continue with {} more {}?", extra, time ? "seconds" : "moves"));
     }
     if (objects[1]) objects[1]->setActive(false);
 }
 
 void PreFailed::SetBombFailed() {
-    if (objects[1]) objects[1]->setActive(true);
+    answered = false;
+    if (objects[1]) {
+        objects[1]->setActive(true);
+        setWords(*objects[1], "A bomb went off!",
+                 fmt::format("Continue: every bomb gets {} more moves?", bombTurnsOnContinue));
+    }
     if (objects[0]) objects[0]->setActive(false);
 }
 
+void PreFailed::setWords(GameObject& panel, const std::string& title, const std::string& offer) {
+    for (auto [path, words] : {std::pair{"Title", &title}, std::pair{"Offer", &offer}})
+        if (GameObject* obj = panel.find(path))
+            if (auto* text = obj->getComponent<UIText>()) text->text = *words;
+}
+
 void PreFailed::Continue() {
+    answered = true;
     if (objects[0] && objects[0]->activeSelf() && LevelManager::THIS) {
         LevelManager& controller = *LevelManager::THIS;
         int extra = PlayView::timeLevel() ? controller.ExtraFailedSecs : controller.ExtraFailedMoves;
@@ -48,6 +70,7 @@ void PreFailed::Continue() {
 }
 
 void PreFailed::Close() {
+    answered = true;
     std::vector<Handle<Component>> expired;
     for (auto& bomb : PlayView::timeBombs())
         if (bomb && PlayView::bombTimer(*bomb) < 1) expired.push_back(bomb);

@@ -18,6 +18,9 @@ public:
     std::string spriteTime = "ui/failed/time";
     // 0: the out-of-moves (or time) panel; 1: the time-bomb panel.
     std::array<Handle<GameObject>, 2> objects;
+    // Set once the player continued or gave up, cleared when the offer is put up again: a banner
+    // whose choice was made before it reached its waiting point does not stop there.
+    bool answered = false;
 
     void SetFailed();
     void SetBombFailed();
@@ -27,6 +30,8 @@ public:
     inline static constexpr const char* bannerClip = "bannerFailed";
 
 private:
+    // The panel's "Title" and "Offer" texts: what happened and what a continue gives.
+    static void setWords(GameObject& panel, const std::string& title, const std::string& offer);
     // Plays the banner on to its end and runs `after` when it gets there.
     void resumeAnimation(std::function<void()> after);
 };

@@ -41,6 +41,8 @@ void ProgressBarScript::InitBar() {
         if (!bar || !mark || stars3[2] <= 0) continue;
         float share = std::clamp(static_cast<float>(stars3[i]) / static_cast<float>(stars3[2]), 0.0f, 1.0f);
         mark->center.x = bar->center.x - bar->size.x / 2 + bar->size.x * share;
+        // The awarded picture lights up on its mark: UI places every element by its own rect.
+        for (UIRect* part : stars[i]->getComponentsInChildren<UIRect>(true)) part->center.x = mark->center.x;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "match/ai.h"
 
+#include <cmath>
+
 #include "board/board_cells.h"
 #include "board/field_board.h"
 #include "board/item.h"
@@ -14,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -21,6 +24,10 @@ namespace orv {
 thread_local AI* AI::THIS = nullptr;
 
 namespace {
+
+// The hint's two swells: how much the piece grows, and the seconds of each half of a swell.
+constexpr float hintSwell = 1.22f;
+constexpr float hintBeat = 0.18f;
 
 bool playingOrTutorial(const LevelManager* lm) {
     return lm && (lm->gameStatus() == GameState::Playing || lm->gameStatus() == GameState::Tutorial);
@@ -165,12 +172,46 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
 }
 
 void AI::playTip(Item& piece) {
-    // The hint: a short swell of the piece.
+    // The hint: the piece swells twice while a bright glow behind it flares and fades, so that a
+    // player looking anywhere on the board sees which pieces make the move.
     Transform& t = piece.transform();
     const Vec3 rest = t.localScale;
-    Tweens::current().scale(*this, t, rest * 1.15f, 0.15f).onComplete([h = Handle<Item>(&piece), rest, this] {
-        if (h) Tweens::current().scale(*this, h->transform(), rest, 0.15f);
+    Tweens& tweens = Tweens::current();
+    Handle<Item> h(&piece);
+    tweens.scale(*this, t, rest * hintSwell, hintBeat).setEase(Ease::OutQuad).onComplete([h, rest, this] {
+        if (!h) return;
+        Tweens::current().scale(*this, h->transform(), rest, hintBeat).onComplete([h, rest, this] {
+            if (!h) return;
+            Tweens::current().scale(*this, h->transform(), rest * hintSwell, hintBeat).onComplete([h, rest, this] {
+                if (h) Tweens::current().scale(*this, h->transform(), rest, hintBeat);
+            });
+        });
     });
+    // The glow belongs to the board, not to the piece, so that a piece going back to the pool
+    // takes nothing of the hint with it.
+    FieldBoard* board = piece.square ? piece.square->field : nullptr;
+    GameObject& hint = GameObject::create("Hint", board ? &board->gameObject() : nullptr);
+    const Vec3 at = t.position();
+    hint.transform().setPosition({at.x, at.y, at.z + 0.05f});
+    auto& glow = hint.addComponent<SpriteRenderer>();
+    glow.sprite = "fx/glow";
+    glow.sortingOrder = 1;  // under the pieces, over the squares
+    glow.size = {2.2f, 2.2f};
+    glow.color = {1, 0.95f, 0.55f, 0};
+    // A bright ring over the piece as well: the glow alone is lost on a light square.
+    GameObject& ringObject = GameObject::create("Ring", &hint);
+    auto& ring = ringObject.addComponent<SpriteRenderer>();
+    ring.sprite = "fx/ring";
+    ring.sortingOrder = 4;
+    ring.size = {1.1f, 1.1f};
+    ring.color = {1, 0.95f, 0.6f, 0};
+    Handle<SpriteRenderer> glowLook(&glow), ringLook(&ring);
+    tweens.value(glow, 0, 1, hintBeat * 4, [glowLook, ringLook](float v) {
+        const float a = std::sin(v * 3.14159265f);
+        if (glowLook) glowLook->color.a = a;
+        if (ringLook) ringLook->color.a = a;
+    });
+    destroy(&hint, hintBeat * 4 + 0.05f);
 }
 
 std::vector<Item*> AI::GetMarmaladeCombines() {

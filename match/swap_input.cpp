@@ -15,6 +15,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
+#include "platform/render.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -104,11 +105,43 @@ void SwapInput::update() {
     Time::setTimeScale(state == GameState::Playing ? debug.TimeScaleItems : debug.TimeScaleUI);
 
     if (state == GameState::PreWinAnimations && in.getMouseButtonDown(0)) lm->skipWin = true;
-    if (state != GameState::Playing && state != GameState::Tutorial) return;
+    if (state != GameState::Playing && state != GameState::Tutorial) {
+        select(nullptr);
+        return;
+    }
+    if (selected_ && !selected_->gameObject().activeInHierarchy()) select(nullptr);
     if (state == GameState::Playing && in.isPointerOverUI()) return;
     if (in.getMouseButtonDown(0)) press();
-    if (in.getMouseButtonUp(0)) release();
     drag();
+    if (in.getMouseButtonUp(0)) release();
+}
+
+void SwapInput::select(Item* piece) {
+    if (selected_.get() == piece) return;
+    if (selectionMark_) destroy(selectionMark_.get());
+    selectionMark_.reset();
+    selected_ = piece;
+    if (!piece) return;
+    GameObject& mark = GameObject::create("Selected", &piece->gameObject());
+    mark.transform().localPosition = {0, 0, 0.05f};
+    auto& ring = mark.addComponent<SpriteRenderer>();
+    ring.sprite = "fx/ring";
+    ring.size = {1.15f, 1.15f};
+    ring.sortingOrder = 1;  // behind its piece
+    ring.color = {1, 1, 0.75f, 1};
+    selectionMark_ = &mark;
+}
+
+Vec2 SwapInput::neighbourDirection(const Item& from, const Item& to) {
+    Square* a = from.square.get();
+    Square* b = to.square.get();
+    if (!a || !b || a->field != b->field) return {};
+    // Read like a finger's start minus current: x = 1 picks the left neighbour, y = 1 the one below.
+    if (b->col == a->col - 1 && b->row == a->row) return {1, 0};
+    if (b->col == a->col + 1 && b->row == a->row) return {-1, 0};
+    if (b->row == a->row + 1 && b->col == a->col) return {0, 1};
+    if (b->row == a->row - 1 && b->col == a->col) return {0, -1};
+    return {};
 }
 
 void SwapInput::hotKeys(LevelManager& lm, const Input& in) {
@@ -148,20 +181,39 @@ void SwapInput::press() {
         boostHook(*piece, boost == BoostType::ExplodeArea);
         return;
     }
+    draggedSincePress_ = false;
+    // The second tap of a tap-tap: the selected piece moves to the tapped neighbour, by the same
+    // rules as a drag that way.
+    if (Item* first = selected_.get(); first && first != piece) {
+        const Vec2 towards = neighbourDirection(*first, *piece);
+        if (towards != Vec2{}) {
+            select(nullptr);
+            first->switchDirection = {};
+            draggedSincePress_ = true;  // this touch has made its move
+            SwitchDirection(*first, towards * (kMinDrag * 10));
+            return;
+        }
+    }
     Square* sq = piece->square.get();
     if (sq && sq->GetSubSquare().CanGoOut()) {
         piece->dragThis = true;
         piece->mousePos = world.xy();
         piece->deltaPos = {};
+        // A piece that made its move earlier keeps its direction until its finger lifted; a new
+        // touch starts with none.
+        piece->switchDirection = {};
     }
 }
 
 void SwapInput::release() {
     LevelManager* lm = LevelManager::THIS;
-    if (Item* piece = lm->lastTouchedItem.get()) {
-        piece->dragThis = false;
-        piece->switchDirection = {};
-    }
+    Item* piece = lm->lastTouchedItem.get();
+    if (!piece) return;
+    const bool tapped = piece->dragThis && !draggedSincePress_ && piece->switchDirection == Vec2{};
+    piece->dragThis = false;
+    piece->switchDirection = {};
+    // A tap on the selected piece lets it go; a tap on another piece selects that one.
+    if (tapped) select(selected_.get() == piece ? nullptr : piece);
 }
 
 void SwapInput::drag() {
@@ -175,6 +227,10 @@ void SwapInput::drag() {
     const Vec2 now = camera->screenToWorldPoint(Input::current().mousePosition()).xy();
     piece->deltaPos = piece->mousePos - now;
     if (piece->switchDirection == Vec2{}) SwitchDirection(*piece, piece->deltaPos);
+    if (piece->switchDirection != Vec2{}) {
+        draggedSincePress_ = true;
+        select(nullptr);
+    }
 }
 
 void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {

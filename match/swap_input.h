@@ -1,6 +1,7 @@
 // The player's touch, drag and swap. SwapInput reads the pointer every frame during play: a press
 // on a piece holds it, dragging it by more than 0.1 units picks one of its four neighbours, and
-// the two pieces exchange squares in a 0.2 s slide. The exchange stands when it makes a match,
+// the two pieces exchange squares in a 0.2 s slide. A tap on a piece and then a tap on one of
+// its four neighbours makes the same exchange. The exchange stands when it makes a match,
 // pairs special pieces in a way that acts, or a free move is armed; otherwise the pieces slide
 // back and the move is not counted. One SwapInput per level scene, beside the level controller.
 #pragma once
@@ -90,8 +91,14 @@ private:
     void press();
     void release();
     void drag();
+    // A tap that did not drag leaves its piece selected; a tap on a neighbour then swaps the two.
+    void select(Item* piece);
+    [[nodiscard]] static Vec2 neighbourDirection(const Item& from, const Item& to);
 
     bool backWasDown_ = false;
+    Handle<Item> selected_;
+    Handle<GameObject> selectionMark_;
+    bool draggedSincePress_ = false;
 };
 
 }  // namespace orv

@@ -590,6 +590,18 @@ bool paintUi(Canvas& c, const std::string& what) {
         c.fill(arrow, kWhite);
     } else if (what == "play") {
         c.fill([&](Vec2 p) { return polygon(p, regular(3, u * 0.85f, 0)) - u * 0.05f; }, kWhite);
+    } else if (what == "pause") {
+        c.fill([&](Vec2 p) {
+            return std::min(roundedBox(p - Vec2{-u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f),
+                            roundedBox(p - Vec2{u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f));
+        }, kWhite);
+    } else if (what == "gear") {
+        auto gear = [&](Vec2 p) {
+            float body = circle(p, u * 0.6f);
+            float teeth = polygon(p, star(8, u * 0.9f, u * 0.62f)) - u * 0.04f;
+            return std::max(std::min(body, teeth), -circle(p, u * 0.25f));
+        };
+        c.fill(gear, kWhite);
     } else if (what == "boost") {
         paintBadge(c, {0.95f, 0.7f, 0.15f, 1});
         c.fill([&](Vec2 p) {

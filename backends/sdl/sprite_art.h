@@ -11,7 +11,7 @@
 //   block/<blocker>[/<layers>]   a blocker layer (also square/<blocker>/<layers>): jelly, sugar, wire,
 //                                solid, chocolate, spiral, undestroyable, big, marshmallow, chocospread,
 //                                thriving, or the SquareTypes names (JellyBlock, SugarSquare, ...)
-//   ui/<panel|button|bar|frame|circle|star|heart|gem|coin|lock|close|check|uncheck|back|play|plus|
+//   ui/<panel|button|bar|frame|circle|star|heart|gem|coin|lock|close|check|uncheck|back|play|pause|gear|plus|
 //      off|sound|music|pack|boost>, ui/boost/<BoostType name>, ui/star/empty, ui/reward/<gems|lifes>,
 //      ui/failed/<moves|time|bomb>
 //   shape/<rect|circle|rounded>, fx/<particle|glow|ring|beam|star>, map/<level|locked|dot|avatar>

@@ -7,7 +7,6 @@
 
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
-#include "backends/sdl/ui_pointer.h"
 #include "board/item.h"
 #include "core/level_manager.h"
 #include "platform/camera.h"
@@ -15,30 +14,13 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/world.h"
-#include "support/test_world.h"
+#include "scene_driver.h"
 
 namespace orv {
 namespace {
 
-struct Game {
-    testing::TestWorld tw;
-    UIPointer pointer{tw.world};
-
-    explicit Game(const std::string& first) {
-        registerScenes(tw.world);
-        tw.world.loadScene(first);
-        tw.frame();
-    }
-    [[nodiscard]] std::string scene() { return tw.world.scene().name(); }
-    // Taps the middle of the named button, as a player would.
-    void tapButton(const std::string& name) {
-        GameObject* obj = tw.world.findActive(name);
-        ASSERT_NE(obj, nullptr) << name;
-        ASSERT_NE(obj->getComponent<UIButton>(), nullptr) << name;
-        pointer.tap(obj->getComponent<UIRect>()->center);
-        tw.frame();
-    }
-};
+using testing::Game;
+using testing::tapLevel;
 
 TEST(Scenes, SplashFillsItsBarAndOpensTheStartScreen) {
     Game g("splash");
@@ -57,19 +39,6 @@ TEST(Scenes, PlayOpensTheGameSceneOnTheMap) {
     EXPECT_EQ(LevelManager::THIS->gameStatus(), GameState::Map);
     EXPECT_NE(g.tw.world.findActive("LevelsMap"), nullptr);
     EXPECT_EQ(g.tw.world.findActive("Level"), nullptr);  // the board half waits for a level
-}
-
-// Taps a level button of the map where the camera shows it.
-void tapLevel(Game& g, int number, Vec2 drag = {}) {
-    GameObject* button = g.tw.world.findActive("Level" + std::to_string(number));
-    ASSERT_NE(button, nullptr);
-    Vec2 at = Camera::main()->worldToScreenPoint(button->transform().position());
-    g.pointer.down(at);
-    g.tw.frame();
-    g.pointer.move(at + drag);
-    g.tw.frame();
-    g.pointer.up(at + drag);
-    g.tw.runFrames(2);
 }
 
 TEST(Scenes, TappingAnOpenLevelOpensItsStartPopupAndALockedOneDoesNot) {
@@ -137,6 +106,23 @@ TEST(Scenes, StartScreenShowsThePlayButton) {
                            g.tw.world.screenHeight() - static_cast<int>(play->center.y));
     EXPECT_GT(c.g, 0.6f);
     EXPECT_LT(c.r, 0.4f);
+}
+
+TEST(Scenes, TheMapDrawsTheLivesNumberOnTheHeart) {
+    Game g("game");
+    Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
+    screen.draw(g.tw.world);
+    const UIRect& heart = *g.tw.world.findActive("Lifes")->getComponent<UIRect>();
+    // Within the heart: its red, and the white of the number drawn on it.
+    int red = 0, white = 0;
+    for (int y = static_cast<int>(heart.center.y - heart.size.y / 2); y < heart.center.y + heart.size.y / 2; ++y)
+        for (int x = static_cast<int>(heart.center.x - heart.size.x / 2); x < heart.center.x + heart.size.x / 2; ++x) {
+            Color c = screen.pixel(x, g.tw.world.screenHeight() - 1 - y);
+            red += c.r > 0.7f && c.g < 0.4f;
+            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_GT(white, 100);
 }
 
 }  // namespace

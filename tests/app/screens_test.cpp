@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -85,7 +86,22 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
+    int balance = -1;  // >= 0: the run starts from a store past its first launch with this balance
 };
+
+// A data folder whose store has had its first launch and its first-install bonus, with `balance`.
+std::string storeWithBalance(int balance) {
+    const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-store-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Preferences store(Preferences::fileIn(dir));
+    store.setInt("FirstTimeUser", 1);
+    store.setInt("Lauched", 1);
+    store.setInt("Lifes", 5);
+    store.setInt("scorecount", balance);
+    store.save();
+    return dir.string();
+}
 
 // The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 3
 // in about 90 s; the popups that follow stay up until tapped, so the moments are generous and the
@@ -112,18 +128,20 @@ const std::vector<ScreenCase>& screenCases() {
           {"GemsShop/Image/Packs/Pack4/Buy/Price", "[0-9]+([.,][0-9]+)?"},
           {"GemsShop/Image/Packs/Pack1/Count", "[0-9]+"},
           {"GemsShop/Image/Close", ""}},
-         {}},
+         {},
+         20},
         {"failed popup after giving up",
          {"--autoplay", "--level", "12", "--seed", "3", "--tap", "GiveUp@0", "--at", "400"},
          {{"MenuFailed/Image/Again/Text", "Retry"}, {"MenuFailed/Image/Map/Text", "Map"},
           {"MenuFailed/Image/FailedDescription", ".+"}},
          {"PreFailed/Banner", "MenuComplete/Image"}},
-        {"complete popup after a win",
-         {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
+        {"complete popup after a win, once its reward is collected",
+         {"--autoplay", "--level", "1", "--seed", "1", "--tap", "Reward/Image/Collect@0", "--at", "200"},
          {{"MenuComplete/Image/Score", "[0-9]+"}, {"MenuComplete/Image/Next/Text", "Next"}},
          {"MenuFailed/Image", "PreFailed/Banner"}},
         {"map after a win: the next level is open",
-         {"--autoplay", "--level", "1", "--seed", "1", "--tap", "MenuComplete/Image/Next@0", "--at", "200"},
+         {"--autoplay", "--level", "1", "--seed", "1", "--tap", "Reward/Image/Collect@0", "--tap",
+          "MenuComplete/Image/Next@0", "--at", "200"},
          {{"LevelsMap/Level1/Face", ""}, {"LevelsMap/Level2/Face", ""}, {"LevelsMap/Level3/Lock", ""},
           {"LevelsMap/Canvas/Lifes", ""}},
          {"LevelsMap/Level2/Lock", "MenuComplete/Image", "Level/Canvas/Hud/Score"}},
@@ -135,7 +153,9 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, ShowTheirObjectsAndWords) {
     const ScreenCase& c = GetParam();
-    const Screen screen = picture(c.args);
+    std::vector<std::string> args = c.args;
+    if (c.balance >= 0) args.insert(args.end(), {"--data-dir", storeWithBalance(c.balance)});
+    const Screen screen = picture(args);
     // The bot's level is decided (0), a plain run ends well (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;

@@ -21,7 +21,7 @@ TEST(SpriteArt, IdsTheGameUsesHavePictures) {
           "square/jelly/1", "square/JellyBlock/2",
           "square/sugar", "square/SolidBlock/3", "square/wire/1", "square/choco/1", "square/ChocoSpread/1",
           "square/marshmello/1", "square/thriving/1", "square/UndestrBlock/1", "square/BigBlock/1", "ui/panel",
-          "ui/button", "ui/star", "ui/star/empty", "ui/sound", "ui/music", "ui/off", "ui/plus", "ui/pack",
+          "ui/button", "ui/pause", "ui/gear", "ui/star", "ui/star/empty", "ui/sound", "ui/music", "ui/off", "ui/plus", "ui/pack",
           "ui/check", "ui/uncheck", "ui/boost", "ui/boost/ExtraMoves", "ui/boost/Packages", "ui/boost/Stripes",
           "ui/boost/ExtraTime", "ui/boost/Bomb", "ui/boost/MulticolorCandy", "ui/boost/FreeMove",
           "ui/boost/ExplodeArea", "ui/boost/Marmalade", "ui/reward/gems", "ui/reward/lifes", "ui/failed/moves",

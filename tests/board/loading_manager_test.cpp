@@ -38,6 +38,7 @@ struct ContentFolder {
 
 const char* kGoodLevel = R"({
   "limitType": "TIME", "limit": 90, "colorLimit": 4, "stars": [10, 20, 30],
+  "tutorial": "Cover the board in jelly.",
   "fields": [ { "rows": [". . .", ". J .", ". . ."], "pieces": ["0 . .", ". . .", ". . 1"] },
               { "rows": [". .", ". ."] } ]
 })";
@@ -60,6 +61,7 @@ TEST(LoadingManager, LoadsTheStoredDescriptionAndItsTargets) {
     EXPECT_EQ(d.limit, 90);
     EXPECT_EQ(d.colorLimit, 4);
     EXPECT_EQ(d.star3, 30);
+    EXPECT_EQ(d.tutorialText, "Cover the board in jelly.");
     ASSERT_EQ(d.fields.size(), 2u);
     EXPECT_EQ(d.fields[0].maxCols, 3);
     EXPECT_EQ(d.fields[1].subLevel, 2);

@@ -121,7 +121,7 @@ class Labels : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(Labels, ShowWhatTheirNameSays) {
     MenuScene s;
-    s.level(12);
+    s.level(12).tutorialText = "Jelly first.";
     LevelManager::Score = 1234;
     Prefs::setInt("OpenLevel", 3);
     Prefs::setInt("Score3", 900);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{"Score", "1234"}, LabelCase{"BestScore", "Best score:900"},
                       LabelCase{"TargetScore", "100"}, LabelCase{"Level", "3"}, LabelCase{"Gems", "20"},
                       LabelCase{"Lifes", "5"}, LabelCase{"FailedPrice", "3000"}, LabelCase{"FailedCount", "+5"},
-                      LabelCase{"FailedDescription", "Not reached: Jelly"}),
+                      LabelCase{"FailedDescription", "Not reached: Jelly"}, LabelCase{"TutorialText", "Jelly first."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Labels, TheContinueOffersExtraOnATimedLevelIsSeconds) {
@@ -163,6 +163,8 @@ TEST(ScoreBar, FillsTowardsTheThreeStarScoreAndLightsEachStarOnce) {
     float left = track.center.x - track.size.x / 2;
     EXPECT_FLOAT_EQ(h.find("StarMark1")->getComponent<UIRect>()->center.x, left + track.size.x * 0.2f);
     EXPECT_FLOAT_EQ(h.find("StarMark3")->getComponent<UIRect>()->center.x, left + track.size.x);
+    // A lit star shows on its own mark, not where the marks were built.
+    EXPECT_FLOAT_EQ(h.find("StarMark1/Awarded")->getComponent<UIRect>()->center.x, left + track.size.x * 0.2f);
 
     LevelManager::Score = 250;
     s.tw.frame();

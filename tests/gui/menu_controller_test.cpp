@@ -9,6 +9,7 @@
 #include "gui/gui_events.h"
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
+#include "gui/notice.h"
 #include "gui/pre_failed.h"
 #include "gui/boost_shop.h"
 #include "gui/sound_base.h"
@@ -81,10 +82,10 @@ TEST(SettingsPopup, ClosedDuringPlayGoesBackToTheMap) {
     EXPECT_FALSE(s.popup("Settings").activeSelf());
     int loads = s.sceneLoads;
     int ads = s.ads.interstitials();
-    s.tw.runFor(5.9);
+    s.tw.runFor(AnimationEventManager::openMapSeconds - 0.1);
     EXPECT_EQ(s.sceneLoads, loads);
     s.tw.runFor(0.2);
-    // The loading overlay ran its 6 s, an interstitial was asked for, and the map scene loaded again.
+    // The overlay covered the switch, an interstitial was asked for, and the map scene loaded again.
     EXPECT_EQ(s.sceneLoads, loads + 1);
     EXPECT_EQ(s.ads.interstitials(), ads + 1);
     EXPECT_EQ(s.sceneName(), "game");
@@ -194,7 +195,7 @@ TEST(CompletePopup, NextStoresTheNextLevelAndReloadsTheMap) {
     EXPECT_TRUE(CrosssceneData::openNextLevel);
     EXPECT_FALSE(s.popup("MenuComplete").activeSelf());
     int loads = s.sceneLoads;
-    s.tw.runFor(6.1);
+    s.tw.runFor(AnimationEventManager::openMapSeconds + 0.1);
     EXPECT_EQ(s.sceneLoads, loads + 1);
 }
 
@@ -297,6 +298,7 @@ TEST(BoostShop, BuysTheCountOnItsButtonForThePriceOnIt) {
     EXPECT_EQ(Prefs::getString("type"), "bought_boost");
     EXPECT_EQ(callbacks, 1);
     EXPECT_FALSE(popup.activeSelf());
+    EXPECT_EQ(Notice::THIS->text(), "Bought 3 x Bomb for 50 gems");
 }
 
 TEST(BoostShop, TooFewGemsBuyNothing) {
@@ -314,6 +316,7 @@ TEST(BoostShop, TooFewGemsBuyNothing) {
     EXPECT_EQ(Prefs::getInt("Bomb"), 0);
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(popup.activeSelf());
+    EXPECT_EQ(Notice::THIS->text(), "Not enough gems: Bomb costs 50, you have 49");
 }
 
 TEST(BoostShop, HoldsPlayWhileOpenAndResumesItWhenClosed) {
@@ -339,6 +342,11 @@ TEST(GemsShop, ShowsTheControllersProductsOnItsPacks) {
     click(shop, "Image/Packs/Pack2/Buy");
     EXPECT_EQ(InitScript::waitedPurchaseGems, 2500);
     EXPECT_FALSE(shop.activeSelf());
+    // No store confirms the pack: the player is told instead of seeing nothing happen.
+    EXPECT_EQ(Notice::THIS->text(), "No store is connected: the 2500 gems pack cannot be bought here");
+    EXPECT_TRUE(Notice::THIS->gameObject().activeSelf());
+    s.tw.runFor(Notice::shownSeconds + 0.1);
+    EXPECT_FALSE(Notice::THIS->gameObject().activeSelf());
     InitScript::waitedPurchaseGems = 0;
 }
 
@@ -447,6 +455,7 @@ TEST(FailedPopup, ItsMapButtonReturnsToTheMap) {
     s.state(GameState::GameOver);
     click(s.popup("MenuFailed"), "Image/Map");
     EXPECT_EQ(s.state(), GameState::Map);
+    EXPECT_FALSE(s.popup("MenuFailed").activeSelf());
 }
 
 TEST(PrePlayPopup, ClosesAndStartsTheTutorialStateWhenItsBannerEnds) {
@@ -510,7 +519,59 @@ TEST_F(ContinueOffer, TooSmallABalanceOpensTheGemShop) {
     EXPECT_EQ(Prefs::getInt("scorecount"), 2999);
     EXPECT_TRUE(s.popup("GemsShop").activeSelf());
     EXPECT_EQ(banner().speed, 0);
+    EXPECT_EQ(Notice::THIS->text(), "Not enough gems: a continue costs 3000, you have 2999");
 }
+
+TEST(ContinueOfferEarly, AChoiceMadeBeforeTheBannerWaitsIsNotKeptWaiting) {
+    MenuScene s;
+    s.level(0);
+    s.state(GameState::PreFailed);
+    s.tw.runFor(3.1);  // shown, its banner not yet at its waiting point
+    GameObject& offer = s.popup("PreFailed");
+    ASSERT_TRUE(offer.activeSelf());
+    click(offer, "Banner/Buttons/GiveUp");
+    s.tw.runFor(popups::bannerSeconds + 0.1);
+    EXPECT_EQ(s.state(), GameState::GameOver);
+    EXPECT_FALSE(offer.activeSelf());
+}
+
+struct OfferWordsCase {
+    const char* name;
+    LIMIT limit;
+    GameState state;
+    const char* panel;
+    const char* title;
+    const char* offer;
+    const char* word;  // the failed word over the board; none after a bomb
+};
+
+class ContinueOfferWords : public ::testing::TestWithParam<OfferWordsCase> {};
+
+TEST_P(ContinueOfferWords, SayWhatRanOutAndWhatAContinueGives) {
+    const OfferWordsCase& c = GetParam();
+    MenuScene s;
+    s.level(0, c.limit);
+    s.state(c.state);
+    s.tw.runFor(1.1);
+    GameObject& word = s.popup("FailedWord");
+    if (*c.word) EXPECT_EQ(labelText(word, "failed"), c.word);
+    s.tw.runFor(2.1);
+    GameObject& offer = s.popup("PreFailed");
+    ASSERT_TRUE(offer.activeSelf());
+    const std::string panel = std::string("Banner/") + c.panel;
+    EXPECT_EQ(labelText(offer, panel + "/Title"), c.title);
+    EXPECT_EQ(labelText(offer, panel + "/Offer"), c.offer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ContinueOfferWords,
+    ::testing::Values(OfferWordsCase{"Moves", LIMIT::MOVES, GameState::PreFailed, "Moves", "Out of moves!",
+                                     "Continue with 5 more moves?", "Out of moves!"},
+                      OfferWordsCase{"Time", LIMIT::TIME, GameState::PreFailed, "Moves", "Out of time!",
+                                     "Continue with 30 more seconds?", "Out of time!"},
+                      OfferWordsCase{"Bomb", LIMIT::MOVES, GameState::BombFailed, "Bomb", "A bomb went off!",
+                                     "Continue: every bomb gets 5 more moves?", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ContinueOffer, GivingUpEndsTheLevelWhenTheBannerHasPlayedOut) {
     click(offer(), "Banner/Buttons/GiveUp");

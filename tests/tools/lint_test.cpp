@@ -97,6 +97,12 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
         // One problem for the whole gap, not one per missing number.
         {"level number far ahead", "Levels/Level_2000000000.json", "{}",
          "Levels/Level_2000000000.json: the level number 2000000000 in the file name is outside 1 to 99999"},
+        {"tutorial text of two lines", "Levels/Level_2.json",
+         R"({"tutorial": "Match three.\nThen four.", "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: tutorial: the start popup shows one line: no line break"},
+        {"tutorial text too long for the popup", "Levels/Level_2.json",
+         R"({"tutorial": "Bring every one of the red cherries down to the bottom row before all of your moves run out.", "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: tutorial: at most 90 characters fit the start popup, not 92"},
         {"unknown target kind", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Gold"}]})",
          "Levels/Targets/TargetLevel3.json: targets[0].type: unknown target kind \"Gold\""},
         {"written-in target without count", "Levels/Targets/TargetLevel3.json",
