@@ -305,7 +305,13 @@ void World::step(double unscaledDt) {
     callStarts();
 
     t.fixedAccumulator += unscaledDt * t.timeScale;
-    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
+    for (int steps = 0; t.fixedAccumulator >= t.fixedDeltaTime - 1e-9; ++steps) {
+        // A frame that asks for more steps than the cap (a long stall, a huge time scale) drops
+        // the rest instead of running for ever inside one frame.
+        if (steps == TimeState::maxFixedStepsPerFrame) {
+            t.fixedAccumulator = 0;
+            break;
+        }
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
