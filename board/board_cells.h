@@ -109,9 +109,15 @@ struct BoardCells {
     std::array<std::uint8_t, kCapacity> kind{};   // ItemsTypes of the piece
     std::array<std::uint8_t, kCapacity> piece{};  // PieceFlag bits
     std::array<std::uint8_t, kCapacity> square{}; // SquareFlag bits
-    // The colour where the piece takes part in lines (PiecePresent | PieceMatchable), -1 elsewhere;
-    // room for a row two rows down to be read 16 cells at a time from any cell.
+    // The colour where the piece takes part in lines (PiecePresent | PieceMatchable); elsewhere
+    // (spare cells and past the last row too) -1 or -2 by the parity of index % stride plus
+    // index / stride, so that three cells in a row or a column never hold the same code without
+    // holding one colour. Room for a row two rows down to be read 16 cells at a time from any cell.
     std::array<std::int8_t, kCapacity + 2 * (kMaxSide + kSpare)> line{};
+    [[nodiscard]] std::int8_t noLine(std::size_t i) const {
+        const auto s = static_cast<std::size_t>(stride);
+        return static_cast<std::int8_t>(-1 - static_cast<int>((i % s + i / s) & 1));
+    }
     CellBits bits;                                 // the same cells as bit boards
 
     BoardCells() { clear(0, 0); }
@@ -126,7 +132,7 @@ struct BoardCells {
         kind.fill(0);
         piece.fill(0);
         square.fill(SquareHole);
-        line.fill(-1);
+        for (std::size_t i = 0; i < line.size(); ++i) line[i] = noLine(i);
         bits = CellBits{};
     }
     // Writes one cell of the board, bytes and bit boards.
@@ -137,7 +143,9 @@ struct BoardCells {
         kind[i] = kind_;
         piece[i] = piece_;
         square[i] = square_;
-        line[i] = (piece_ & (PiecePresent | PieceMatchable)) == (PiecePresent | PieceMatchable) ? colour_ : std::int8_t{-1};
+        line[i] = (piece_ & (PiecePresent | PieceMatchable)) == (PiecePresent | PieceMatchable) && colour_ >= 0
+                      ? colour_
+                      : noLine(i);
     }
     [[nodiscard]] bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
     [[nodiscard]] int index(int col, int row) const { return row * stride + col; }

@@ -66,21 +66,22 @@ bool CombineManager::AnyLine(const BoardCells& bc) {
     const std::int8_t* line = bc.line.data();
     const auto s = static_cast<std::size_t>(bc.stride);
 #if defined(__SSE2__)
-    // A line starts on a cell holding a colour (not -1) equal to the next two across or down.
-    // Spare cells and the cells past the last row hold -1, so no line runs past an edge.
+    // A line starts on a cell whose code equals the next two across or down: the codes of cells
+    // without a colour (spare cells and those past the last row too) alternate, so no line runs
+    // through them or past an edge.
     auto at = [&](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)); };
     __m128i any = _mm_setzero_si128();
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); i += 16) {
         const __m128i c = at(i);
         const __m128i across = _mm_and_si128(_mm_cmpeq_epi8(c, at(i + 1)), _mm_cmpeq_epi8(c, at(i + 2)));
         const __m128i down = _mm_and_si128(_mm_cmpeq_epi8(c, at(i + s)), _mm_cmpeq_epi8(c, at(i + 2 * s)));
-        any = _mm_or_si128(any, _mm_andnot_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(-1)), _mm_or_si128(across, down)));
+        any = _mm_or_si128(any, _mm_or_si128(across, down));
     }
     return _mm_movemask_epi8(any) != 0;
 #else
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
         const std::int8_t c = line[i];
-        if (c >= 0 && ((line[i + 1] == c && line[i + 2] == c) || (line[i + s] == c && line[i + 2 * s] == c))) return true;
+        if ((line[i + 1] == c && line[i + 2] == c) || (line[i + s] == c && line[i + 2 * s] == c)) return true;
     }
     return false;
 #endif

@@ -232,7 +232,7 @@ template <int N, class Plain>
 PossibleMove describe(const Boards<N>& b, const ColourTests<N>& t, const Lanes<N>& pairs, int k, int col, int row,
                       Plain plain) {
     // Row `row` of each board, bit `col`.
-    auto on = [&](const Lanes<N>& x) { return (x.v[row >> 3][row & 7] >> col) & 1; };
+    auto on = [&](const Lanes<N>& x) -> bool { return (x.v[row >> 3][row & 7] >> col) & 1; };
     const bool pL = on(t.pairLeft), pR = on(t.pairRight), pU = on(t.pairUp), pD = on(t.pairDown);
     const bool mB = on(t.mvBelow), mA = on(t.mvAbove), mL = on(t.mvLeft), mR = on(t.mvRight);
     const bool lines[12] = {pL && mB, pL && mA, pR && mB, pR && mA, pU && mR, pD && mR,
