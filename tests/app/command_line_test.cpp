@@ -295,6 +295,16 @@ TEST(Executable, HeadlessRunWritesAScreenshot) {
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
 }
 
+// The command starts without the SDL libraries; the picture above came from the window's front
+// end, which it started in its place.
+TEST(Executable, LinksNoVideoAudioOrFontLibrary) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    Process p = run("ldd " + binary());
+    ASSERT_EQ(p.status, 0) << p.output;
+    for (const char* library : {"libSDL2", "libSDL2_ttf", "libSDL2_mixer", "libSDL2_image", "libfreetype", "libpulse"})
+        EXPECT_EQ(p.output.find(library), std::string::npos) << library << " is linked:\n" << p.output;
+}
+
 TEST(Executable, WithoutADisplaySaysSoAndSuggestsHeadless) {
     ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
     TempDir dir;
