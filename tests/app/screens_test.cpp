@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -171,6 +172,9 @@ const std::vector<ScreenCase>& screenCases() {
     };
     return cases;
 }
+
+// Failures name the case, not its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class Screens : public testing::TestWithParam<ScreenCase> {};
 
