@@ -277,9 +277,15 @@ void SdlRenderer::collectUi(World& world) {
         float x = rect->center.x, y = screenH_ - rect->center.y;
         if (auto* image = rect->getComponent<UIImage>(); image && image->enabled()) {
             float fill = std::clamp(image->fillAmount, 0.f, 1.f);
+            Color tint = image->color;
+            // A button that cannot be pressed is drawn greyed out.
+            if (auto* button = rect->getComponent<UIButton>(); button && !button->interactable) {
+                const float grey = (tint.r + tint.g + tint.b) / 3;
+                tint = {grey * 0.7f, grey * 0.7f, grey * 0.7f, tint.a * 0.6f};
+            }
             if (fill > 0)
                 ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, rect->size.x, rect->size.y, 0,
-                                fill, false, false, 0, 1, image->color});
+                                fill, false, false, 0, 1, tint});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
