@@ -24,6 +24,7 @@ const char* statusName(AutoplayStatus s) {
         case AutoplayStatus::Lost: return "lost";
         case AutoplayStatus::NoSuchLevel: return "no such level";
         case AutoplayStatus::Unfinished: return "unfinished";
+        case AutoplayStatus::BrokenLevel: return "broken level";
     }
     return "unfinished";
 }
