@@ -9,6 +9,7 @@
 
 #include "backends/sdl/offscreen.h"
 #include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_window.h"
 
@@ -45,6 +46,9 @@ SdlWindow::~SdlWindow() = default;
 long SdlWindow::run(const std::function<bool()>&) { return 0; }
 void SdlWindow::pushPointer(Vec2, bool) {}
 void SdlWindow::pushKey(Key, bool) {}
+
+// Made only with an open window, which this build never has.
+void SdlClipboard::setText(const std::string&) {}
 
 SdlAudio::SdlAudio() = default;
 SdlAudio::~SdlAudio() = default;
