@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "backends/sdl/offscreen.h"
-#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_clipboard.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_window.h"
 
@@ -47,9 +47,6 @@ long SdlWindow::run(const std::function<bool()>&) { return 0; }
 void SdlWindow::pushPointer(Vec2, bool) {}
 void SdlWindow::pushKey(Key, bool) {}
 
-// Made only with an open window, which this build never has.
-void SdlClipboard::setText(const std::string&) {}
-
 SdlAudio::SdlAudio() = default;
 SdlAudio::~SdlAudio() = default;
 void SdlAudio::playEffect(const std::string&, float, const std::string&) {}
@@ -68,6 +65,9 @@ bool Offscreen::savePng(const std::filesystem::path&, std::string* error) const 
 Color Offscreen::pixel(int, int) const { return {}; }
 int Offscreen::width() const { return 0; }
 int Offscreen::height() const { return 0; }
+
+// Only a window uses the desktop's clipboard; headless runs keep what they copy.
+void SdlClipboard::setText(const std::string&) {}
 
 SdlRenderer::~SdlRenderer() = default;
 void SdlRenderer::draw(World&) {}
