@@ -130,16 +130,16 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
 
 TEST(OrvantaLint, AWideGapInTheNumberingIsOneProblem) {
     BrokenAssets assets("gap");
-    fs::copy_file(assets.root / "Levels/Level_1.json", assets.root / "Levels/Level_99999.json");
-    fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json", assets.root / "Levels/Targets/TargetLevel99999.json");
     int shipped = 0;
     while (fs::exists(assets.root / ("Levels/Level_" + std::to_string(shipped + 1) + ".json"))) ++shipped;
-    const std::string first = std::to_string(shipped + 1);
+    const std::string next = std::to_string(shipped + 1);
+    fs::copy_file(assets.root / "Levels/Level_1.json", assets.root / "Levels/Level_99999.json");
+    fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json", assets.root / "Levels/Targets/TargetLevel99999.json");
     LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0].text(), "Levels/Level_" + first +
-                                             ".json: missing: levels are numbered from 1 without gaps; levels " + first +
-                                             " to 99998 are missing, and level 99999 exists");
+    EXPECT_EQ(report.problems[0].text(),
+              "Levels/Level_" + next + ".json: missing: levels are numbered from 1 without gaps; levels " + next +
+                  " to 99998 are missing, and level 99999 exists");
 }
 
 TEST(OrvantaLint, SettingsRecordsAndPatternsAreCheckedWithTheirFields) {
