@@ -8,6 +8,7 @@
 
 #include "ads/ads_startup.h"
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
@@ -103,12 +104,19 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     WorldConfig config;
     if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
+    // Held while the game runs, so that a second game on the folder is told instead of both
+    // saving over each other.
+    std::optional<DataFolderLock> lock;
     std::unique_ptr<World> world;
     try {
+        if (dataDir) lock.emplace(*dataDir);
         world = std::make_unique<World>(config);
+    } catch (const DataFolderInUse& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitInUse;
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
-        return 1;
+        return kExitStore;
     }
     registerScenes(*world);
     // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
@@ -183,11 +191,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 
     int status = pictures.finish(*world, out, err);
     if (world->quitRequested() && world->exitStatus() != 0) status = world->exitStatus();
-    try {
-        world->prefs().save();
-    } catch (const PreferencesError& e) {
-        err << "orvanta: " << e.what() << "\n";
-        status = 1;
+    if (std::string notSaved = saveWhatWasPlayed(*world); !notSaved.empty()) {
+        err << "orvanta: " << notSaved << "\n";
+        status = kExitNotSaved;
     }
     window.reset();
     return status;

@@ -157,12 +157,16 @@ private:
     void destroyComponentNow(Component* c);
     void collectAllActive(std::vector<GameObject*>& out) const;
 
-    // Components are kept in four lists: every live one, and those that still have work in the
-    // fixed, update and late passes. A component leaves a pass's list once it shows it has
-    // nothing to do there, so a frame costs only what does work. Removal leaves a hole (constant
+    // Components are kept in four lists: every live one, and the enabled ones on active objects
+    // that still have work in the fixed, update and late passes. A component leaves a pass's list
+    // when it is disabled or deactivated, or once it shows it has nothing to do there, so a frame
+    // costs only what does work. Removal leaves a hole (constant
     // time); the end of the frame closes the holes.
     enum ComponentList { kAllComponents = 0, kFixedPass = 1, kUpdatePass = 2, kLatePass = 3 };
     void listAdd(int list, Component* c);
+    // An enabled component on an active object is in the passes it has work in; others are in none.
+    void enterPasses(Component* c);
+    void leavePasses(Component* c);
     void listRemove(int list, Component* c);
     void closeListHoles();
     template <class Call>
