@@ -432,6 +432,16 @@ TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
     Process bot = run(game + " --headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(bot.status, 0) << bot.output;
     EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
+
+    // The start screen checks the installed content against the checksums installed beside it.
+    EXPECT_TRUE(fs::exists(prefix / "share/orvanta/assets.sha256"));
+    Process front = run(game + " --headless --scene main --frames 5");
+    EXPECT_EQ(front.status, 0) << front.output;
+    std::ofstream(prefix / "share/orvanta/assets/Levels/Level_2.json", std::ios::app) << " ";
+    Process damaged = run(game + " --headless --scene main --frames 5");
+    EXPECT_EQ(damaged.status, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("Levels/Level_2.json: changed since the game was built"), std::string::npos)
+        << damaged.output;
 }
 
 TEST(Install, PackageIsADebOfTheGameItsContentAndItsDesktopEntry) {
