@@ -89,7 +89,9 @@ struct Entry {
     bool set;
 };
 
-void add(std::vector<Entry>& out, std::string name, bool set) { out.push_back({std::move(name), set}); }
+void add(std::vector<Entry>& out, std::string name, bool set) {
+    out.push_back({std::move(name), set});
+}
 
 // Boost buttons that a tap would not reach are as good as missing.
 bool tappable(const Handle<BoostIcon>& icon) {
@@ -105,7 +107,8 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
     controller.popupScore = scorePopup;
     controller.scoresColors.assign(kPieceColours.begin(), kPieceColours.end());
     controller.scoresColorsOutline.clear();
-    for (Color c : kPieceColours) controller.scoresColorsOutline.push_back({c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1});
+    for (Color c : kPieceColours)
+        controller.scoresColorsOutline.push_back({c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1});
     controller.stripesEffect = stripesEffect;
     controller.winTrail = winTrail;
     if (screen.movesLabel) {
@@ -126,7 +129,8 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
 
     controller.InGameBoosts.clear();
     if (screen.boostBar)
-        for (const Handle<BoostIcon>& button : screen.boostBar->buttons) controller.InGameBoosts.push_back(button);
+        for (const Handle<BoostIcon>& button : screen.boostBar->buttons)
+            controller.InGameBoosts.push_back(button);
 
     TargetChecks::TargetGUIPosition() = [](const TargetCounter& counter) {
         if (auto at = TargetGUI::GetTargetGUIPosition(counter)) return *at;
@@ -191,7 +195,8 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
     add(e, "LevelFlowHooks::spendBoost", bool(flow.spendBoost));
     add(e, "LevelFlowHooks::setOpenLevel", bool(flow.setOpenLevel));
 
-    add(e, "GameSounds (the sound bank)", GameSounds::current() != nullptr && GameSounds::current() == SoundBase::Instance);
+    add(e, "GameSounds (the sound bank)",
+        GameSounds::current() != nullptr && GameSounds::current() == SoundBase::Instance);
     add(e, "TargetChecks::TargetGUIPosition", bool(TargetChecks::TargetGUIPosition()));
 
     add(e, "LevelManager::Level", bool(controller.Level));
@@ -230,7 +235,8 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
         add(e, "MenuReference::Settings", bool(menus->Settings));
         add(e, "MenuReference::Reward", bool(menus->Reward));
         if (GameObject* play = menus->MenuPlay.get())
-            for (const char* path : {"Image/Boosters/Boost1", "Image/Boosters/Boost2", "Image/Boosters/Boost3"}) {
+            for (const char* path :
+                 {"Image/Boosters/Boost1", "Image/Boosters/Boost2", "Image/Boosters/Boost3"}) {
                 GameObject* slot = play->find(path);
                 add(e, fmt::format("MenuPlay {} (tappable)", path),
                     slot && tappable(Handle<BoostIcon>(slot->getComponent<BoostIcon>())));

@@ -9,7 +9,7 @@
 namespace orv {
 
 class GameSounds {
-public:
+  public:
     virtual ~GameSounds() = default;
     // Plays the clip the bank keeps under `name`.
     virtual void Play(std::string_view name) = 0;

@@ -1,7 +1,8 @@
 // Calls from the board model into the match cycle, which is built on top of it: a piece's
 // destruction, its per-frame falling check, the destruction of a square's blocker, a square's
-// refill and the special pieces' effects. The match cycle fills the ones it has
-// when its world starts; an empty hook falls back to the plain behaviour noted at each entry.
+// refill and the special pieces' effects. The match cycle fills them when its world starts (the
+// game's scene builder checks it did); an empty hook falls back to the plain behaviour noted at
+// each entry.
 #pragma once
 
 #include <functional>

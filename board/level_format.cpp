@@ -188,6 +188,17 @@ bool LevelFormat::ParsePieceCode(const std::string& code, SquareBlockItem& out, 
     return false;
 }
 
+void LevelFormat::CheckTutorialText(const LevelData& level, const std::string& file,
+                                    std::vector<LevelProblem>& problems) {
+    const std::string& text = level.tutorialText;
+    if (text.find('\n') != std::string::npos)
+        problems.push_back({file, -1, -1, -1, "tutorial: the start popup shows one sentence: no line break"});
+    if (text.size() > tutorialTextLimit)
+        problems.push_back({file, -1, -1, -1,
+                            fmt::format("tutorial: at most {} characters fit the start popup, not {}",
+                                        tutorialTextLimit, text.size())});
+}
+
 void LevelFormat::Read(const nlohmann::json& node, const std::string& file, LevelData& level,
                        std::vector<LevelProblem>& problems) {
     auto problem = [&](int board, int row, int col, std::string what) {
@@ -215,14 +226,7 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
         }
         level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
         level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
-        if (top.has("tutorial")) {
-            level.tutorialText = top.getString("tutorial");
-            if (level.tutorialText.find('\n') != std::string::npos)
-                top.fail("tutorial", "the start popup shows one line: no line break");
-            if (level.tutorialText.size() > LevelFormat::tutorialTextLimit)
-                top.fail("tutorial", fmt::format("at most {} characters fit the start popup, not {}",
-                                                     LevelFormat::tutorialTextLimit, level.tutorialText.size()));
-        }
+        if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
         std::vector<ContentReader> boards = top.array("fields");
         if (boards.empty()) top.fail("fields", "a level needs at least one board");
         level.fields.clear();

@@ -66,6 +66,7 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
         return;
     }
     LevelFormat::CheckDesignerMatches(level, file, report.problems);
+    LevelFormat::CheckTutorialText(level, file, report.problems);
     if (report.problems.size() != before) return;
 
     std::string targetsPath = TargetLevel::resourcePathFor(number);

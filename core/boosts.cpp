@@ -82,6 +82,16 @@ void Boosts::SetPreGameCount(LevelManager& controller, BoostType type, bool chec
     }
 }
 
+bool Boosts::PreGameChosen(const LevelManager& controller, BoostType type) {
+    switch (type) {
+        case BoostType::Packages: return controller.BoostPackage > 0;
+        case BoostType::Stripes: return controller.BoostStriped > 0;
+        case BoostType::MulticolorCandy: return controller.BoostColorfullBomb > 0;
+        case BoostType::Marmalade: return controller.BoostMarmalade > 0;
+        default: return false;
+    }
+}
+
 void Boosts::Tap(LevelManager& controller, BoostIcon& button) {
     if (controller.tutorialTime) return;
     bool armed = controller.activatedBoost.get() == &button;

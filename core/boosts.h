@@ -40,6 +40,8 @@ public:
     static void Tap(LevelManager& controller, BoostIcon& button);
     // The controller's pre-game count for a checked (or unchecked) pre-game button.
     static void SetPreGameCount(LevelManager& controller, BoostType type, bool checked);
+    // Whether a pre-game boost of the type is chosen for the next board (its count is not 0).
+    [[nodiscard]] static bool PreGameChosen(const LevelManager& controller, BoostType type);
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 // What the level flow (boosts, win and loss, the win sequence, the map selection) needs from the
 // menus, the economy and the match cycle, which are built beside it. Each part fills the entries it
-// has when its scene is built; an empty entry is skipped, as the game does with a missing object.
+// has when its scene is built; the game's scene builder checks that all are filled, and smaller
+// scenes of tests skip the empty ones.
 // `installLevelFlow` wires the flow into a scene's level controller; scene builders call it.
 #pragma once
 

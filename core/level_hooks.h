@@ -1,7 +1,8 @@
 // Calls from the level controller into the parts of the game that are built around it (the match
-// cycle's searches, the win sequence, the menus' popups and sounds, the economy). The scene that
-// creates the controller fills the ones it has; an empty hook is skipped, as the game does with
-// any missing object. Each entry says when the controller calls it.
+// cycle's searches, the win sequence, the menus' popups and sounds, the economy). The game's scene
+// builder fills every one and refuses to build with one left empty (app/game_wiring.h); smaller
+// scenes of tests fill the ones they need, and an empty hook is skipped. Each entry says when the
+// controller calls it.
 #pragma once
 
 #include <functional>

@@ -15,7 +15,9 @@ namespace orv {
 
 namespace {
 
-LevelData* playedLevel() { return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr; }
+LevelData* playedLevel() {
+    return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr;
+}
 
 GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, Vec2 size, int order) {
     GameObject& obj = GameObject::create(name, &parent);
@@ -67,8 +69,10 @@ std::optional<Vec2> TargetGUI::GetTargetGUIPosition(const TargetCounter& counter
 void TargetGUI::lateUpdate() {
     LevelData* level = playedLevel();
     TargetCounter* counter = nullptr;
-    const int shown = level ? std::min(static_cast<int>(level->TargetCounters.size()), popups::kTargetSlots) : 0;
-    if (level && index >= 0 && index < shown) counter = &level->TargetCounters[static_cast<std::size_t>(index)];
+    const int shown =
+        level ? std::min(static_cast<int>(level->TargetCounters.size()), popups::kTargetSlots) : 0;
+    if (level && index >= 0 && index < shown)
+        counter = &level->TargetCounters[static_cast<std::size_t>(index)];
     placeFor(shown);
     show(counter);
 }
@@ -123,8 +127,8 @@ GameObject& popups::buildTargets(GameObject& parent, Vec2 center, float slotSize
 
 // ---- Boost buttons ----
 
-BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center, float size,
-                               int order) {
+BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center,
+                               float size, int order) {
     GameObject& slot = uiElement(parent, name, center, {size, size}, order);
     uiImage(slot, "ui/boost/" + std::string(boostTypeName(type))).raycastTarget = true;
     auto& icon = slot.addComponent<BoostIcon>();
@@ -162,7 +166,8 @@ BoostBar& popups::buildBoostBar(GameObject& parent) {
     for (BoostType type : kInGameBoosts) {
         if (type == BoostType::ExtraTime) --place;  // shares ExtraMoves' place
         const float x = 360 + (static_cast<float>(place) - 1.5f) * step;
-        view.buttons.emplace_back(&boostButton(bar, std::string(boostTypeName(type)), type, {x, y}, size, order + 1));
+        view.buttons.emplace_back(
+            &boostButton(bar, std::string(boostTypeName(type)), type, {x, y}, size, order + 1));
         ++place;
     }
     return view;
@@ -192,7 +197,9 @@ void ScreenAnchor::lateUpdate() {
     transform().setPosition(camera->screenToWorldPoint(rect->center));
 }
 
-void ShownFor::onEnable() { startRoutine(hideLater()); }
+void ShownFor::onEnable() {
+    startRoutine(hideLater());
+}
 
 Routine ShownFor::hideLater() {
     co_await wait(seconds);

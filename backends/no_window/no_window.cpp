@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "backends/sdl/offscreen.h"
+#include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_window.h"
@@ -64,6 +65,9 @@ bool Offscreen::savePng(const std::filesystem::path&, std::string* error) const 
 Color Offscreen::pixel(int, int) const { return {}; }
 int Offscreen::width() const { return 0; }
 int Offscreen::height() const { return 0; }
+
+// Only a window uses the desktop's clipboard; headless runs keep what they copy.
+void SdlClipboard::setText(const std::string&) {}
 
 SdlRenderer::~SdlRenderer() = default;
 void SdlRenderer::draw(World&) {}

@@ -434,5 +434,26 @@ TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
     EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
 }
 
+// The real window on a virtual display: taps go through its event queue as the mouse's do.
+TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps)";
+    TempDir dir;
+    const fs::path shot = dir.path() / "window.png", shown = dir.path() / "window.txt";
+    // The display's libraries (D-Bus, Mesa's JIT) keep memory to the end of the process; that is theirs.
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + binary() +
+                    " --data-dir '" + dir.path().string() + "' --scene game --tap Level1@1 --tap MenuPlay/Image/Play@2.5" +
+                    " --seconds 8 --at 7.5 --screenshot '" + shot.string() + "' --shown '" + shown.string() + "'");
+    ASSERT_EQ(p.status, 0) << p.output;
+    EXPECT_NE(p.output.find("orvanta: window"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
+    // The taps opened the start popup and started the level.
+    EXPECT_NE(p.output.find("level 1: WaitForPopup"), std::string::npos) << p.output;
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+    int pieces = 0;
+    for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
+    EXPECT_GT(pieces, 20) << readFile(shown);
+}
+
 }  // namespace
 }  // namespace orv

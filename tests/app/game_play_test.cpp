@@ -19,8 +19,8 @@
 #include "board/item.h"
 #include "board/item_hooks.h"
 #include "board/level_data.h"
-#include "board/target_counter.h"
 #include "board/square.h"
+#include "board/target_counter.h"
 #include "core/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -176,8 +176,8 @@ struct PlayedGame {
     // The colour the swap lines up.
     [[nodiscard]] int matchedColour(const Move& m) {
         for (int colour = 0; colour < 6; ++colour)
-            if (auto same = findSwap(true, colour); same && same->col == m.col && same->row == m.row &&
-                                                     same->dc == m.dc && same->dr == m.dr)
+            if (auto same = findSwap(true, colour);
+                same && same->col == m.col && same->row == m.row && same->dc == m.dc && same->dr == m.dr)
                 return colour;
         return -1;
     }
@@ -197,7 +197,8 @@ TEST(GameWiring, EveryRealSceneBuildsWithEveryHookSet) {
         g.tw.world.loadScene(name);
         ASSERT_NO_THROW(g.tw.frame()) << name;
         EXPECT_EQ(g.tw.world.scene().name(), name);
-        if (LevelManager::THIS) EXPECT_EQ(unsetGameHooks(*LevelManager::THIS), std::vector<std::string>{}) << name;
+        if (LevelManager::THIS)
+            EXPECT_EQ(unsetGameHooks(*LevelManager::THIS), std::vector<std::string>{}) << name;
     }
 }
 
@@ -216,7 +217,8 @@ TEST(GameWiring, AHookLeftUnsetIsNamedAndStopsTheScene) {
          [] { LevelManager::THIS->InGameBoosts.front()->getComponent<UIButton>()->onClick.clear(); }},
         {"MenuPlay Image/Boosters/Boost2 (tappable)",
          [] {
-             orv::destroy(MenuReference::THIS->MenuPlay->find("Image/Boosters/Boost2")->getComponent<UIButton>());
+             orv::destroy(
+                 MenuReference::THIS->MenuPlay->find("Image/Boosters/Boost2")->getComponent<UIButton>());
          }},
     };
     for (const Case& c : cases) {
@@ -285,13 +287,8 @@ TEST(GamePlay, AMatchShowsScorePopupsInThePiecesColour) {
 // Level 1's board painted for a chain: the swap lines up three 0s in the bottom row; the three
 // columns above fall by one square and line up 1s, 2s and 3s with the fourth column.
 constexpr std::array<const char*, 7> kChainBoard{
-    "0 1 2 3 4 0 1",
-    "2 3 4 0 1 2 3",
-    "4 0 1 2 3 4 0",
-    "1 3 3 4 0 1 2",
-    "4 2 2 3 2 3 4",
-    "2 1 1 2 4 0 1",
-    "0 0 1 0 3 2 3",
+    "0 1 2 3 4 0 1", "2 3 4 0 1 2 3", "4 0 1 2 3 4 0", "1 3 3 4 0 1 2",
+    "4 2 2 3 2 3 4", "2 1 1 2 4 0 1", "0 0 1 0 3 2 3",
 };
 constexpr Move kChainSwap{3, 6, -1, 0};
 
@@ -346,6 +343,28 @@ TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
     g.swipe(*g.findSwap(true));
     g.settle();
     EXPECT_FALSE(wordShown());
+}
+
+TEST(GamePlay, AWonLevelShowsTheCompleteWordAndSendsTrailsFromTheMovesLabel) {
+    PlayedGame g;
+    g.play();
+    g.lm().levelData->TargetCounters[0].count = 1;  // one more piece of the target's colour wins
+    const auto match = g.findSwap(true);
+    ASSERT_TRUE(match);
+    TargetCounter& counter = g.lm().levelData->TargetCounters[0];
+    counter.extraObject = "item/" + std::to_string(g.matchedColour(*match));
+    counter.extraObjects = {counter.extraObject};
+    g.swipe(*match);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.lm().gameStatus() == GameState::PreWinAnimations; }, 10));
+    EXPECT_NE(g.tw.world.findActive("CompleteWord"), nullptr);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("WinTrail") != nullptr; }, 2));
+    // The first trail leaves from under the moves label.
+    const Vec2 label = g.find("Level/Canvas/Hud/Limit")->getComponent<UIRect>()->center;
+    const Vec2 from = g.screenOf(g.lm().movesTransform->transform().position());
+    EXPECT_NEAR(from.x, label.x, 1);
+    EXPECT_NEAR(from.y, label.y, 1);
+    EXPECT_NE(g.tw.world.findActive("WinTrail")->getComponent<SpriteRenderer>(), nullptr);
+    EXPECT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("CompleteWord") == nullptr; }, 3));
 }
 
 // ---- Targets ----
@@ -410,7 +429,8 @@ TEST(GamePlay, APreGameBoostTappedOnTheStartPopupIsSpentWhenTheLevelStarts) {
     g.startLevel();
     EXPECT_EQ(Prefs::getInt("Packages"), 2);
     int packages = 0;
-    for (Item* item : g.tw.world.findObjectsOfType<Item>()) packages += item->currentType == ItemsTypes::PACKAGE;
+    for (Item* item : g.tw.world.findObjectsOfType<Item>())
+        packages += item->currentType == ItemsTypes::PACKAGE;
     EXPECT_EQ(packages, 2);
 }
 
@@ -471,7 +491,7 @@ TEST(GamePlay, AScreenshotOfALevelInPlayShowsTargetsMovesScoreAndBoosts) {
     EXPECT_GT(target.r, 0.7f);
     EXPECT_LT(target.g, 0.4f);
     EXPECT_EQ(g.text("Level/Canvas/Targets/Target1/Count"), "15");
-    EXPECT_EQ(g.text("Level/Canvas/Hud/Limit"), "25");
+    EXPECT_EQ(g.text("Level/Canvas/Hud/Limit"), std::to_string(g.lm().levelData->limit));  // no move made yet
     EXPECT_EQ(g.text("Level/Canvas/Hud/Score"), "0");
     EXPECT_NE(g.find("Level/Canvas/Hud/ProgressBar"), nullptr);
     for (const char* boost : {"ExtraMoves", "Bomb", "FreeMove", "ExplodeArea"}) {

@@ -40,6 +40,12 @@ TEST(AutoplayCommandLine, PrintsTheLineOfTheLevelItPlayedTheSameForTheSameSeed) 
     EXPECT_NE(first.output.find(" moves/time rest "), std::string::npos);
     ProgramRun again = run("--headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(again.output, first.output);
+    // The last line is what a player would have heard: the board's matches and the win.
+    const std::size_t sounds = first.output.rfind("\nsounds: ");
+    ASSERT_NE(sounds, std::string::npos) << first.output;
+    const std::string heard = first.output.substr(sounds);
+    EXPECT_NE(heard.find("destroy"), std::string::npos) << heard;
+    if (first.output.rfind("win  score ", 0) == 0) EXPECT_NE(heard.find("complete2"), std::string::npos) << heard;
 }
 
 TEST(AutoplayCommandLine, RefusesALevelThatDoesNotExist) {

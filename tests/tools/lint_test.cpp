@@ -99,10 +99,10 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
          "Levels/Level_2000000000.json: the level number 2000000000 in the file name is outside 1 to 99999"},
         {"tutorial text of two lines", "Levels/Level_2.json",
          R"({"tutorial": "Match three.\nThen four.", "fields": [{"rows": ["."]}]})",
-         "Levels/Level_2.json: tutorial: the start popup shows one line: no line break"},
+         "Levels/Level_2.json: tutorial: the start popup shows one sentence: no line break"},
         {"tutorial text too long for the popup", "Levels/Level_2.json",
-         R"({"tutorial": "Bring every one of the red cherries down to the bottom row before all of your moves run out.", "fields": [{"rows": ["."]}]})",
-         "Levels/Level_2.json: tutorial: at most 90 characters fit the start popup, not 92"},
+         R"({"tutorial": "Bring every one of the red cherries down to the bottom row before all of your moves run out, please!!", "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: tutorial: at most 100 characters fit the start popup, not 101"},
         {"unknown target kind", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Gold"}]})",
          "Levels/Targets/TargetLevel3.json: targets[0].type: unknown target kind \"Gold\""},
         {"written-in target without count", "Levels/Targets/TargetLevel3.json",
@@ -130,13 +130,16 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
 
 TEST(OrvantaLint, AWideGapInTheNumberingIsOneProblem) {
     BrokenAssets assets("gap");
+    int shipped = 0;
+    while (fs::exists(assets.root / ("Levels/Level_" + std::to_string(shipped + 1) + ".json"))) ++shipped;
+    const std::string next = std::to_string(shipped + 1);
     fs::copy_file(assets.root / "Levels/Level_1.json", assets.root / "Levels/Level_99999.json");
     fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json", assets.root / "Levels/Targets/TargetLevel99999.json");
     LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0].text(),
-              "Levels/Level_13.json: missing: levels are numbered from 1 without gaps; levels 13 to 99998 are missing, "
-              "and level 99999 exists");
+              "Levels/Level_" + next + ".json: missing: levels are numbered from 1 without gaps; levels " + next +
+                  " to 99998 are missing, and level 99999 exists");
 }
 
 TEST(OrvantaLint, SettingsRecordsAndPatternsAreCheckedWithTheirFields) {
