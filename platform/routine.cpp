@@ -167,6 +167,9 @@ void Scheduler::stopAll() {
     for (auto& r : all) {
         r->stopped = true;
         if (!r->running) destroyFrame(*r);
+        // A parent and the child it waits on hold each other: the links go, or both are leaked.
+        r->parent.reset();
+        r->awaited.reset();
     }
     routines_.clear();
 }
