@@ -1,8 +1,10 @@
 #include "app/command_line.h"
+#include "app/exit_status.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -35,6 +37,25 @@ std::string oneLine(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// "nan" and "inf" read as numbers, and a run that lasts for them never ends.
+CLI::Validator finiteNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            try {
+                v = std::stod(text);
+            } catch (const std::exception&) {
+                return "not a number: " + text;
+            }
+            return std::isfinite(v) ? std::string() : "not a finite number: " + text;
+        },
+        "FINITE");
+}
+
+}  // namespace
+
 void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_flag("--headless", options.headless, "Run without a window, on a virtual clock of 1/60 s frames");
     app.add_option("--data-dir", options.dataDir,
@@ -42,11 +63,11 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a game");
     auto* frames = app.add_option("--frames", options.frames, "Frames to run, then stop")->check(CLI::PositiveNumber);
     app.add_option("--seconds", options.seconds, "Seconds of game time to run, then stop")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::PositiveNumber & finiteNumber())
         ->excludes(frames);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of what the screen shows at the end (or --at)");
     app.add_option("--at", options.at, "Take the screenshot at this many seconds of game time instead of at the end")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::NonNegativeNumber & finiteNumber());
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
     app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
@@ -61,6 +82,7 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
 
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Orvanta, a match-3 puzzle game", "orvanta"};
+    app.footer(kExitStatusHelp);
     GameOptions options;
     addGameOptions(app, options);
     auto* prefs = app.add_subcommand("prefs", "Print the stored preferences: key<TAB>type<TAB>value, sorted by key");
@@ -68,12 +90,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
+        // --help is a parse "error" that exits 0; every real one is a wrong command line.
+        return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
     if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
-        return 2;
+        return kExitUsage;
     }
     std::vector<ScriptedAction> actions;
     for (const auto& [texts, isKey] : {std::pair{&options.taps, false}, std::pair{&options.keys, true}}) {
@@ -82,18 +105,18 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
             std::optional<ScriptedAction> action = parseScriptedAction(text, isKey, why);
             if (!action) {
                 err << "orvanta: " << (isKey ? "--key " : "--tap ") << why << "\n";
-                return 2;
+                return kExitUsage;
             }
             actions.push_back(*action);
         }
     }
     if (options.at && options.screenshot.empty() && options.shown.empty()) {
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
-        return 2;
+        return kExitUsage;
     }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
-        return 2;
+        return kExitUsage;
     }
     // A font that was asked for and does not open is an error, not a game without words.
     if (std::string why; !renderSettings(options).fontOpens(why)) {
@@ -133,17 +156,24 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     };
     AutoplayResult result;
     try {
-        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir)) {
-            std::filesystem::create_directories(*dir);
+        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir))
             autoplay.preferencesFile = Preferences::fileIn(*dir).string();
-        }
         // The bot plays in the player's game scene. The same level and seed play the same game;
         // without a seed the bot plays game 1.
         autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitStore;
     } catch (const std::exception& e) {
         err << "orvanta: " << e.what() << "\n";
-        return 1;
+        return kExitFailed;
+    }
+    if (!result.notSaved.empty()) {
+        // The result is not claimed when the store does not hold it.
+        err << "orvanta: " << result.line << " (not saved)\n"
+            << "orvanta: " << result.notSaved << "\n";
+        return kExitNotSaved;
     }
     const int code = autoplayExitCode(result.status);
     for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";
@@ -164,16 +194,26 @@ int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, st
         return 0;
     }
     try {
-        Preferences store(file);
+        // A look changes nothing in the store, and works on one this user may not write.
+        Preferences store(file, Preferences::Access::ReadOnly);
         std::vector<PrefEntry> entries = store.entries();
         std::sort(entries.begin(), entries.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
         for (const PrefEntry& e : entries)
             out << oneLine(e.key) << '\t' << prefTypeName(e.value) << '\t' << oneLine(prefValueText(e.value)) << '\n';
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
-        return 1;
+        return kExitStore;
     }
     return 0;
+}
+
+std::string saveWhatWasPlayed(World& world) {
+    try {
+        world.prefs().save();
+    } catch (const PreferencesError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 }  // namespace orv

@@ -15,6 +15,8 @@ class App;
 
 namespace orv {
 
+class World;
+
 struct GameOptions {
     bool headless = false;
     std::string dataDir;              // empty: ORVANTA_DATA_DIR, else the XDG data home
@@ -39,6 +41,9 @@ void addGameOptions(CLI::App& app, GameOptions& options);
 
 // Runs the program; returns its exit status.
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Saves the world's store; the reason when it cannot, else empty.
+[[nodiscard]] std::string saveWhatWasPlayed(World& world);
 
 // `orvanta prefs`: prints the store in `dataDir`, one "key<TAB>type<TAB>value" line each, sorted by key.
 int printPreferences(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);

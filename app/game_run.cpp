@@ -8,18 +8,22 @@
 
 #include "ads/ads_startup.h"
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
 #include "backends/headless/headless.h"
 #include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_window.h"
 #include "core/game_state.h"
 #include "core/level_manager.h"
 #include "platform/analytics.h"
+#include "platform/android.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/web.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -100,12 +104,19 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     WorldConfig config;
     if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
+    // Held while the game runs, so that a second game on the folder is told instead of both
+    // saving over each other.
+    std::optional<DataFolderLock> lock;
     std::unique_ptr<World> world;
     try {
+        if (dataDir) lock.emplace(*dataDir);
         world = std::make_unique<World>(config);
+    } catch (const DataFolderInUse& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitInUse;
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
-        return 1;
+        return kExitStore;
     }
     registerScenes(*world);
     // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
@@ -128,6 +139,19 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{})\n", window->rendererName(),
                            window->accelerated() ? "accelerated" : "software", window->vsync() ? ", vsync" : "");
 
+    // The outside world: the window reaches the network and the desktop's clipboard; a headless
+    // run answers web requests locally and keeps what it would have copied.
+    std::unique_ptr<WebRequests> web;
+    std::unique_ptr<Clipboard> clipboard;
+    if (window) {
+        web = std::make_unique<CurlWebRequests>();
+        clipboard = std::make_unique<SdlClipboard>();
+    } else {
+        web = std::make_unique<LocalWebRequests>();
+        clipboard = std::make_unique<RecordingClipboard>();
+    }
+    DesktopAndroid android(DesktopAndroid::appsFromSettings());
+
     out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
                        config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
                        world->resources().root().string());
@@ -140,7 +164,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             window->run([&] {
                 trail.check();
                 pictures.afterFrame(*world, sink);
-                return !limitReached(options, *world);
+                return !limitReached(options, *world) && !world->quitRequested();
             });
         } else {
             GameOptions limited = options;
@@ -152,7 +176,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             }
             HeadlessRunner runner(*world);
             WorldInputSink sink(*world);
-            while (!limitReached(limited, *world)) {
+            while (!limitReached(limited, *world) && !world->quitRequested()) {
                 runner.step();
                 trail.check();
                 pictures.afterFrame(*world, sink);
@@ -166,11 +190,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
     int status = pictures.finish(*world, out, err);
-    try {
-        world->prefs().save();
-    } catch (const PreferencesError& e) {
-        err << "orvanta: " << e.what() << "\n";
-        status = 1;
+    if (world->quitRequested() && world->exitStatus() != 0) status = world->exitStatus();
+    if (std::string notSaved = saveWhatWasPlayed(*world); !notSaved.empty()) {
+        err << "orvanta: " << notSaved << "\n";
+        status = kExitNotSaved;
     }
     window.reset();
     return status;

@@ -1,5 +1,55 @@
+// The game's command. `orvanta` itself links no video, audio or font library, so the help, the
+// store's listing, headless runs and the bot start fast; a run that needs a window or a picture
+// is handed to `orvanta-window`, the same game with the SDL front end, found beside this binary
+// (a build) or under ../libexec/orvanta (an install). `orvanta-window` runs everything itself.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "app/command_line.h"
+#include "platform/resources.h"
 
-int main(int argc, char** argv) { return orv::orvantaMain(argc, argv, std::cout, std::cerr); }
+namespace {
+
+#ifndef ORVANTA_WINDOW_FRONT_END
+// Whether the command line asks for a window (no --headless) or a picture.
+bool needsFrontEnd(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "prefs") return false;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return false;
+        if (arg.starts_with("--screenshot") || arg.starts_with("--shown")) return true;
+        if (arg == "--headless" || arg == "--autoplay") headless = true;
+    }
+    return !headless;
+}
+
+// Replaces this process with the window's front end when there is one; returns when there is not.
+void handToFrontEnd(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    for (const std::filesystem::path& candidate :
+         {self.parent_path() / "orvanta-window", self.parent_path() / "../libexec/orvanta/orvanta-window"}) {
+        if (::access(candidate.c_str(), X_OK) != 0) continue;
+        // The front end finds the content where this command does.
+        if (!std::getenv("ORVANTA_ASSETS_DIR"))
+            ::setenv("ORVANTA_ASSETS_DIR", orv::Resources::defaultRoot().c_str(), 1);
+        ::execv(candidate.c_str(), argv);
+        return;  // exec failed: this command runs without a window
+    }
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifndef ORVANTA_WINDOW_FRONT_END
+    if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
+#endif
+    return orv::orvantaMain(argc, argv, std::cout, std::cerr);
+}

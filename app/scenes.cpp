@@ -8,7 +8,7 @@
 
 #include "app/game_wiring.h"
 #include "app/map_view.h"
-#include "app/startup_splash.h"
+#include "app/shell_scenes.h"
 #include "app/ui_build.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
@@ -17,12 +17,14 @@
 #include "gui/game_menus.h"
 #include "gui/level_hud.h"
 #include "gui/popup_builders.h"
+#include "gui/server_time.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "shell/shell_settings.h"
 
 namespace orv {
 namespace {
@@ -50,23 +52,6 @@ SpriteRenderer& sprite(GameObject* parent, std::string name, std::string id, Vec
     return s;
 }
 
-void buildSplash(Scene&) {
-    mainCamera(5);
-    GameObject& canvas = GameObject::create("Canvas");
-    GameObject& title = ui::element(&canvas, "Title", {360, 760}, {680, 140});
-    ui::text(title, "Orvanta", 110);
-    GameObject& back = ui::element(&canvas, "BarBack", {360, 420}, {520, 44}, 1);
-    ui::image(back, "ui/bar", {0.08f, 0.05f, 0.16f, 1});
-    GameObject& bar = ui::element(&canvas, "Bar", {360, 420}, {512, 36}, 2);
-    auto& barImage = ui::image(bar, "ui/bar", {1, 0.78f, 0.2f, 1});
-    GameObject& percent = ui::element(&canvas, "BarText", {360, 360}, {300, 50}, 3);
-    auto& percentText = ui::text(percent, "%", 34);
-    auto& splash = canvas.addComponent<StartupSplash>();
-    splash.bar = barImage;
-    splash.barText = percentText;
-    splash.sceneName = "main";
-}
-
 void buildMain(Scene&) {
     mainCamera(8);
     GameObject& decoration = GameObject::create("Pieces");
@@ -81,6 +66,7 @@ void buildMain(Scene&) {
     ui::text(tagline, "Line up three or more", 36, {0.85f, 0.8f, 1, 1});
     ui::labelledButton(&canvas, "Play", "Play", {360, 420}, {380, 130}, kPlayGreen,
                        [] { World::current().loadScene("game"); });
+    addShellToStartScreen(canvas);
 }
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----
@@ -206,7 +192,12 @@ void buildGame(Scene& scene) {
     InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
-    const GameMenus menus = installGameMenus(controller);
+    // The lives counter's date comes from the remote time service through the web.
+    auto& clock = GameObject::create("TimeService").addComponent<WebTimeService>();
+    const ShellSettings shell = ShellSettings::load();
+    clock.url = shell.TimeServiceUrl;
+    clock.timeoutSeconds = shell.RequestTimeout;
+    const GameMenus menus = installGameMenus(controller, &clock);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);
     cameraObject.setActive(true);
@@ -215,7 +206,7 @@ void buildGame(Scene& scene) {
 }  // namespace
 
 void registerScenes(World& world) {
-    world.registerScene("splash", buildSplash);
+    world.registerScene("splash", buildSplashScene);
     world.registerScene("main", buildMain);
     world.registerScene("game", buildGame);
     world.registerScene("gameStatic", buildGame);

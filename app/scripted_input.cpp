@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "backends/sdl/ui_pointer.h"
 
 namespace orv {
 namespace {
@@ -52,10 +53,18 @@ std::optional<Vec2> tapPoint(World& world, const std::string& target) {
     GameObject* obj = world.findActive(target.substr(0, slash));
     if (obj && slash != std::string::npos) obj = obj->find(target.substr(slash + 1));
     if (!obj || !obj->activeInHierarchy()) return std::nullopt;
-    if (auto* rect = obj->getComponent<UIRect>()) return rect->center;
+    if (auto* rect = obj->getComponent<UIRect>()) {
+        // The finger lands on what is on top there: the object, or one of its own parts.
+        const UIElement hit = uiElementAt(world, rect->center);
+        for (const GameObject* o = hit.rect ? &hit.rect->gameObject() : nullptr; o; o = o->parent())
+            if (o == obj) return rect->center;
+        return std::nullopt;
+    }
     Camera* camera = world.mainCamera();
     if (!camera) return std::nullopt;
-    return camera->worldToScreenPoint(obj->transform().position());
+    const Vec2 at = camera->worldToScreenPoint(obj->transform().position());
+    if (uiElementAt(world, at).rect) return std::nullopt;  // under a popup or an ad
+    return at;
 }
 
 ScriptedInput::ScriptedInput(std::vector<ScriptedAction> actions) : actions_(std::move(actions)) {

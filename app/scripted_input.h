@@ -35,7 +35,8 @@ struct ScriptedAction {
 [[nodiscard]] std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool isKey,
                                                                 std::string& error);
 
-// The screen point where a tap on `target` lands, if the world shows it now.
+// The screen point where a tap on `target` lands, if the world shows it now and nothing covers
+// it there (a popup over a map level, an ad over a button).
 [[nodiscard]] std::optional<Vec2> tapPoint(World& world, const std::string& target);
 
 class ScriptedInput {

@@ -4,6 +4,7 @@
 // Also what creating and tearing down many objects costs.
 #include <benchmark/benchmark.h>
 
+#include "app/scenes.h"
 #include "backends/headless/headless.h"
 #include "core/autoplay.h"
 #include "core/game_state.h"
@@ -27,7 +28,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// Level 1 loaded in the bot's scene and brought to play, then left alone: the board at rest.
+// A level loaded and brought to play, then left alone: the board at rest. Argument 0 is the
+// level, argument 1 whether it plays in the player's game scene (menus, counters, ads) or in the
+// bot's least scene.
 void BM_LevelFrameAtRest(benchmark::State& state) {
     Log::setQuiet(true);
     WorldConfig config;
@@ -35,7 +38,8 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
     World world(config);
     HeadlessRunner runner(world);
     Random::initState(7);
-    world.registerScene("game", buildAutoplayScene);
+    if (state.range(1)) registerScenes(world);
+    else world.registerScene("game", buildAutoplayScene);
     Prefs::setInt("OpenLevel", static_cast<int>(state.range(0)));
     world.loadScene("game");
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
@@ -49,7 +53,7 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
     if (controller.gameStatus() != GameState::Playing) state.SkipWithError("the level did not reach play");
     for (auto _ : state) world.step(kFrame);
 }
-BENCHMARK(BM_LevelFrameAtRest)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameAtRest)->Args({1, 0})->Args({9, 0})->Args({1, 1})->Args({9, 1})->Unit(benchmark::kMicrosecond);
 
 // Whole bot games of level 1: the time per frame over the game, and the levels per second.
 void BM_BotLevel(benchmark::State& state) {

@@ -39,9 +39,9 @@ std::shared_ptr<const BlockerTemplates> BlockerTemplates::Load(Resources& resour
         t.cannotBeDestroy = entry.getBool("cannotBeDestroy", false);
         t.aboveItem = entry.getBool("aboveItem", false);
         t.sprites = entry.has("sprites") ? entry.strings("sprites") : std::vector<std::string>{};
-        t.score = entry.getInt("score", 0);
+        t.score = entry.getInt("score", 0, {0, 100'000});
         t.targetMarker = entry.getBool("targetMarker", false);
-        t.sortingOrder = entry.getInt("sortingOrder", t.aboveItem ? 5 : -1);
+        t.sortingOrder = entry.getInt("sortingOrder", t.aboveItem ? 5 : -1, {-1000, 1000});
     }
     cache[key] = result;
     return result;

@@ -51,6 +51,18 @@ bool readCoord(const ContentReader& r, const std::string& key, Vector2Int& out) 
     return true;
 }
 
+// Moves or seconds of a level, and the start of its time bombs.
+constexpr long long kMaxLimit = 9999;
+
+// A board coordinate written in the file; anything far outside every board is not one.
+bool smallInt(const nlohmann::json& v, int& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > 1000 : (v.get<long long>() < -1000 || v.get<long long>() > 1000))
+        return false;
+    out = v.get<int>();
+    return true;
+}
+
 SquareBlockLayer layerOf(SquareTypes kind) {
     SquareBlockLayer l;
     l.squareType = kind;
@@ -176,6 +188,17 @@ bool LevelFormat::ParsePieceCode(const std::string& code, SquareBlockItem& out, 
     return false;
 }
 
+void LevelFormat::CheckTutorialText(const LevelData& level, const std::string& file,
+                                    std::vector<LevelProblem>& problems) {
+    const std::string& text = level.tutorialText;
+    if (text.find('\n') != std::string::npos)
+        problems.push_back({file, -1, -1, -1, "tutorial: the start popup shows one sentence: no line break"});
+    if (text.size() > tutorialTextLimit)
+        problems.push_back({file, -1, -1, -1,
+                            fmt::format("tutorial: at most {} characters fit the start popup, not {}",
+                                        tutorialTextLimit, text.size())});
+}
+
 void LevelFormat::Read(const nlohmann::json& node, const std::string& file, LevelData& level,
                        std::vector<LevelProblem>& problems) {
     auto problem = [&](int board, int row, int col, std::string what) {
@@ -188,8 +211,8 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
         if (limitType == "MOVES") level.limitType = LIMIT::MOVES;
         else if (limitType == "TIME") level.limitType = LIMIT::TIME;
         else top.fail("limitType", "expected \"MOVES\" or \"TIME\"");
-        level.limit = top.getInt("limit", level.limit);
-        if (level.limit <= 0) top.fail("limit", "must be above 0");
+        // The continue offer adds to the limit, so it stays far from the integer's end.
+        level.limit = top.getInt("limit", level.limit, {1, kMaxLimit});
         level.colorLimit = top.getInt("colorLimit", level.colorLimit);
         if (level.colorLimit < 3 || level.colorLimit > 8) top.fail("colorLimit", "must be 3 to 8");
         if (top.has("stars")) {
@@ -202,15 +225,8 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
             level.star3 = stars[2];
         }
         level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
-        level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial);
-        if (top.has("tutorial")) {
-            level.tutorialText = top.getString("tutorial");
-            if (level.tutorialText.find('\n') != std::string::npos)
-                top.fail("tutorial", "the start popup shows one line: no line break");
-            if (level.tutorialText.size() > LevelFormat::tutorialTextLimit)
-                top.fail("tutorial", fmt::format("at most {} characters fit the start popup, not {}",
-                                                     LevelFormat::tutorialTextLimit, level.tutorialText.size()));
-        }
+        level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
+        if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
         std::vector<ContentReader> boards = top.array("fields");
         if (boards.empty()) top.fail("fields", "a level needs at least one board");
         level.fields.clear();
@@ -220,7 +236,7 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
             FieldData fd;
             fd.subLevel = bi + 1;
             fd.hashCode = static_cast<int>(std::hash<std::string>{}(file) % 100000) * 10 + bi;
-            fd.bombTimer = br.getInt("bombTimer", 0);
+            fd.bombTimer = br.getInt("bombTimer", 0, {0, kMaxLimit});
             fd.noRegenLevel = br.getBool("noRegenLevel", false);
             fd.scrollLevel = br.getBool("scrollLevel", false);
             Vec2 boardFall{0, -1};
@@ -333,7 +349,7 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
                         auto k = itemsTypeFromName(kind);
                         if (!k) pr.fail("kind", "unknown piece kind \"" + kind + "\"");
                         it.ItemType = *k;
-                        it.Color = pr.getInt("color", *k == ItemsTypes::INGREDIENT ? 0 : -1);
+                        it.Color = pr.getInt("color", *k == ItemsTypes::INGREDIENT ? 0 : -1, {-1, 7});
                         if (it.ItemType == ItemsTypes::NONE) {
                             if (it.Color < 0) pr.fail("color", "a plain designer piece needs its colour");
                             it.Texture = "item/" + std::to_string(it.Color);
@@ -342,9 +358,10 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
                             const nlohmann::json& arr = pr.raw().at("marmaladeTargets");
                             if (!arr.is_array()) pr.fail("marmaladeTargets", "expected a list of [column, row]");
                             for (const auto& p : arr) {
-                                if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer())
+                                Vector2Int at;
+                                if (!p.is_array() || p.size() != 2 || !smallInt(p[0], at.x) || !smallInt(p[1], at.y))
                                     pr.fail("marmaladeTargets", "expected a list of [column, row]");
-                                it.TargetMarmaladePositions.push_back({p[0].get<int>(), p[1].get<int>()});
+                                it.TargetMarmaladePositions.push_back(at);
                             }
                             it.EnableMarmaladeTargets = true;
                         }
@@ -415,6 +432,8 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
         }
     } catch (const ContentError& e) {
         problems.push_back({"", -1, -1, -1, e.what()});
+    } catch (const nlohmann::json::exception& e) {
+        problems.push_back({file, -1, -1, -1, e.what()});
     }
     bool anySpawner = false;
     for (const FieldData& fd : level.fields)

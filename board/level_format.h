@@ -28,12 +28,17 @@ struct LevelProblem {
 class LevelFormat {
 public:
     // The longest "tutorial" text the start popup has room for.
-    static constexpr std::size_t tutorialTextLimit = 90;
+    static constexpr std::size_t tutorialTextLimit = 100;
 
     // Reads a level file into `level` (whose number, name and defaults are kept where the file is
     // silent). Problems are appended; a malformed field ends the reading with one problem.
     static void Read(const nlohmann::json& node, const std::string& file, LevelData& level,
                      std::vector<LevelProblem>& problems);
+
+    // A "tutorial" text the start popup cannot show well: more than one line, or too long. The
+    // level still plays (the popup wraps what it gets); the validator reports it.
+    static void CheckTutorialText(const LevelData& level, const std::string& file,
+                                  std::vector<LevelProblem>& problems);
 
     // Designer pieces that already line up three in a row or form a 2x2 block of one colour: the
     // clean-up never recolours them, so such a board could never start.

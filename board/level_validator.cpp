@@ -1,6 +1,8 @@
 #include "board/level_validator.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <fmt/format.h>
 #include <map>
 #include <regex>
@@ -27,6 +29,19 @@ std::set<std::string> kindsOnBoards(const LevelData& level) {
     return kinds;
 }
 
+// The level number in a file name, or nothing (with a problem) when it is 0 or too large.
+std::optional<int> levelNumber(const std::string& digits, const std::string& path, LevelValidator::Report& report) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > LoadingManager::maxLevelNumber) {
+        report.problems.push_back({path + ".json", -1, -1, -1,
+                                   fmt::format("the level number {} in the file name is outside 1 to {}", digits,
+                                               LoadingManager::maxLevelNumber)});
+        return std::nullopt;
+    }
+    return n;
+}
+
 bool hasIngredientSource(const LevelData& level) {
     for (const FieldData& fd : level.fields)
         for (const SquareBlocks& cell : fd.levelSquares) {
@@ -51,6 +66,7 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
         return;
     }
     LevelFormat::CheckDesignerMatches(level, file, report.problems);
+    LevelFormat::CheckTutorialText(level, file, report.problems);
     if (report.problems.size() != before) return;
 
     std::string targetsPath = TargetLevel::resourcePathFor(number);
@@ -80,7 +96,8 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
             for (const TargetSprite& s : t.sprites) {
                 std::smatch m;
                 static const std::regex plain("item/([0-9]+)");
-                if (std::regex_match(s.icon, m, plain) && std::stoi(m[1]) >= level.colorLimit)
+                if (std::regex_match(s.icon, m, plain) &&
+                    (m[1].length() > 2 || std::stoi(m[1]) >= level.colorLimit))
                     report.problems.push_back({targetsFile, -1, -1, -1,
                                                fmt::format("{}: sprites: colour {} is not among the level's {} colours",
                                                            where, m[1].str(), level.colorLimit)});
@@ -116,19 +133,28 @@ LevelValidator::Report LevelValidator::CheckFolder(const std::filesystem::path& 
     std::set<int> levels;
     for (const std::string& p : resources.list("Levels")) {
         std::smatch m;
-        if (std::regex_match(p, m, levelName)) levels.insert(std::stoi(m[1]));
+        if (!std::regex_match(p, m, levelName)) continue;
+        if (auto n = levelNumber(m[1].str(), p, report)) levels.insert(*n);
     }
     for (const std::string& p : resources.list("Levels/Targets")) {
         std::smatch m;
-        if (std::regex_match(p, m, targetName) && !levels.count(std::stoi(m[1])))
-            report.problems.push_back({p + ".json", -1, -1, -1, fmt::format("a target list for level {}, which has no level file", m[1].str())});
+        if (!std::regex_match(p, m, targetName)) continue;
+        auto n = levelNumber(m[1].str(), p, report);
+        if (n && !levels.count(*n))
+            report.problems.push_back({p + ".json", -1, -1, -1, fmt::format("a target list for level {}, which has no level file", *n)});
     }
     if (levels.empty()) report.problems.push_back({"Levels", -1, -1, -1, "no level file (Levels/Level_<n>.json)"});
     int expected = 1;
     for (int n : levels) {
-        for (; expected < n; ++expected)
+        // One problem per gap, however wide: the file name's number allocates nothing.
+        if (expected < n) {
+            std::string which = expected + 1 == n ? fmt::format("level {} is", expected)
+                                                  : fmt::format("levels {} to {} are", expected, n - 1);
             report.problems.push_back({LoadingManager::LevelResourcePath(expected) + ".json", -1, -1, -1,
-                                       fmt::format("missing: levels are numbered from 1 without gaps, and level {} exists", n)});
+                                       fmt::format("missing: levels are numbered from 1 without gaps; {} missing, "
+                                                   "and level {} exists",
+                                                   which, n)});
+        }
         expected = n + 1;
         CheckLevel(resources, n, report);
     }

@@ -24,6 +24,9 @@ struct LevelLoadResult {
 
 class LoadingManager {
 public:
+    // The highest level number a level file may carry.
+    static constexpr int maxLevelNumber = 99'999;
+
     // Whether level `level` has a stored description.
     [[nodiscard]] static bool Exists(int level);
     [[nodiscard]] static bool Exists(Resources& resources, int level);

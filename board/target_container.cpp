@@ -79,8 +79,7 @@ TargetLevel TargetLevel::Parse(const ContentReader& reader, const TargetEditorSc
             if (t.type < 0 || t.type >= static_cast<int>(kinds.targets.size()))
                 e.fail("type", "no target kind has the index " + std::to_string(t.type));
         }
-        t.count = e.getInt("count", 0);
-        if (t.count < 0) e.fail("count", "must not be below 0");
+        t.count = e.getInt("count", 0, {0, 100'000});
         if (e.has("sprites")) {
             const nlohmann::json& arr = e.raw().at("sprites");
             if (!arr.is_array()) e.fail("sprites", "expected a list of sprite ids");

@@ -18,6 +18,16 @@ if(ORVANTA_SANITIZE)
   target_link_options(orvanta_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ORVANTA_FUZZ)
+  # Coverage for libFuzzer and the sanitizers in every library; the fuzz targets add the fuzzer's main.
+  # clang 14 cannot compile our routines (coroutines) with the fuzzer's coverage and UBSan's
+  # function-type check together ("Cannot represent a difference across sections"); that one check
+  # stays off.
+  target_compile_options(orvanta_sanitize INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                                    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(orvanta_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Every project library and executable links this: warnings plus the sanitizer switch.
 add_library(orvanta_options INTERFACE)
 target_link_libraries(orvanta_options INTERFACE orvanta_warnings orvanta_sanitize)

@@ -74,6 +74,7 @@ int autoplayExitCode(AutoplayStatus status) {
         case AutoplayStatus::Lost: return 0;
         case AutoplayStatus::NoSuchLevel: return 3;
         case AutoplayStatus::Unfinished: return 4;
+        case AutoplayStatus::BrokenLevel: return 5;
     }
     return 4;
 }
@@ -218,7 +219,10 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
 
     controller->gameStatus(GameState::PrepareGame);
     if (!controller->levelLoaded) {
-        result.line = fmt::format("level {} could not be started", level);
+        // The loader's own words: the file and the field, or the cells at fault.
+        result.status = AutoplayStatus::BrokenLevel;
+        std::string why = LoadingManager::LoadForPlay(level).error;
+        result.line = fmt::format("level {} cannot start: {}", level, why.empty() ? "its boards were not made" : why);
         return result;
     }
 
@@ -290,8 +294,13 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
             break;
     }
-    // What the level stored (points, the day's wins, the transaction) stays in the store.
-    world.prefs().save();
+    // What the level stored (points, the day's wins, the transaction) stays in the store; a store
+    // that cannot take it is reported with the result, which is then not claimed.
+    try {
+        world.prefs().save();
+    } catch (const PreferencesError& e) {
+        result.notSaved = e.what();
+    }
     result.sounds = audio.output().summary();
     result.stuckMoves = FallingDown::stuckMoves;
     if (options.inspect) options.inspect(world);

@@ -41,7 +41,8 @@ enum class AutoplayStatus {
     Won,
     Lost,
     NoSuchLevel,  // the game has no stored description of the level
-    Unfinished,   // neither won nor lost within maxSeconds, or the level could not start
+    Unfinished,   // neither won nor lost within maxSeconds
+    BrokenLevel,  // the level's description or targets cannot be loaded; the line says why
 };
 
 struct AutoplayResult {
@@ -49,6 +50,7 @@ struct AutoplayResult {
     std::string line;     // "win  score … stars … moves/time rest …", or why there is none
     double seconds = 0;   // virtual time played
     int moves = 0;        // moves made (the controller's move number)
+    std::string notSaved; // why the store does not hold what was played; empty when it does
     // The result the line gives: after a win, as the win sequence stored it.
     int score = 0;
     int stars = 0;

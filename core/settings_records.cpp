@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "board/loading_manager.h"
 #include "platform/resources.h"
 
 namespace orv {
@@ -49,9 +50,10 @@ DebugSettingsRecord DebugSettingsRecord::load(Resources& resources) {
     d.StackTrace = r.getBool("StackTrace", d.StackTrace);
     d.ShowLogImmediately = r.getBool("ShowLogImmediately", d.ShowLogImmediately);
     d.AI = r.getBool("AI", d.AI);
-    d.testLevel = r.getInt("testLevel", d.testLevel);
-    d.TimeScaleUI = r.getFloat("TimeScaleUI", d.TimeScaleUI);
-    d.TimeScaleItems = r.getFloat("TimeScaleItems", d.TimeScaleItems);
+    d.testLevel = r.getInt("testLevel", d.testLevel, {0, LoadingManager::maxLevelNumber});
+    // A scale of 0 would stop game time for good; a huge one would run thousands of fixed steps a frame.
+    d.TimeScaleUI = r.getFloat("TimeScaleUI", d.TimeScaleUI, kTimeScaleRange);
+    d.TimeScaleItems = r.getFloat("TimeScaleItems", d.TimeScaleItems, kTimeScaleRange);
     d.enableHotkeys = r.getBool("enableHotkeys", d.enableHotkeys);
     d.Win = readKey(r, "Win", d.Win);
     d.Lose = readKey(r, "Lose", d.Lose);
@@ -75,7 +77,7 @@ AdditionalSettingsRecord AdditionalSettingsRecord::load(Resources& resources) {
 WinRewardRecord WinRewardRecord::load(Resources& resources) {
     ContentReader r = open(resources, resourcePath);
     WinRewardRecord w;
-    w.winRewardAmount = r.getInt("winRewardAmount", w.winRewardAmount);
+    w.winRewardAmount = r.getInt("winRewardAmount", w.winRewardAmount, {0, kMaxGemAmount});
     return w;
 }
 

@@ -1,16 +1,22 @@
 // The three settings records the level controller reads when it is first enabled: developer
 // switches ("Scriptable/DebugSettings"), rule switches for special pieces
 // ("Scriptable/AdditionalSettings") and the gems given on every win ("Scriptable/WinReward").
-// Each is a JSON object whose keys are the field names below; a missing key keeps its default.
+// Each is a JSON object whose keys are the field names below; a missing key keeps its default, and
+// a number outside its field's range refuses the record with the file and the field.
 #pragma once
 
 #include <string>
 
 #include "platform/input.h"
+#include "platform/resources.h"
 
 namespace orv {
 
 class Resources;
+
+// Ranges the settings records share: gem amounts and prices, time scales.
+inline constexpr long long kMaxGemAmount = 1'000'000'000;
+inline constexpr FloatRange kTimeScaleRange{0.01, 100};
 
 struct DebugSettingsRecord {
     bool BonusCombinesShowLog = false;

@@ -8,6 +8,24 @@
 
 namespace orv {
 
+namespace {
+thread_local Handle<GUIEvents> cachedHub;
+}
+
+GUIEvents::GUIEvents() = default;
+
+GUIEvents::~GUIEvents() {
+    if (cachedHub.get() == this) cachedHub.reset();
+}
+
+GUIEvents* GUIEvents::Instance() {
+    if (!cachedHub)
+        if (World* world = World::currentOrNull()) cachedHub = world->findObjectOfType<GUIEvents>();
+    return cachedHub.get();
+}
+
+void GUIEvents::exitFunction() { World::current().quit(); }
+
 void GUIEvents::Settings() {
     playSound(&SoundBase::click);
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->Settings);

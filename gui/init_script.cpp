@@ -1,6 +1,7 @@
 #include "gui/init_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/google_admob_controller_single.h"
 #include "board/loading_manager.h"
@@ -11,6 +12,7 @@
 #include "gui/reward_icon.h"
 #include "gui/server_time.h"
 #include "gui/sound_base.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -56,26 +58,44 @@ void InitScript::writeBalance(int value) {
 void InitScript::awake() {
     // The frame rate is the backend's (60 frames per second in both backends).
     Instance = this;
-    RestLifeTimer = Prefs::getFloat("RestLifeTimer");
-    DateOfExit = Prefs::getString("DateOfExit");
-    if (DateOfExit.empty() || DateOfExit == zeroDateTimeText()) DateOfExit = serverTimeText();
-    lifes = Prefs::getInt("Lifes");
-    if (Prefs::getInt("Lauched") == 0) {
-        lifes = CapOfLife;
-        Prefs::setInt("Lifes", lifes);
-        // Whatever is already in the balance (a first-install bonus granted earlier) is kept.
-        writeBalance(saturatingAdd(Gems(), FirstGems));
-        Prefs::setInt("Music", 1);
-        Prefs::setInt("Sound", 1);
-        Prefs::setInt("Lauched", 1);
-        Prefs::save();
-    }
+    readStores();
+    if (Prefs::getInt("Lauched") == 0) firstLaunch();
     if (MenuReference::THIS && MenuReference::THIS->Reward) {
         // Shown and hidden at once so that it is initialised before its first real use.
         MenuReference::THIS->Reward->setActive(true);
         MenuReference::THIS->Reward->setActive(false);
     }
     if (CrosssceneData::totalLevels == 0) CrosssceneData::totalLevels = lastLevelNumber();
+}
+
+void InitScript::readStores() {
+    RestLifeTimer = Prefs::getFloat("RestLifeTimer");
+    if (!std::isfinite(RestLifeTimer) || RestLifeTimer < 0) {
+        // The regeneration restarts from a full period, as after a life was given.
+        Log::errorf("stored \"RestLifeTimer\" {} is not a time left; read as 0", RestLifeTimer);
+        RestLifeTimer = 0;
+    }
+    DateOfExit = Prefs::getString("DateOfExit");
+    if (DateOfExit.empty() || DateOfExit == zeroDateTimeText()) DateOfExit = serverTimeText();
+    lifes = Prefs::getInt("Lifes");
+    if (lifes < 0) {
+        Log::errorf("stored \"Lifes\" {} is below 0; read as 0", lifes);
+        lifes = 0;
+    }
+}
+
+void InitScript::firstLaunch() {
+    lifes = CapOfLife;
+    Prefs::setInt("Lifes", lifes);
+    // Whatever is already in the balance (a first-install bonus granted earlier) is kept.
+    const int balance = saturatingAdd(Gems(), FirstGems);
+    Prefs::setInt("scorecount", balance);
+    Prefs::setInt("serverScore", balance);
+    Prefs::setInt("Music", 1);
+    Prefs::setInt("Sound", 1);
+    Prefs::setInt("Lauched", 1);
+    // One save: a game killed part way through its first launch gives the first gems once, not twice.
+    Prefs::save();
 }
 
 void InitScript::onDestroy() {

@@ -71,6 +71,9 @@ protected:
     void onDestroy() override;
 
 private:
+    // The stored lives, timer and exit date; values no game writes are logged and read as 0.
+    void readStores();
+    void firstLaunch();
     void storeOnLeave();
     static void writeBalance(int value);
 };

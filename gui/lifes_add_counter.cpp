@@ -40,7 +40,8 @@ bool LIFESAddCounter::CheckPassedTime() {
     DateTime exit = parseDateTime(InitScript::DateOfExit).value_or(now);
     // An exit date after now (a clock set back) counts as no time away, not as time owed.
     auto passed = static_cast<double>(std::max<DateTime>(now - exit, 0));
-    if (passed > static_cast<double>(TotalTimeForRestLife) * (economy->CapOfLife - InitScript::lifes)) {
+    const double missing = static_cast<double>(economy->CapOfLife) - InitScript::lifes;
+    if (passed > static_cast<double>(TotalTimeForRestLife) * missing) {
         economy->RestoreLifes();
         InitScript::RestLifeTimer = 0;
         return false;
@@ -62,7 +63,10 @@ void LIFESAddCounter::TimeCount(float seconds) {
 std::string LIFESAddCounter::labelText() const {
     InitScript* economy = InitScript::Instance;
     if (!economy || InitScript::lifes >= economy->CapOfLife) return "   Full";
-    auto whole = static_cast<long>(std::floor(std::max(0.0f, InitScript::RestLifeTimer)));
+    // The time left is shown within one period, whatever the timer holds (not a number included).
+    const float period = std::isfinite(TotalTimeForRestLife) ? std::max(0.0f, TotalTimeForRestLife) : 0.0f;
+    const float left = std::isnan(InitScript::RestLifeTimer) ? 0.0f : std::clamp(InitScript::RestLifeTimer, 0.0f, period);
+    auto whole = static_cast<long>(std::floor(left));
     long hours = whole / 3600, minutes = whole / 60 % 60, seconds = whole % 60;
     if (economy->TotalTimeForRestLifeHours > 0) return fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);
     return fmt::format("{:02}:{:02}", minutes, seconds);

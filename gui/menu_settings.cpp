@@ -1,6 +1,7 @@
 #include "gui/menu_settings.h"
 
 #include "core/level_manager.h"
+#include "core/settings_records.h"
 #include "gui/init_script.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -11,21 +12,24 @@ MenuSettingsRecord MenuSettingsRecord::load(Resources& resources) {
     MenuSettingsRecord r;
     const nlohmann::json& json = resources.loadJson(resourcePath);
     ContentReader reader(json, resources.fileFor(resourcePath).string());
-    r.FailedCost = reader.getInt("FailedCost", r.FailedCost);
-    r.ExtraFailedMoves = reader.getInt("ExtraFailedMoves", r.ExtraFailedMoves);
-    r.ExtraFailedSecs = reader.getInt("ExtraFailedSecs", r.ExtraFailedSecs);
+    r.FailedCost = reader.getInt("FailedCost", r.FailedCost, {0, kMaxGemAmount});
+    r.ExtraFailedMoves = reader.getInt("ExtraFailedMoves", r.ExtraFailedMoves, {0, 1000});
+    r.ExtraFailedSecs = reader.getInt("ExtraFailedSecs", r.ExtraFailedSecs, {0, 3600});
     if (reader.has("gemsProducts"))
         for (const ContentReader& pack : reader.array("gemsProducts"))
-            r.gemsProducts.push_back({pack.getInt("count"), pack.getFloat("price")});
-    r.CapOfLife = reader.getInt("CapOfLife", r.CapOfLife);
-    r.TotalTimeForRestLifeHours = reader.getFloat("TotalTimeForRestLifeHours", r.TotalTimeForRestLifeHours);
-    r.TotalTimeForRestLifeMin = reader.getFloat("TotalTimeForRestLifeMin", r.TotalTimeForRestLifeMin);
-    r.TotalTimeForRestLifeSec = reader.getFloat("TotalTimeForRestLifeSec", r.TotalTimeForRestLifeSec);
-    r.FirstGems = reader.getInt("FirstGems", r.FirstGems);
+            r.gemsProducts.push_back({pack.getInt("count", {1, kMaxGemAmount}), pack.getFloat("price", {0, 1e6})});
+    r.CapOfLife = reader.getInt("CapOfLife", r.CapOfLife, {1, 100});
+    r.TotalTimeForRestLifeHours = reader.getFloat("TotalTimeForRestLifeHours", r.TotalTimeForRestLifeHours, {0, 24 * 7});
+    r.TotalTimeForRestLifeMin = reader.getFloat("TotalTimeForRestLifeMin", r.TotalTimeForRestLifeMin, {0, 60 * 24});
+    r.TotalTimeForRestLifeSec = reader.getFloat("TotalTimeForRestLifeSec", r.TotalTimeForRestLifeSec, {0, 3600 * 24});
+    // Every life comes back after this period; none would come back at once, every frame.
+    if (r.TotalTimeForRestLifeHours * 3600 + r.TotalTimeForRestLifeMin * 60 + r.TotalTimeForRestLifeSec < 1)
+        reader.fail("TotalTimeForRestLifeSec", "the regeneration period (hours, minutes and seconds) is under 1 s");
+    r.FirstGems = reader.getInt("FirstGems", r.FirstGems, {0, kMaxGemAmount});
     r.RateURL = reader.getString("RateURL", r.RateURL);
     r.RateURLIOS = reader.getString("RateURLIOS", r.RateURLIOS);
     r.losingLifeEveryGame = reader.getBool("losingLifeEveryGame", r.losingLifeEveryGame);
-    r.CostIfRefill = reader.getInt("CostIfRefill", r.CostIfRefill);
+    r.CostIfRefill = reader.getInt("CostIfRefill", r.CostIfRefill, {0, kMaxGemAmount});
     if (reader.has("boostProducts"))
         for (const ContentReader& offer : reader.array("boostProducts")) {
             BoostOffer o;
@@ -35,8 +39,8 @@ MenuSettingsRecord MenuSettingsRecord::load(Resources& resources) {
             o.boostType = *parsed;
             o.name = offer.getString("name", "");
             o.description = offer.getString("description", "");
-            o.count = offer.getInt("count", o.count);
-            o.GemPrices = offer.getInt("GemPrices", o.GemPrices);
+            o.count = offer.getInt("count", o.count, {1, 1000});
+            o.GemPrices = offer.getInt("GemPrices", o.GemPrices, {0, kMaxGemAmount});
             r.boostProducts.push_back(std::move(o));
         }
     return r;

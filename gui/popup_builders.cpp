@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/rect_banner_controller.h"
 #include "core/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
@@ -169,13 +170,13 @@ GameObject& buildMenuPlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPlay", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 990}, "Level", 40);
-    counterLabel(panel, "Level", {360, 930}, 64);
-    label(panel, "TargetCaption", {360, 860}, "Target score", 28);
-    counterLabel(panel, "TargetScore", {360, 818}, 40);
-    buildTargets(panel, {360, 700}, 100, popupOrder + 1, false);
-    GameObject& line = counterLabel(panel, "TutorialText", {360, 580}, 30);
-    line.getComponent<UIRect>()->size = {560, 100};
+    label(panel, "Title", {360, 1008}, "Level", 36);
+    counterLabel(panel, "Level", {360, 958}, 60);
+    label(panel, "TargetCaption", {360, 902}, "Target score", 26);
+    counterLabel(panel, "TargetScore", {360, 868}, 34);
+    buildTargets(panel, {360, 792}, 100, popupOrder + 1, false);
+    GameObject& line = counterLabel(panel, "TutorialText", {360, 682}, 26);
+    line.getComponent<UIRect>()->size = {560, 70};
     line.getComponent<UIText>()->color = {1, 0.92f, 0.6f, 1};
     GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
@@ -282,6 +283,7 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
 GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 990}, "Paused", 52);
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
@@ -295,6 +297,7 @@ GameObject& buildMenuPause(GameObject& canvas) {
 GameObject& buildSettings(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "Settings", menu);
+    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
     audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
     GameObject& panel = *root.find("Image");
@@ -540,9 +543,10 @@ GameObject& buildPauseButton(GameObject& parent) {
     GameObject& holder = GameObject::create("PauseButton", &parent);
     auto& events = holder.addComponent<GUIEvents>();
     Handle<GUIEvents> h(&events);
-    GameObject& pause = element(holder, "Pause", {660, 1230}, {76, 76}, 8);
+    // Below the top bar, beside the targets: the top of the screen may hold a banner.
+    GameObject& pause = element(holder, "Pause", {652, 1012}, {76, 76}, 8);
     image(pause, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
-    image(element(pause, "Icon", {660, 1232}, {40, 40}, 9), "ui/pause");
+    image(element(pause, "Icon", {652, 1014}, {40, 40}, 9), "ui/pause");
     pause.addComponent<UIButton>().onClick.push_back([h] {
         if (h) h->Pause();
     });

@@ -6,6 +6,7 @@
 
 #include "platform/handle.h"
 #include "platform/log.h"
+#include "platform/web.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -81,6 +82,20 @@ DateTime zeroDateTime() { return daysFromCivil(1, 1, 1) * 86400; }
 DateTime deviceClockNow() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void WebTimeService::requestDate(std::function<void(std::string)> answer) {
+    WebRequests* web = WebRequests::instance();
+    if (url.empty() || !web) {
+        answer({});
+        return;
+    }
+    web->get(url, timeoutSeconds, [answer = std::move(answer), where = url](const WebResponse& r) {
+        if (!r.ok) Log::errorf("the time service {} did not answer: {}", where, r.error);
+        std::string text = r.ok ? r.body : std::string();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        answer(text);
+    });
 }
 
 // ---- the component ----

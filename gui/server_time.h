@@ -48,6 +48,15 @@ public:
     }
 };
 
+// Asks a configured web address for the date (a "YYYY-MM-DD HH:MM:SS" text) through the web
+// service of the thread. No address, no web service or a failed request: an empty answer.
+class WebTimeService : public Component, public RemoteTimeService {
+public:
+    std::string url;
+    double timeoutSeconds = 10;
+    void requestDate(std::function<void(std::string)> answer) override;
+};
+
 class ServerTime : public Component {
 public:
     ServerTime();

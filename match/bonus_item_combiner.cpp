@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -38,8 +40,9 @@ BonusItemCombiner::Matrix makeMatrix(std::vector<Cell> cells) {
     for (const Cell& c : cells) {
         m.width = std::max(m.width, c.x + 1);
         m.height = std::max(m.height, c.y + 1);
-        xs |= 1ull << c.x;
-        ys |= 1ull << c.y;
+        // Loading keeps patterns inside the grid; a wider one made in code only loses its line counts.
+        if (c.x < 64) xs |= 1ull << c.x;
+        if (c.y < 64) ys |= 1ull << c.y;
         m.cells.emplace_back(static_cast<float>(c.x), static_cast<float>(c.y));
         if (c.x < kGrid && c.y < kGrid) m.mask |= 1ull << (c.y * kGrid + c.x);
     }
@@ -158,7 +161,7 @@ std::vector<BonusItemCombiner::ItemCombineBehaviour> BonusItemCombiner::LoadBeha
         auto type = itemsTypeFromName(kind);
         if (!type) g.fail("itemType", "unknown piece kind \"" + kind + "\"");
         b.itemType = *type;
-        b.priority = g.getInt("priority");
+        b.priority = g.getInt("priority", {0, 1000});
         const nlohmann::json& patterns = g.raw().contains("patterns") ? g.raw()["patterns"] : nlohmann::json();
         if (!patterns.is_array()) g.fail("patterns", "expected an array of patterns (each an array of rows)");
         for (std::size_t pi = 0; pi < patterns.size(); ++pi) {
@@ -166,9 +169,15 @@ std::vector<BonusItemCombiner::ItemCombineBehaviour> BonusItemCombiner::LoadBeha
             std::string where = "patterns[" + std::to_string(pi) + "]";
             if (!rows.is_array()) g.fail(where, "expected an array of rows of '#' and '.'");
             ItemTemplates t;
+            // A match is judged inside a grid of maxCols x maxCols squares: a larger pattern could
+            // never fit one, and its cells would not fit the grid's bit masks.
+            if (rows.size() > static_cast<std::size_t>(kGrid))
+                g.fail(where, fmt::format("{} rows; a pattern has at most {}", rows.size(), kGrid));
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 if (!rows[r].is_string()) g.fail(where, "row " + std::to_string(r) + " is not a string");
                 const std::string row = rows[r].get<std::string>();
+                if (row.size() > static_cast<std::size_t>(kGrid))
+                    g.fail(where, fmt::format("row {} has {} cells; a pattern has at most {}", r, row.size(), kGrid));
                 for (std::size_t c = 0; c < row.size(); ++c) {
                     if (row[c] != '#' && row[c] != '.')
                         g.fail(where, "row " + std::to_string(r) + ", column " + std::to_string(c) +

@@ -34,9 +34,9 @@ public:
     // A piece given a square further along this square's falling sequence has yet to pass it.
     [[nodiscard]] static bool FallPassesThrough(const Square& square);
     // Whether a piece moving from `at` in direction `dir` waits behind the piece in front of it:
-    // only when that piece is still moving, is within the look-ahead and its own square lies further on than this
-    // piece's square. A piece is thus never held by one it must pass to reach its square, and does
-    // not overtake one that has further to go.
+    // only when that piece is still moving, is within the look-ahead and its own square lies
+    // further on than this piece's square. A piece is thus never held by one it must pass to
+    // reach its square, and does not overtake one that has further to go.
     [[nodiscard]] static bool HeldBehind(const Item& self, Vec3 at, Vec3 dir);
     [[nodiscard]] static std::vector<Vec3> GenerateWaypoints(const Square* from, const Square& target);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -21,6 +22,8 @@ public:
     void keyDown(Key key);
     void keyUp(Key key);
     void setPointerOverUI(bool over) { pointerOverUI_ = over; }
+    // Typed characters (UTF-8); "\b" stands for backspace and "\n" for return.
+    void typeText(std::string text) { typedQueue_ += text; }
 
     // Called by the World at the start and the end of each frame.
     void beginFrame();
@@ -35,6 +38,8 @@ public:
     [[nodiscard]] bool getKey(Key key) const { return keysHeld_.contains(key); }
     [[nodiscard]] bool getKeyUp(Key key) const { return keysUp_.contains(key); }
     [[nodiscard]] bool isPointerOverUI() const { return pointerOverUI_; }
+    // What was typed since the last frame.
+    [[nodiscard]] const std::string& inputString() const { return typed_; }
 
     // Static access to the current world's input, for game code.
     static Input& current();
@@ -51,6 +56,8 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool pointerOverUI_ = false;
+    std::string typedQueue_;
+    std::string typed_;
     std::set<Key> keysDown_;
     std::set<Key> keysHeld_;
     std::set<Key> keysUp_;

@@ -1,8 +1,16 @@
 #include "platform/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <fmt/format.h>
 
 #include "platform/log.h"
@@ -31,44 +39,175 @@ private:
 
 Preferences::Preferences() = default;
 
-Preferences::Preferences(const fs::path& file) : file_(file) {
+namespace {
+
+// What went wrong, in words a player can act on; the system's own reason where there is one.
+std::string reasonFor(sqlite3* db, int code) {
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    const std::string detail = db ? sqlite3_errmsg(db) : "out of memory";
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "it is busy: another program is writing it";
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "it may not be written (read-only)";
+        case SQLITE_NOTADB: return "it is not a database";
+        case SQLITE_CORRUPT: return "it is damaged (" + detail + ")";
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+            if (system == ENOSPC) return "the disk is full";
+            if (system != 0) return std::strerror(system);
+            return detail;
+        default: return detail;
+    }
+}
+
+}  // namespace
+
+Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
+    open(access);
+    try {
+        const bool made = refuseUnlessOurs();
+        if (access == Access::ReadWrite) {
+            // A store already made is only read here, so that opening one that another program
+            // is writing does not wait for it.
+            if (!made || !inWalMode()) exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=FULL");
+            if (!made) exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+        }
+        readAll();
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+void Preferences::open(Access access) {
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw PreferencesError(fmt::format("Cannot open the preference store {}: {}", file.string(), why));
+    if (access == Access::ReadWrite && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            throw PreferencesError(
+                fmt::format("Cannot make the data folder {} for the preference store: {}", folder.string(), ec.message()));
     }
-    sqlite3_busy_timeout(db_, 2000);
-    // Reading first: a file that is not a database fails here, before anything is written to it.
-    auto read = [this]() {
-        Statement probe(db_, "SELECT count(*) FROM sqlite_master");
-        if (!probe || sqlite3_step(probe.get()) != SQLITE_ROW) return false;
-        return true;
-    };
-    if (!read()) {
-        std::string why = sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw PreferencesError(
-            fmt::format("The preference store {} is not a usable database ({}); it was left as it is", file.string(), why));
-    }
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
-    exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
-    Statement all(db_, "SELECT key, type, value FROM prefs");
-    if (!all) throw PreferencesError(fmt::format("The preference store {} cannot be read: {}", file.string(), sqlite3_errmsg(db_)));
-    while (sqlite3_step(all.get()) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
-        std::string type = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 1));
-        if (type == "int") committed_[key] = sqlite3_column_int(all.get(), 2);
-        else if (type == "float") committed_[key] = static_cast<float>(sqlite3_column_double(all.get(), 2));
-        else {
-            const unsigned char* text = sqlite3_column_text(all.get(), 2);
-            committed_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+    // A store with no log beside it was closed cleanly and no game has it open: a look at it reads
+    // the file as it stands and makes no log or shared-memory file, so it changes nothing, and
+    // works in a folder this user may not write. A store in use is read through its log.
+    std::string name = file_.string();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == Access::ReadOnly) {
+        flags = SQLITE_OPEN_READONLY;
+        if (!fs::exists(file_, ec))
+            throw PreferencesError(fmt::format("Cannot open the preference store {}: it does not exist", name));
+        if (!fs::exists(name + "-wal", ec)) {
+            std::string uri = "file:";
+            for (char c : name) {
+                if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+                else uri += c;
+            }
+            name = uri + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
         }
     }
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = reasonFor(db_, rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw PreferencesError(fmt::format("Cannot open the preference store {} in the data folder {}: {}",
+                                           file_.string(), folder.string(), why));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+void Preferences::fail(const std::string& what, int code) {
+    throw PreferencesError(fmt::format("The preference store {} {}: {}; it was left as it is", file_.string(), what,
+                                       reasonFor(db_, code)));
+}
+
+bool Preferences::inWalMode() {
+    Statement mode(db_, "PRAGMA journal_mode");
+    if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return false;
+    const unsigned char* text = sqlite3_column_text(mode.get(), 0);
+    return text && std::string(reinterpret_cast<const char*>(text)) == "wal";
+}
+
+bool Preferences::refuseUnlessOurs() {
+    // Reading first: a file that is not a database fails here, before anything is written to it.
+    Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables) fail("cannot be read", sqlite3_errcode(db_));
+    bool any = false, ours = false;
+    int rc;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        any = true;
+        const unsigned char* name = sqlite3_column_text(tables.get(), 0);
+        if (name && std::string(reinterpret_cast<const char*>(name)) == "prefs") ours = true;
+    }
+    if (rc != SQLITE_DONE) fail("cannot be read", rc);
+    if (any && !ours)
+        throw PreferencesError(fmt::format(
+            "The preference store {} is a database of another program (it has no prefs table); it was left as it is",
+            file_.string()));
+    return ours;
+}
+
+void Preferences::readAll() {
+    std::map<std::string, PrefValue> read;
+    // Odd rows are reported when the store is opened, not again at every save's read-back.
+    const bool report = !opened_;
+    auto note = [report](const std::string& message) {
+        if (report) Log::error(message);
+    };
+    Statement all(db_, "SELECT key, type, value FROM prefs");
+    if (!all) {
+        if (sqlite3_errcode(db_) == SQLITE_ERROR) {
+            // A read-only look at an empty file, which has no table yet: nothing is stored.
+            Statement table(db_, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
+            if (table && sqlite3_step(table.get()) == SQLITE_DONE) {
+                committed_.clear();
+                return;
+            }
+        }
+        fail("cannot be read", sqlite3_errcode(db_));
+    }
+    int rc;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = all.get();
+        const unsigned char* keyText = sqlite3_column_text(row, 0);
+        const unsigned char* typeText = sqlite3_column_text(row, 1);
+        if (!keyText || !typeText) {
+            note(fmt::format("{}: a row without a key or a type is left out", file_.string()));
+            continue;
+        }
+        std::string key = reinterpret_cast<const char*>(keyText);
+        std::string type = reinterpret_cast<const char*>(typeText);
+        const int stored = sqlite3_column_type(row, 2);
+        if (type == "int" && stored == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            const sqlite3_int64 clamped = std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX);
+            if (clamped != v) note(fmt::format("{}: \"{}\" holds {}, wider than 32 bits; read as {}", file_.string(), key, v, clamped));
+            read[key] = static_cast<int>(clamped);
+        } else if (type == "float" && (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)) {
+            const double v = sqlite3_column_double(row, 2);
+            const double limit = std::numeric_limits<float>::max();
+            const double clamped = std::clamp(v, -limit, limit);
+            if (clamped != v) note(fmt::format("{}: \"{}\" holds {}, beyond a float; read as {}", file_.string(), key, v, clamped));
+            read[key] = static_cast<float>(clamped);
+        } else if (type == "string" && (stored == SQLITE_TEXT || stored == SQLITE_NULL)) {
+            const unsigned char* text = sqlite3_column_text(row, 2);
+            read[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+        } else {
+            // Text where a number belongs is not read as 0, nor a number of another kind converted.
+            note(fmt::format("{}: \"{}\" of type \"{}\" holds a value of another kind; it reads as absent", file_.string(),
+                        key, type));
+        }
+    }
+    if (rc != SQLITE_DONE) fail("cannot be read whole", rc);
+    committed_ = std::move(read);
+    opened_ = true;
 }
 
 Preferences::~Preferences() {
@@ -76,12 +215,9 @@ Preferences::~Preferences() {
 }
 
 void Preferences::exec(const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string why = err ? err : "unknown error";
-        sqlite3_free(err);
-        throw PreferencesError(fmt::format("The preference store {} failed ({}): {}", file_.string(), sql, why));
-    }
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw PreferencesError(fmt::format("The preference store {} cannot be written: {}", file_.string(), reasonFor(db_, rc)));
 }
 
 fs::path Preferences::fileIn(const fs::path& dataDir) { return dataDir / "preferences.sqlite3"; }
@@ -124,30 +260,17 @@ void Preferences::save() {
     if (db_) {
         exec("BEGIN IMMEDIATE");
         try {
-            if (clearAll_) exec("DELETE FROM prefs");
-            Statement put(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
-            Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
-            if (!put || !del) throw PreferencesError(fmt::format("The preference store {} cannot be written: {}",
-                                                                 file_.string(), sqlite3_errmsg(db_)));
-            for (const auto& [key, value] : pending_) {
-                sqlite3_stmt* s = value ? put.get() : del.get();
-                sqlite3_reset(s);
-                sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (value) {
-                    sqlite3_bind_text(s, 2, prefTypeName(*value), -1, SQLITE_STATIC);
-                    if (auto* i = std::get_if<int>(&*value)) sqlite3_bind_int(s, 3, *i);
-                    else if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(s, 3, *f);
-                    else sqlite3_bind_text(s, 3, std::get<std::string>(*value).c_str(), -1, SQLITE_TRANSIENT);
-                }
-                if (sqlite3_step(s) != SQLITE_DONE)
-                    throw PreferencesError(fmt::format("The preference store {} cannot be written: {}",
-                                                       file_.string(), sqlite3_errmsg(db_)));
-            }
+            writePending();
+            // What other programs saved meanwhile is read back with this store's own writes.
+            readAll();
             exec("COMMIT");
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+        pending_.clear();
+        clearAll_ = false;
+        return;
     }
     if (clearAll_) committed_.clear();
     for (auto& [key, value] : pending_) {
@@ -156,6 +279,29 @@ void Preferences::save() {
     }
     pending_.clear();
     clearAll_ = false;
+}
+
+void Preferences::writePending() {
+    if (clearAll_) exec("DELETE FROM prefs");
+    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+    Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
+    if (!put || !del)
+        throw PreferencesError(fmt::format("The preference store {} cannot be written: {}", file_.string(),
+                                           reasonFor(db_, sqlite3_errcode(db_))));
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* s = value ? put.get() : del.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (value) {
+            sqlite3_bind_text(s, 2, prefTypeName(*value), -1, SQLITE_STATIC);
+            if (auto* i = std::get_if<int>(&*value)) sqlite3_bind_int(s, 3, *i);
+            else if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(s, 3, *f);
+            else sqlite3_bind_text(s, 3, std::get<std::string>(*value).c_str(), -1, SQLITE_TRANSIENT);
+        }
+        if (const int rc = sqlite3_step(s); rc != SQLITE_DONE)
+            throw PreferencesError(
+                fmt::format("The preference store {} cannot be written: {}", file_.string(), reasonFor(db_, rc)));
+    }
 }
 
 std::vector<PrefEntry> Preferences::entries() const {
@@ -179,6 +325,31 @@ std::string prefValueText(const PrefValue& v) {
     if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
     return std::get<std::string>(v);
+}
+
+DataFolderLock::DataFolderLock(const fs::path& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const fs::path file = dataDir / "preferences.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw PreferencesError(
+            fmt::format("Cannot lock the data folder {} ({}): {}", dataDir.string(), file.string(), std::strerror(errno)));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (why == EWOULDBLOCK)
+            throw DataFolderInUse(fmt::format(
+                "Another Orvanta is playing on the data folder {} (it holds {}); close it first, or choose another "
+                "folder with --data-dir",
+                dataDir.string(), file.string()));
+        throw PreferencesError(fmt::format("Cannot lock the data folder {}: {}", dataDir.string(), std::strerror(why)));
+    }
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 fs::path resolveDataDir(const std::string& fromCommandLine) {

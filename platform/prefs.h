@@ -21,6 +21,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another running game holds the data folder.
+class DataFolderInUse : public PreferencesError {
+public:
+    using PreferencesError::PreferencesError;
+};
+
 using PrefValue = std::variant<int, float, std::string>;
 
 struct PrefEntry {
@@ -32,9 +38,16 @@ class Preferences {
 public:
     // An in-memory store (tests).
     Preferences();
-    // A store in `file`, created if absent. Throws PreferencesError naming the file when it is not
-    // a usable store; the file is then left as it was.
-    explicit Preferences(const std::filesystem::path& file);
+    enum class Access {
+        ReadWrite,  // created if absent
+        ReadOnly,   // the file must exist; it is not changed, and it may be one this user cannot write
+    };
+    // A store in `file`. Throws PreferencesError naming the file and the reason (busy, damaged,
+    // not a store of this game, a folder that cannot be written) when it is not a usable store;
+    // the file is then left as it was. A store that cannot be read whole is refused, never read
+    // as an empty one. A row no game writes (no key, an unknown type, a value of another type) is
+    // logged and left out, and reads as absent; an integer wider than 32 bits is clamped.
+    explicit Preferences(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -48,8 +61,9 @@ public:
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
     void deleteAll();
-    // Commits every held write at once. Throws PreferencesError when the store cannot be written;
-    // the writes stay held.
+    // Commits every held write at once: only the keys this store changed are written, so another
+    // program's writes to other keys are kept, and are read back from then on. Throws
+    // PreferencesError with the reason when the store cannot be written; the writes stay held.
     void save();
 
     [[nodiscard]] bool hasUnsavedChanges() const { return !pending_.empty() || clearAll_; }
@@ -61,12 +75,37 @@ public:
 
 private:
     [[nodiscard]] const PrefValue* lookup(const std::string& key) const;
+    void open(Access access);
+    // Whether the store's table is there already; throws for a database of another program.
+    bool refuseUnlessOurs();
+    bool inWalMode();
+    void readAll();
+    void writePending();
+    [[noreturn]] void fail(const std::string& what, int code);
     void exec(const char* sql);
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::map<std::string, PrefValue> committed_;
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: deleted
     bool clearAll_ = false;
+    bool opened_ = false;
+};
+
+// Held by a game that plays on a data folder, so that a second one on the same folder is told
+// so instead of both saving over each other. The lock is an flock on "preferences.lock" in the
+// folder, released when the holder ends, even when it is killed. The bot and `orvanta prefs`
+// do not take it.
+class DataFolderLock {
+public:
+    // Throws DataFolderInUse when another game holds it, PreferencesError naming the folder and
+    // the reason when it cannot be made.
+    explicit DataFolderLock(const std::filesystem::path& dataDir);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
 };
 
 // The data folder: the command line's choice, else ORVANTA_DATA_DIR, else the XDG data home.

@@ -1,6 +1,6 @@
 // Internet reachability as a status query, not a connection attempt: the machine counts as
 // reachable over a local network when any network interface is up, is not the loopback, and has
-// an address. Tests (and a player who wants to see the game offline) set the status instead.
+// an address. Tests set the status instead.
 #pragma once
 
 #include <optional>

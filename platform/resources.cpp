@@ -1,6 +1,8 @@
 #include "platform/resources.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -55,6 +57,9 @@ const json& Resources::loadJson(const std::string& path) {
         *parsed = json::parse(text.str());
     } catch (const json::parse_error& e) {
         throw ContentError(fmt::format("{}.json: not valid JSON at byte {}: {}", path, e.byte, e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for a double (1e400) is refused by the parser with its own kind of error.
+        throw ContentError(fmt::format("{}.json: not valid JSON: {}", path, e.what()));
     }
     return *cache_.emplace(path, std::move(parsed)).first->second;
 }
@@ -92,22 +97,49 @@ const json& ContentReader::require(const std::string& key) const {
     return *it;
 }
 
-int ContentReader::getInt(const std::string& key) const {
-    const json& v = require(key);
+int ContentReader::intValue(const json& v, const std::string& key) const {
     if (!v.is_number_integer()) fail(key, "expected an integer");
-    auto n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) fail(key, "out of range");
-    return static_cast<int>(n);
+    // Unsigned values above the signed range would wrap when read as signed.
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)
+                               : (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX))
+        fail(key, fmt::format("{} is out of range", v.dump()));
+    return static_cast<int>(v.get<long long>());
 }
+
+int ContentReader::getInt(const std::string& key) const { return intValue(require(key), key); }
 int ContentReader::getInt(const std::string& key, int fallback) const { return has(key) ? getInt(key) : fallback; }
+
+int ContentReader::inRange(const std::string& key, int v, IntRange range) const {
+    if (v < range.min || v > range.max) fail(key, fmt::format("{} is outside {} to {}", v, range.min, range.max));
+    return v;
+}
+float ContentReader::inRange(const std::string& key, float v, FloatRange range) const {
+    if (!(v >= range.min && v <= range.max)) fail(key, fmt::format("{} is outside {} to {}", v, range.min, range.max));
+    return v;
+}
+
+int ContentReader::getInt(const std::string& key, int fallback, IntRange range) const {
+    return inRange(key, getInt(key, fallback), range);
+}
+int ContentReader::getInt(const std::string& key, IntRange range) const { return inRange(key, getInt(key), range); }
 
 float ContentReader::getFloat(const std::string& key) const {
     const json& v = require(key);
     if (!v.is_number()) fail(key, "expected a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        fail(key, fmt::format("{} is out of range", v.dump()));
+    return static_cast<float>(d);
 }
 float ContentReader::getFloat(const std::string& key, float fallback) const {
     return has(key) ? getFloat(key) : fallback;
+}
+
+float ContentReader::getFloat(const std::string& key, float fallback, FloatRange range) const {
+    return inRange(key, getFloat(key, fallback), range);
+}
+float ContentReader::getFloat(const std::string& key, FloatRange range) const {
+    return inRange(key, getFloat(key), range);
 }
 
 bool ContentReader::getBool(const std::string& key, bool fallback) const {
@@ -160,8 +192,7 @@ std::vector<int> ContentReader::ints(const std::string& key) const {
     if (!v.is_array()) fail(key, "expected an array of integers");
     std::vector<int> out;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number_integer()) fail(fmt::format("{}[{}]", key, i), "expected an integer");
-        out.push_back(v[i].get<int>());
+        out.push_back(intValue(v[i], fmt::format("{}[{}]", key, i)));
     }
     return out;
 }

@@ -41,6 +41,17 @@ private:
     std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
 };
 
+// The values a numeric field may take, both ends included. A record gives each of its fields one,
+// so that a value outside it is refused with the file and the field instead of reaching the game.
+struct IntRange {
+    long long min;
+    long long max;
+};
+struct FloatRange {
+    double min;
+    double max;
+};
+
 // Reads fields of one JSON object with errors that say where: "Levels/Level_3.json: fields[1].rows:
 // expected an array of strings".
 class ContentReader {
@@ -53,6 +64,11 @@ public:
     [[nodiscard]] int getInt(const std::string& key, int fallback) const;
     [[nodiscard]] float getFloat(const std::string& key) const;
     [[nodiscard]] float getFloat(const std::string& key, float fallback) const;
+    // The same, refused with "outside min to max" when the value is out of its range.
+    [[nodiscard]] int getInt(const std::string& key, int fallback, IntRange range) const;
+    [[nodiscard]] float getFloat(const std::string& key, float fallback, FloatRange range) const;
+    [[nodiscard]] int getInt(const std::string& key, IntRange range) const;
+    [[nodiscard]] float getFloat(const std::string& key, FloatRange range) const;
     [[nodiscard]] bool getBool(const std::string& key, bool fallback) const;
     [[nodiscard]] std::string getString(const std::string& key) const;
     [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback) const;
@@ -67,6 +83,9 @@ public:
 
 private:
     [[nodiscard]] const nlohmann::json& require(const std::string& key) const;
+    [[nodiscard]] int intValue(const nlohmann::json& v, const std::string& key) const;
+    int inRange(const std::string& key, int v, IntRange range) const;
+    float inRange(const std::string& key, float v, FloatRange range) const;
     const nlohmann::json& node_;
     std::string file_;
     std::string where_;

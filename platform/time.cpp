@@ -1,5 +1,7 @@
 #include "platform/time.h"
 
+#include <algorithm>
+
 #include "platform/world.h"
 
 namespace orv {
@@ -14,7 +16,10 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() { return World::current().time().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return World::current().time().fixedDeltaTime; }
 float Time::timeScale() { return World::current().time().timeScale; }
-void Time::setTimeScale(float scale) { World::current().time().timeScale = scale < 0 ? 0 : scale; }
+void Time::setTimeScale(float scale) {
+    // Not a number stops time as a negative scale does; nothing runs faster than the top scale.
+    World::current().time().timeScale = !(scale >= 0) ? 0 : std::min(scale, TimeState::maxTimeScale);
+}
 long Time::frameCount() { return World::current().time().frameCount; }
 
 }  // namespace orv

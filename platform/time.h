@@ -1,10 +1,15 @@
 // Time of the current world, sampled once per frame so that every caller sees the same now.
-// Scaled time follows `timeScale`; unscaled time is for the UI. Fixed steps are 0.02 s.
+// Scaled time follows `timeScale` (0 to 100); unscaled time is for the UI. Fixed steps are 0.02 s,
+// at most `maxFixedStepsPerFrame` of them a frame.
 #pragma once
 
 namespace orv {
 
 struct TimeState {
+    // At most this many fixed steps run in one frame: a third of a second of game time.
+    static constexpr int maxFixedStepsPerFrame = 16;
+    static constexpr float maxTimeScale = 100;
+
     double time = 0;            // scaled seconds since the world began
     double unscaledTime = 0;    // real (or virtual) seconds since the world began
     double fixedTime = 0;

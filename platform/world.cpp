@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -70,6 +71,26 @@ World::~World() {
     scene_.reset();
     persistent_.reset();
     currentWorld = saved == this ? previous_ : saved;
+}
+
+void MainThreadQueue::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void MainThreadQueue::drain() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) {
+        try {
+            task();
+        } catch (const std::exception& e) {
+            Log::errorf("a task handed to the main thread failed: {}", e.what());
+        }
+    }
 }
 
 World& World::current() {
@@ -160,6 +181,18 @@ void World::listRemove(int list, Component* c) {
     listHoles_[list] = true;
 }
 
+void World::enterPasses(Component* c) {
+    if (!(c->idlePasses_ & Component::kNoFixedUpdate)) listAdd(kFixedPass, c);
+    if (!(c->idlePasses_ & Component::kNoUpdate)) listAdd(kUpdatePass, c);
+    if (!(c->idlePasses_ & Component::kNoLateUpdate)) listAdd(kLatePass, c);
+}
+
+void World::leavePasses(Component* c) {
+    listRemove(kFixedPass, c);
+    listRemove(kUpdatePass, c);
+    listRemove(kLatePass, c);
+}
+
 void World::closeListHoles() {
     for (int list = 0; list < 4; ++list) {
         if (!listHoles_[list]) continue;
@@ -172,9 +205,6 @@ void World::closeListHoles() {
 
 void World::registerComponent(Component* c) {
     listAdd(kAllComponents, c);
-    listAdd(kFixedPass, c);
-    listAdd(kUpdatePass, c);
-    listAdd(kLatePass, c);
     if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
     GameObject& obj = c->gameObject();
     if (!obj.activeInHierarchy()) return;
@@ -182,6 +212,7 @@ void World::registerComponent(Component* c) {
     c->awake();
     if (c->enabled_ && !c->destroying_ && obj.activeInHierarchy() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        enterPasses(c);
         c->onEnable();
     }
     pendingStart_.push_back(c);
@@ -204,11 +235,13 @@ void World::componentEnabledChanged(Component* c) {
         }
         if (!c->enabledCalled_) {
             c->enabledCalled_ = true;
+            enterPasses(c);
             c->onEnable();
         }
         if (!c->started_) pendingStart_.push_back(c);
     } else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        leavePasses(c);
         c->onDisable();
     }
 }
@@ -223,6 +256,7 @@ void World::objectActivated(GameObject& obj) {
         }
         if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
             c->enabledCalled_ = true;
+            enterPasses(c);
             c->onEnable();
         }
         if (!c->started_) pendingStart_.push_back(c);
@@ -235,6 +269,7 @@ void World::objectDeactivated(GameObject& obj) {
         if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            leavePasses(c);
             c->onDisable();
         }
     }
@@ -270,7 +305,13 @@ void World::step(double unscaledDt) {
     callStarts();
 
     t.fixedAccumulator += unscaledDt * t.timeScale;
-    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
+    for (int steps = 0; t.fixedAccumulator >= t.fixedDeltaTime - 1e-9; ++steps) {
+        // A frame that asks for more steps than the cap (a long stall, a huge time scale) drops
+        // the rest instead of running for ever inside one frame.
+        if (steps == TimeState::maxFixedStepsPerFrame) {
+            t.fixedAccumulator = 0;
+            break;
+        }
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
@@ -279,6 +320,7 @@ void World::step(double unscaledDt) {
         t.inFixedStep = false;
     }
 
+    mainThread_->drain();
     runComponentPass(kUpdatePass, Component::kNoUpdate, [](Component* c) { c->update(); });
     scheduler_->runUpdatePass();
     tweens_->update(t.deltaTime, t.unscaledDeltaTime);
@@ -323,6 +365,7 @@ void World::destroyComponentNow(Component* c) {
     if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        leavePasses(c);
         c->onDisable();
     }
     c->destroying_ = true;
@@ -348,6 +391,7 @@ void World::destroyNow(GameObject* obj) {
             if (c->ownedRoutine_) scheduler_->stopOwnedBy(*c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                leavePasses(c.get());
                 c->onDisable();
             }
         }

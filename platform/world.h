@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,20 @@ private:
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+
+// Work handed to the main thread from elsewhere (a web request's worker): posted from any thread,
+// run by the World in the next frame, before the update pass. Shared, so that a worker that
+// finishes after its world is gone posts into a queue nobody drains.
+class MainThreadQueue {
+public:
+    void post(std::function<void()> task);
+    // Runs what was posted so far; what those tasks post waits for the next frame.
+    void drain();
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> tasks_;
+};
 
 // Progress of a background scene load; it completes a frame after it was asked for.
 struct AsyncOperation {
@@ -117,6 +132,16 @@ public:
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
+    [[nodiscard]] const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
+
+    // Application quit: the frame loop that runs this world stops after the current frame.
+    void quit(int exitStatus = 0) {
+        quitRequested_ = true;
+        exitStatus_ = exitStatus;
+    }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    [[nodiscard]] int exitStatus() const { return exitStatus_; }
+
     // Internal: component bookkeeping used by GameObject.
     void registerComponent(Component* c);
     void unregisterComponent(Component* c);
@@ -132,12 +157,16 @@ private:
     void destroyComponentNow(Component* c);
     void collectAllActive(std::vector<GameObject*>& out) const;
 
-    // Components are kept in four lists: every live one, and those that still have work in the
-    // fixed, update and late passes. A component leaves a pass's list once it shows it has
-    // nothing to do there, so a frame costs only what does work. Removal leaves a hole (constant
+    // Components are kept in four lists: every live one, and the enabled ones on active objects
+    // that still have work in the fixed, update and late passes. A component leaves a pass's list
+    // when it is disabled or deactivated, or once it shows it has nothing to do there, so a frame
+    // costs only what does work. Removal leaves a hole (constant
     // time); the end of the frame closes the holes.
     enum ComponentList { kAllComponents = 0, kFixedPass = 1, kUpdatePass = 2, kLatePass = 3 };
     void listAdd(int list, Component* c);
+    // An enabled component on an active object is in the passes it has work in; others are in none.
+    void enterPasses(Component* c);
+    void leavePasses(Component* c);
     void listRemove(int list, Component* c);
     void closeListHoles();
     template <class Call>
@@ -174,6 +203,9 @@ private:
     };
     std::vector<PendingAsync> asyncLoads_;
     Renderer* renderer_ = nullptr;
+    std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
+    bool quitRequested_ = false;
+    int exitStatus_ = 0;
     bool tearingDown_ = false;
 };
 

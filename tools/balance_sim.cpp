@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,7 @@ const char* statusName(AutoplayStatus s) {
         case AutoplayStatus::Lost: return "lost";
         case AutoplayStatus::NoSuchLevel: return "no such level";
         case AutoplayStatus::Unfinished: return "unfinished";
+        case AutoplayStatus::BrokenLevel: return "broken level";
     }
     return "unfinished";
 }
@@ -107,6 +109,7 @@ LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<
 
 SimReport Simulate(const SimOptions& options) {
     SimReport report;
+    report.assetsDir = options.assetsDir;
     const auto start = std::chrono::steady_clock::now();
     struct Job {
         int level;
@@ -128,10 +131,20 @@ SimReport Simulate(const SimOptions& options) {
     std::atomic<std::size_t> next{0};
     std::mutex progressLock;
     int done = 0;
+    std::exception_ptr error;
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             // Each run builds its world on a thread of its own, so no game value leaks between runs.
-            AutoplayResult r = runAutoplay(jobs[i].level, jobs[i].seed, play);
+            AutoplayResult r;
+            try {
+                r = runAutoplay(jobs[i].level, jobs[i].seed, play);
+            } catch (...) {
+                // Content that cannot be read fails every run alike: stop and report it once.
+                std::lock_guard<std::mutex> hold(progressLock);
+                if (!error) error = std::current_exception();
+                next = jobs.size();
+                return;
+            }
             report.runs[i] = {jobs[i].level, jobs[i].seed, r.status, r.score, r.stars, r.limitLeft, r.moves, r.line};
             std::lock_guard<std::mutex> hold(progressLock);
             ++done;
@@ -141,6 +154,7 @@ SimReport Simulate(const SimOptions& options) {
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
 
     Resources resources(options.assetsDir.empty() ? Resources::defaultRoot() : std::filesystem::path(options.assetsDir));
     for (int level : options.levels) {
@@ -153,8 +167,13 @@ SimReport Simulate(const SimOptions& options) {
     return report;
 }
 
-std::string ReplayCommand(const SimRun& run) {
-    return fmt::format("orvanta --headless --autoplay --level {} --seed {}", run.level, run.seed);
+std::string ReplayCommand(const SimRun& run, const std::string& assetsDir) {
+    std::string command = fmt::format("orvanta --headless --autoplay --level {} --seed {}", run.level, run.seed);
+    if (assetsDir.empty()) return command;
+    // Quoted for a POSIX shell: a quote inside ends the quoting, is escaped and starts it again.
+    std::string quoted = "'";
+    for (char c : assetsDir) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return "ORVANTA_ASSETS_DIR=" + quoted + "' " + command;
 }
 
 std::string FormatTable(const SimReport& report) {
@@ -175,7 +194,7 @@ std::string FormatTable(const SimReport& report) {
         for (const SimRun& r : s.unfinished) unfinished.push_back(&r);
     if (!unfinished.empty()) {
         out += "\nRuns that did not end:\n\n";
-        for (const SimRun* r : unfinished) out += fmt::format("- `{}`: {}\n", ReplayCommand(*r), r->line);
+        for (const SimRun* r : unfinished) out += fmt::format("- `{}`: {}\n", ReplayCommand(*r, report.assetsDir), r->line);
     }
     return out;
 }
@@ -200,7 +219,7 @@ std::string FormatJson(const SimReport& report) {
         l["leftWhenWonMedian"] = s.limitLeftMedian;
         l["leftBest5Percent"] = s.limitLeftBest5;
         nlohmann::json open = nlohmann::json::array();
-        for (const SimRun& r : s.unfinished) open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r)}, {"why", r.line}});
+        for (const SimRun& r : s.unfinished) open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r, report.assetsDir)}, {"why", r.line}});
         l["notEnded"] = open;
         nlohmann::json runs = nlohmann::json::array();
         for (const SimRun& r : report.runs)

@@ -58,6 +58,8 @@ struct SimReport {
     std::vector<SimRun> runs;  // level by level, seed by seed
     int threads = 0;
     double wallSeconds = 0;
+    std::string assetsDir;  // as given; the replay commands name it
+
     [[nodiscard]] int unfinishedCount() const;
 };
 
@@ -66,8 +68,8 @@ struct SimReport {
 // Sums one level's runs up (`timed` and `limit` are the level's).
 [[nodiscard]] LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs);
 
-// The command that replays one run.
-[[nodiscard]] std::string ReplayCommand(const SimRun& run);
+// The command that replays one run (with the assets folder it was played from, when not the game's).
+[[nodiscard]] std::string ReplayCommand(const SimRun& run, const std::string& assetsDir = "");
 
 [[nodiscard]] std::string FormatTable(const SimReport& report);
 [[nodiscard]] std::string FormatJson(const SimReport& report);

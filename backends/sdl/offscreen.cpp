@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -35,9 +41,74 @@ void Offscreen::draw(World& world) {
     SDL_RenderPresent(sdl_);
 }
 
+namespace {
+
+// An SDL stream that appends whatever is written to it to a byte buffer.
+SDL_RWops* bufferStream(std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? static_cast<Sint64>(bytes->size()) : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes the bytes to a file beside `file`, then puts it in place: a full disk or a folder that
+// cannot be written leaves no empty or cut-off picture under the name, and is reported.
+bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes, std::string& why) {
+    const std::string temp = file.string() + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const int writeError = done == bytes.size() ? 0 : errno;
+    const bool synced = writeError == 0 && ::fsync(fd) == 0;
+    const int syncError = synced ? 0 : errno;
+    const bool closed = ::close(fd) == 0;
+    if (writeError != 0 || !synced || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+        const int e = writeError != 0 ? writeError : (syncError != 0 ? syncError : errno);
+        why = std::strerror(e != 0 ? e : EIO);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Offscreen::savePng(const std::filesystem::path& file, std::string* error) const {
-    if (IMG_SavePNG(surface_, file.c_str()) == 0) return true;
-    if (error) *error = fmt::format("Cannot write the screenshot {}: {}", file.string(), IMG_GetError());
+    std::vector<unsigned char> bytes;
+    SDL_RWops* stream = bufferStream(bytes);
+    std::string why;
+    if (!stream || IMG_SavePNG_RW(surface_, stream, 1) != 0) why = IMG_GetError();
+    else if (bytes.empty()) why = "no picture was made";
+    else if (writeWhole(file, bytes, why)) return true;
+    if (error) *error = fmt::format("Cannot write the screenshot {}: {}", file.string(), why);
     return false;
 }
 

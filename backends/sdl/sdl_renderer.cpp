@@ -64,6 +64,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
     for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
@@ -83,22 +84,17 @@ void SdlRenderer::draw(World& world) {
     if (camera) collectWorld(world);
     collectUi(world);
 
-    const std::size_t signature = frameSignature(bg);
-    drewLast_ = !(skipUnchanged_ && lastFrame_ == signature);
-    lastFrame_ = signature;
-    // Textures age by frames drawn, so a screen that rests keeps what it shows.
-    if (!drewLast_) return;
-    ++drawCount_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawOp& op : ops_) {
-        if (op.isText)
-            drawText(*op.what, op.pixelSize, op.x, op.y, op.w, op.align, op.colour);
-        else
-            drawSprite(*op.what, op.x, op.y, op.w, op.h, op.angle, op.flipX, op.flipY, op.colour, op.fill);
+    if (!skipUnchanged_) {
+        ++drawCount_;
+        drewLast_ = true;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderClear(renderer_);
+        drawOps(nullptr);
+        evictUnused();
+        return;
     }
-    evictUnused();
+    drawChanges(world, bg);
 }
 
 namespace {
@@ -111,20 +107,131 @@ void mix(std::size_t& seed, float value) {
     mix(seed, static_cast<std::size_t>(bits));
 }
 
+bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
+    return a.x < static_cast<float>(b.x + b.w) && a.x + a.w > static_cast<float>(b.x) &&
+           a.y < static_cast<float>(b.y + b.h) && a.y + a.h > static_cast<float>(b.y);
+}
+
+void grow(std::optional<SDL_FRect>& area, const SDL_FRect& r) {
+    if (!area) {
+        area = r;
+        return;
+    }
+    const float left = std::min(area->x, r.x), top = std::min(area->y, r.y);
+    const float right = std::max(area->x + area->w, r.x + r.w), bottom = std::max(area->y + area->h, r.y + r.h);
+    area = SDL_FRect{left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
-std::size_t SdlRenderer::frameSignature(const Color& background) const {
-    std::size_t seed = ops_.size();
-    for (float v : {background.r, background.g, background.b, outputScale_}) mix(seed, v);
-    for (const DrawOp& op : ops_) {
-        mix(seed, std::hash<std::string>{}(*op.what));
-        mix(seed, static_cast<std::size_t>(op.isText) | static_cast<std::size_t>(op.flipX) << 1 |
-                      static_cast<std::size_t>(op.flipY) << 2 | static_cast<std::size_t>(op.align) << 3 |
-                      static_cast<std::size_t>(op.pixelSize) << 8);
-        for (float v : {op.x, op.y, op.w, op.h, op.angle, op.fill, op.colour.r, op.colour.g, op.colour.b, op.colour.a})
-            mix(seed, v);
-    }
+std::size_t SdlRenderer::opHash(const DrawOp& op) {
+    std::size_t seed = std::hash<std::string>{}(*op.what);
+    mix(seed, static_cast<std::size_t>(op.isText) | static_cast<std::size_t>(op.flipX) << 1 |
+                  static_cast<std::size_t>(op.flipY) << 2 | static_cast<std::size_t>(op.align) << 3 |
+                  static_cast<std::size_t>(op.pixelSize) << 8);
+    for (float v : {op.x, op.y, op.w, op.h, op.angle, op.fill, op.colour.r, op.colour.g, op.colour.b, op.colour.a})
+        mix(seed, v);
     return seed;
+}
+
+SDL_FRect SdlRenderer::bounds(const DrawOp& op) {
+    // A pixel more on each side for the smoothing of scaled pictures.
+    constexpr float margin = 2;
+    if (op.isText) {
+        Cached* c = textFor(op);
+        if (!c) return {op.x, op.y, 0, 0};
+        const SDL_FRect r = textRect(op, *c);
+        return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    }
+    float halfW = op.w / 2, halfH = op.h / 2;
+    if (std::fabs(op.angle) >= 1e-3f) halfW = halfH = std::hypot(halfW, halfH);  // turned: its circle
+    return {op.x - halfW - margin, op.y - halfH - margin, 2 * (halfW + margin), 2 * (halfH + margin)};
+}
+
+void SdlRenderer::drawChanges(World& world, const Color& background) {
+    const int logicalW = world.screenWidth(), logicalH = world.screenHeight();
+    std::vector<OpKey> keys;
+    keys.reserve(ops_.size());
+    for (const DrawOp& op : ops_) {
+        const SDL_FRect b = bounds(op);
+        keys.push_back({opHash(op), b.x, b.y, b.w, b.h});
+    }
+    std::size_t frameKey = 0;
+    for (float v : {background.r, background.g, background.b, outputScale_}) mix(frameKey, v);
+
+    // What differs from the last frame drawn: the places of the pictures and texts that changed,
+    // where they were and where they are. Anything else changed draws the whole screen.
+    const bool canvasFits = prepareCanvas(logicalW, logicalH);
+    bool whole = !canvasFits || lastFrame_ != frameKey || keys.size() != lastKeys_.size();
+    std::optional<SDL_FRect> changed;
+    if (!whole) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].hash == lastKeys_[i].hash) continue;
+            grow(changed, {keys[i].x, keys[i].y, keys[i].w, keys[i].h});
+            grow(changed, {lastKeys_[i].x, lastKeys_[i].y, lastKeys_[i].w, lastKeys_[i].h});
+        }
+    }
+    lastKeys_ = std::move(keys);
+    lastFrame_ = frameKey;
+    drewLast_ = whole || changed;
+    // Textures age by frames drawn, so a screen that rests keeps what it shows.
+    if (!drewLast_) return;
+    ++drawCount_;
+
+    SDL_Rect area{0, 0, logicalW, logicalH};
+    if (!whole) {
+        const int left = std::max(0, static_cast<int>(std::floor(changed->x)));
+        const int top = std::max(0, static_cast<int>(std::floor(changed->y)));
+        const int right = std::min(logicalW, static_cast<int>(std::ceil(changed->x + changed->w)));
+        const int bottom = std::min(logicalH, static_cast<int>(std::ceil(changed->y + changed->h)));
+        area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    if (canvas_) {
+        // The screen is kept in a texture of its own, and only the changed part is drawn again.
+        SDL_SetRenderTarget(renderer_, canvas_);
+        SDL_RenderSetScale(renderer_, outputScale_, outputScale_);
+        SDL_RenderSetClipRect(renderer_, &area);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    if (canvas_) SDL_RenderFillRect(renderer_, &area);
+    else SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawOps(canvas_ ? &area : nullptr);
+    if (canvas_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);  // back to the window, its logical size and scale
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect screen{0, 0, logicalW, logicalH};
+        SDL_RenderCopy(renderer_, canvas_, nullptr, &screen);
+    }
+    evictUnused();
+}
+
+bool SdlRenderer::prepareCanvas(int logicalW, int logicalH) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalW) * outputScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalH) * outputScale_)));
+    if (canvas_ && canvasW_ == w && canvasH_ == h) return true;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    canvasW_ = w;
+    canvasH_ = h;
+    lastFrame_.reset();
+    return false;  // a new canvas is drawn whole
+}
+
+void SdlRenderer::drawOps(const SDL_Rect* area) {
+    for (const DrawOp& op : ops_) {
+        if (area && !overlaps(bounds(op), *area)) continue;
+        if (op.isText) {
+            if (Cached* c = textFor(op)) drawTextTexture(op, *c);
+        } else {
+            drawSprite(*op.what, op.x, op.y, op.w, op.h, op.angle, op.flipX, op.flipY, op.colour, op.fill);
+        }
+    }
 }
 
 void SdlRenderer::collectWorld(World& world) {
@@ -170,9 +277,15 @@ void SdlRenderer::collectUi(World& world) {
         float x = rect->center.x, y = screenH_ - rect->center.y;
         if (auto* image = rect->getComponent<UIImage>(); image && image->enabled()) {
             float fill = std::clamp(image->fillAmount, 0.f, 1.f);
+            Color tint = image->color;
+            // A button that cannot be pressed is drawn greyed out.
+            if (auto* button = rect->getComponent<UIButton>(); button && !button->interactable) {
+                const float grey = (tint.r + tint.g + tint.b) / 3;
+                tint = {grey * 0.7f, grey * 0.7f, grey * 0.7f, tint.a * 0.6f};
+            }
             if (fill > 0)
                 ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, rect->size.x, rect->size.y, 0,
-                                fill, false, false, 0, 1, image->color});
+                                fill, false, false, 0, 1, tint});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
@@ -201,21 +314,26 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
         SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::drawText(const std::string& text, int pixelSize, float x, float y, float boxW, int align,
-                           const Color& colour) {
-    const int outputSize = std::max(2, static_cast<int>(std::lround(static_cast<float>(pixelSize) * outputScale_)));
-    const int wrap = boxW > 0 ? static_cast<int>(boxW * outputScale_) : 0;
-    Cached* c = this->text(text, outputSize, wrap, align);
-    if (!c) return;
-    SDL_SetTextureColorMod(c->texture, byte(colour.r), byte(colour.g), byte(colour.b));
-    SDL_SetTextureAlphaMod(c->texture, byte(colour.a));
-    auto w = static_cast<float>(c->width) / outputScale_, h = static_cast<float>(c->height) / outputScale_;
-    float left = x - w / 2;
-    if (boxW > 0 && align == 0) left = x - boxW / 2;
-    if (boxW > 0 && align == 2) left = x + boxW / 2 - w;
+SdlRenderer::Cached* SdlRenderer::textFor(const DrawOp& op) {
+    const int outputSize = std::max(2, static_cast<int>(std::lround(static_cast<float>(op.pixelSize) * outputScale_)));
+    const int wrap = op.w > 0 ? static_cast<int>(op.w * outputScale_) : 0;
+    return text(*op.what, outputSize, wrap, op.align);
+}
+
+SDL_FRect SdlRenderer::textRect(const DrawOp& op, const Cached& c) const {
+    const float w = static_cast<float>(c.width) / outputScale_, h = static_cast<float>(c.height) / outputScale_;
+    float left = op.x - w / 2;
+    if (op.w > 0 && op.align == 0) left = op.x - op.w / 2;
+    if (op.w > 0 && op.align == 2) left = op.x + op.w / 2 - w;
     // Texts are centred on the box's middle line, overflowing it when taller.
-    SDL_FRect dst{left, y - h / 2, w, h};
-    SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+    return {left, op.y - h / 2, w, h};
+}
+
+void SdlRenderer::drawTextTexture(const DrawOp& op, const Cached& c) {
+    SDL_SetTextureColorMod(c.texture, byte(op.colour.r), byte(op.colour.g), byte(op.colour.b));
+    SDL_SetTextureAlphaMod(c.texture, byte(op.colour.a));
+    const SDL_FRect dst = textRect(op, c);
+    SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
 }
 
 SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {

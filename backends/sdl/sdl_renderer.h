@@ -15,6 +15,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace orv {
@@ -67,13 +69,29 @@ private:
         long lastUsed = 0;
     };
 
+    // One op as the last frame drew it: what it was and where.
+    struct OpKey {
+        std::size_t hash;
+        float x, y, w, h;  // its bounds on the logical screen
+    };
+
     void collectWorld(World& world);
     void collectUi(World& world);
-    [[nodiscard]] std::size_t frameSignature(const Color& background) const;
+    // The window's frame: only the part where something changed is drawn again.
+    void drawChanges(World& world, const Color& background);
+    // Keeps the texture the window's screen is drawn into at the window's size; false when it was
+    // just made (so it is drawn whole) or the renderer cannot draw into textures.
+    bool prepareCanvas(int logicalW, int logicalH);
+    // Draws the frame's ops; with `area`, only those that reach into it.
+    void drawOps(const SDL_Rect* area);
+    [[nodiscard]] static std::size_t opHash(const DrawOp& op);
+    [[nodiscard]] SDL_FRect bounds(const DrawOp& op);
     void drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX, bool flipY,
                     const Color& tint, float fill);
-    // A text centred at (x, y); inside a box `boxW` wide it wraps and aligns (0 left, 1 centre, 2 right).
-    void drawText(const std::string& text, int pixelSize, float x, float y, float boxW, int align, const Color& colour);
+    // A text centred at (x, y); inside a box `w` wide it wraps and aligns (0 left, 1 centre, 2 right).
+    Cached* textFor(const DrawOp& op);
+    [[nodiscard]] SDL_FRect textRect(const DrawOp& op, const Cached& c) const;
+    void drawTextTexture(const DrawOp& op, const Cached& c);
     Cached* sprite(const std::string& id, int w, int h);
     Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
     TTF_Font* font(int pixelSize);
@@ -92,7 +110,10 @@ private:
     std::vector<DrawOp> ops_;
     bool skipUnchanged_ = false;
     bool drewLast_ = false;
-    std::optional<std::size_t> lastFrame_;
+    std::optional<std::size_t> lastFrame_;  // the background and scale of the last frame drawn
+    std::vector<OpKey> lastKeys_;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
     std::set<std::string> reportedUnknown_;
 };
 

@@ -157,8 +157,12 @@ bool SdlWindow::pollEvents() {
                 pointer_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_KEYDOWN:
+                // Editing keys repeat while held, as they do in any text field.
+                if (e.key.keysym.sym == SDLK_BACKSPACE) world_.input().typeText("\b");
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world_.input().typeText("\n");
                 if (!e.key.repeat) world_.input().keyDown(keyFor(e.key.keysym.sym));
                 break;
+            case SDL_TEXTINPUT: world_.input().typeText(e.text.text); break;
             case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym)); break;
             case SDL_WINDOWEVENT:
                 // What the window showed may be gone: the next frame draws in full.

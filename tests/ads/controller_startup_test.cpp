@@ -105,6 +105,22 @@ TEST(AdController, ASecondOneReplacesTheFirstAndGrantsNoSecondBonus) {
     EXPECT_FALSE(second.appOpenAd);
 }
 
+TEST(AdController, SurvivesSceneLoadsWithItsTimer) {
+    AdsFixture f;
+    f.tw.world.registerScene("next", [](Scene&) { GameObject::create("Thing"); });
+    auto* controller = &f.ads();
+    f.tw.world.loadScene("next");
+    f.tw.frame();
+    f.tw.world.loadScene("next");
+    f.tw.frame();
+    EXPECT_EQ(GoogleAdMobController_Single::instance, controller);
+    f.banner("unit/left").loaded();
+    f.ads().Left_HideBanner();
+    f.tw.runFor(20.1);
+    EXPECT_TRUE(f.banner("unit/left").visible);
+    EXPECT_EQ(f.sdk.loads(AdFormat::AppOpen), 1);  // no second start-up
+}
+
 // ---- the ad gate ----
 
 struct GateCase {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,6 +296,16 @@ TEST(Executable, HeadlessRunWritesAScreenshot) {
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
 }
 
+// The command starts without the SDL libraries; the picture above came from the window's front
+// end, which it started in its place.
+TEST(Executable, LinksNoVideoAudioOrFontLibrary) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    Process p = run("ldd " + binary());
+    ASSERT_EQ(p.status, 0) << p.output;
+    for (const char* library : {"libSDL2", "libSDL2_ttf", "libSDL2_mixer", "libSDL2_image", "libfreetype", "libpulse"})
+        EXPECT_EQ(p.output.find(library), std::string::npos) << library << " is linked:\n" << p.output;
+}
+
 TEST(Executable, WithoutADisplaySaysSoAndSuggestsHeadless) {
     ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
     TempDir dir;
@@ -311,6 +322,89 @@ TEST(Executable, BadStoreExitsNonZeroNamingTheFile) {
     std::ofstream(dir.store(), std::ios::binary) << "not sqlite";
     Process p = run(binary() + " prefs --data-dir '" + dir.path().string() + "'");
     EXPECT_NE(p.status, 0);
+    EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+TEST(Executable, HelpListsTheExitStatuses) {
+    Process p = run(binary() + " --help");
+    EXPECT_EQ(p.status, 0);
+    for (const char* line : {"Exit status:", "  2  the command line is wrong", "  5  the bot: the level's content is broken",
+                             "  7  another game is playing on the data folder", "  8  what was played could not be saved"})
+        EXPECT_NE(p.output.find(line), std::string::npos) << line;
+}
+
+// Each way a run ends has its own status and says what happened and where.
+TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
+    TempDir dir;
+    const std::string data = dir.path().string();
+    const fs::path assets = dir.path() / "assets", broken = dir.path() / "broken";
+    fs::copy(ORVANTA_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Levels/Level_2.json") << R"({"limit": 1e400, "fields": []})";
+    fs::create_directories(broken);
+    std::ofstream(Preferences::fileIn(broken), std::ios::binary) << std::string(4096, 'x');
+    const char* savedAssets = std::getenv("ORVANTA_ASSETS_DIR");
+    const std::string savedAssetsValue = savedAssets ? savedAssets : "";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+        bool lockFolder = false;
+        bool brokenAssets = false;
+    } cases[] = {
+        {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
+        {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
+        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false, true},
+        {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
+        {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
+         Preferences::fileIn(broken).string()},
+        {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
+         Preferences::fileIn(broken).string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.brokenAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        std::optional<DataFolderLock> held;
+        if (c.lockFolder) held.emplace(dir.path());
+        Outcome r = runMain(c.args);
+        held.reset();
+        if (savedAssets) ::setenv("ORVANTA_ASSETS_DIR", savedAssetsValue.c_str(), 1);
+        else ::unsetenv("ORVANTA_ASSETS_DIR");
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile(Preferences::fileIn(broken)), std::string(4096, 'x'));
+}
+
+TEST(PrefsCommand, ALookChangesNothingInTheStore) {
+    TempDir dir;
+    {
+        Preferences store(dir.store());
+        store.setInt("ReachedLevel", 4);
+        store.save();
+    }
+    const std::string before = readFile(dir.store());
+    Outcome r = runMain({"prefs", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ReachedLevel\tint\t4\n");
+    EXPECT_EQ(readFile(dir.store()), before);
+    EXPECT_FALSE(fs::exists(dir.store().string() + "-wal"));
+}
+
+TEST(Executable, TheBotDoesNotClaimAResultItCouldNotSave) {
+    TempDir dir;
+    {
+        Preferences store(dir.store());
+        store.setInt("Lauched", 1);
+        store.save();
+    }
+    // Files that may not grow past 64 KiB stand for a full disk: the store opens, and its log
+    // soon cannot take another save.
+    Process p = run("sh -c \"trap '' XFSZ; ulimit -f 64; exec '" + binary() +
+                    "' --headless --autoplay --level 1 --seed 1 --data-dir '" + dir.path().string() + "'\"");
+    EXPECT_EQ(p.status, 8) << p.output;
+    EXPECT_EQ(p.output.rfind("win ", 0), std::string::npos) << "the result was claimed: " << p.output;
+    EXPECT_NE(p.output.find("(not saved)"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
 }
 
@@ -338,6 +432,27 @@ TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
     Process bot = run(game + " --headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(bot.status, 0) << bot.output;
     EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
+}
+
+// The real window on a virtual display: taps go through its event queue as the mouse's do.
+TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps)";
+    TempDir dir;
+    const fs::path shot = dir.path() / "window.png", shown = dir.path() / "window.txt";
+    // The display's libraries (D-Bus, Mesa's JIT) keep memory to the end of the process; that is theirs.
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + binary() +
+                    " --data-dir '" + dir.path().string() + "' --scene game --tap Level1@1 --tap MenuPlay/Image/Play@2.5" +
+                    " --seconds 8 --at 7.5 --screenshot '" + shot.string() + "' --shown '" + shown.string() + "'");
+    ASSERT_EQ(p.status, 0) << p.output;
+    EXPECT_NE(p.output.find("orvanta: window"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
+    // The taps opened the start popup and started the level.
+    EXPECT_NE(p.output.find("level 1: WaitForPopup"), std::string::npos) << p.output;
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+    int pieces = 0;
+    for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
+    EXPECT_GT(pieces, 20) << readFile(shown);
 }
 
 }  // namespace

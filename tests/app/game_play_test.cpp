@@ -491,7 +491,7 @@ TEST(GamePlay, AScreenshotOfALevelInPlayShowsTargetsMovesScoreAndBoosts) {
     EXPECT_GT(target.r, 0.7f);
     EXPECT_LT(target.g, 0.4f);
     EXPECT_EQ(g.text("Level/Canvas/Targets/Target1/Count"), "15");
-    EXPECT_EQ(g.text("Level/Canvas/Hud/Limit"), "25");
+    EXPECT_EQ(g.text("Level/Canvas/Hud/Limit"), std::to_string(g.lm().levelData->limit));  // no move made yet
     EXPECT_EQ(g.text("Level/Canvas/Hud/Score"), "0");
     EXPECT_NE(g.find("Level/Canvas/Hud/ProgressBar"), nullptr);
     for (const char* boost : {"ExtraMoves", "Bomb", "FreeMove", "ExplodeArea"}) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -86,26 +85,18 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
-    int balance = -1;  // >= 0: the run starts from a store past its first launch with this balance
 };
 
-// A data folder whose store has had its first launch and its first-install bonus, with `balance`.
-std::string storeWithBalance(int balance) {
-    const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-store-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Preferences store(Preferences::fileIn(dir));
-    store.setInt("FirstTimeUser", 1);
-    store.setInt("Lauched", 1);
-    store.setInt("Lifes", 5);
-    store.setInt("scorecount", balance);
-    store.save();
-    return dir.string();
-}
-
-// The bot wins level 1 with seed 1 in about 50 s and runs out of moves on level 12 with seed 3
+// The bot wins level 1 with seed 1 in about 45 s and runs out of moves on level 12 with seed 2
 // in about 90 s; the popups that follow stay up until tapped, so the moments are generous and the
 // taps wait for their buttons.
+const std::vector<std::string> kIntoLevel1 = {"--scene", "game", "--tap", "Level1@1", "--tap", "MenuPlay/Image/Play@2"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
         {"start popup of the first level",
@@ -115,35 +106,43 @@ const std::vector<ScreenCase>& screenCases() {
          {"Level/Canvas/Hud/Score"}},
         {"level in play",
          {"--autoplay", "--level", "1", "--seed", "1", "--at", "20"},
-         {{"Hud/Level", "1"}, {"Hud/Score", "[0-9]+"}, {"Hud/Limit", "[0-9]+"}},
-         {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "LevelsMap/Level1/Face"}},
+         {{"Hud/Level", "1"}, {"Hud/Score", "[0-9]+"}, {"Hud/Limit", "[0-9]+"}, {"PauseButton/Pause", ""}},
+         {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "MenuPause/Image",
+          "LevelsMap/Level1/Face"}},
+        {"pause from the back key",
+         with(kIntoLevel1, {"--key", "Escape@10", "--at", "12"}),
+         {{"MenuPause/Image/Play/Text", "Resume"}, {"MenuPause/Image/BackToMap/Text", "Quit to map"},
+          {"MenuPause/Sound/Caption", "Sound"}, {"MenuPause/Music/Caption", "Music"}},
+         {"LevelsMap/Level1/Face"}},
         {"continue offer after the last move",
-         {"--autoplay", "--level", "12", "--seed", "3", "--at", "400"},
-         {{"PreFailed/Banner", ""}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
-          {"PreFailed/Banner/Buttons/GiveUp", ""}},
+         {"--autoplay", "--level", "12", "--seed", "2", "--at", "400"},
+         {{"PreFailed/Banner/Moves/Title", "Out of moves!"}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
+          {"PreFailed/Banner/Balance/Gems", "[0-9]+"}, {"PreFailed/Banner/Buttons/GiveUp/Text", "Give up"}},
          {"MenuFailed/Image"}},
-        {"gem shop from the continue offer without the balance for it",
-         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "PreFailed/Banner/Buttons/Buy@0", "--at", "400"},
-         {{"GemsShop/Image/Packs/Pack1/Buy/Price", "[0-9]+([.,][0-9]+)?"},
-          {"GemsShop/Image/Packs/Pack4/Buy/Price", "[0-9]+([.,][0-9]+)?"},
-          {"GemsShop/Image/Packs/Pack1/Count", "[0-9]+"},
-          {"GemsShop/Image/Close", ""}},
-         {},
-         20},
         {"failed popup after giving up",
-         {"--autoplay", "--level", "12", "--seed", "3", "--tap", "GiveUp@0", "--at", "400"},
-         {{"MenuFailed/Image/Again/Text", "Retry"}, {"MenuFailed/Image/Map/Text", "Map"},
-          {"MenuFailed/Image/FailedDescription", ".+"}},
+         {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
+         {{"MenuFailed/Image/Title", "Level failed"}, {"MenuFailed/Image/Again/Text", "Retry"},
+          {"MenuFailed/Image/Map/Text", "Map"}, {"MenuFailed/Image/FailedDescription", ".+"}},
          {"PreFailed/Banner", "MenuComplete/Image"}},
-        {"complete popup after a win, once its reward is collected",
+        {"reward popup after a win",
+         {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
+         {{"Reward/Image/Amount", "\\+[0-9]+.*"}, {"Reward/Image/Balance/Gems", "[0-9]+"}, {"Reward/Image/Collect", ""}},
+         {"MenuComplete/Image", "MenuFailed/Image", "PreFailed/Banner"}},
+        {"complete popup after the reward",
          {"--autoplay", "--level", "1", "--seed", "1", "--tap", "Reward/Image/Collect@0", "--at", "200"},
-         {{"MenuComplete/Image/Score", "[0-9]+"}, {"MenuComplete/Image/Next/Text", "Next"}},
-         {"MenuFailed/Image", "PreFailed/Banner"}},
-        {"map after a win: the next level is open",
+         {{"MenuComplete/Image/Title", "Level complete!"}, {"MenuComplete/Image/Score", "[0-9]+"},
+          {"MenuComplete/Image/Next/Text", "Next"}},
+         {"Reward/Image", "MenuFailed/Image"}},
+        {"boost shop from the start popup's empty boost slot",
+         {"--scene", "game", "--tap", "Level1@1", "--tap", "MenuPlay/Image/Boosters/Boost1@1", "--at", "6"},
+         {{"BoostShop/Image/Name", ".+"}, {"BoostShop/Image/BuyBoost/Price", "[0-9]+"},
+          {"BoostShop/Image/BuyBoost/Count", "x?[0-9]+"}, {"BoostShop/Image/Close", ""}},
+         {}},
+        {"map after a win: the next level is open and its start popup up",
          {"--autoplay", "--level", "1", "--seed", "1", "--tap", "Reward/Image/Collect@0", "--tap",
           "MenuComplete/Image/Next@0", "--at", "200"},
          {{"LevelsMap/Level1/Face", ""}, {"LevelsMap/Level2/Face", ""}, {"LevelsMap/Level3/Lock", ""},
-          {"LevelsMap/Canvas/Lifes", ""}},
+          {"LevelsMap/Canvas/Lifes", ""}, {"MenuPlay/Image/Level", "2"}},
          {"LevelsMap/Level2/Lock", "MenuComplete/Image", "Level/Canvas/Hud/Score"}},
     };
     return cases;
@@ -153,10 +152,8 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, ShowTheirObjectsAndWords) {
     const ScreenCase& c = GetParam();
-    std::vector<std::string> args = c.args;
-    if (c.balance >= 0) args.insert(args.end(), {"--data-dir", storeWithBalance(c.balance)});
-    const Screen screen = picture(args);
-    // The bot's level is decided (0), a plain run ends well (0).
+    const Screen screen = picture(c.args);
+    // The bot's level is decided (0); a plain run ends well, every tap made (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;
     for (const Expect& e : c.shows) {

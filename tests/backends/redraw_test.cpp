@@ -76,6 +76,33 @@ TEST(Redraw, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     }
 }
 
+// Only the changed part of the screen is drawn again: what moved away leaves the background, the
+// rest of the screen stays as it was.
+TEST(Redraw, APieceThatMovesLeavesNoTraceAndTheRestStays) {
+    Resting r;
+    r.camera->backgroundColor = {0, 0, 1, 1};
+    r.label->text.clear();
+    r.bar->color = {0, 1, 0, 1};  // a green strip across the middle, 80 x 20
+    GameObject& other = GameObject::create("Other");
+    other.transform().localPosition = {0, 3, 0};  // a second piece higher up, never touched
+    auto& still = other.addComponent<SpriteRenderer>();
+    still.sprite = "shape/rect";
+    still.color = {1, 1, 0, 1};
+    ASSERT_TRUE(r.drawn());
+    auto px = [&](int x, int yFromBottom) { return r.screen.pixel(x, kH - 1 - yFromBottom); };
+    auto blue = [](Color c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.2f; };
+    auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+    r.bar->gameObject().getComponent<UIRect>()->center = {45, 20};
+    r.piece->transform().localPosition = {-3, -1, 0};  // 16 px a unit: from (45, 80) to (-3, 64)
+    r.piece->sprite = "shape/rect";
+    r.piece->color = {1, 0, 0, 1};
+    ASSERT_TRUE(r.drawn());
+    EXPECT_TRUE(blue(px(45, 80))) << "the piece's old place";
+    EXPECT_GT(px(0, 64).r, 0.8f) << "its new place";
+    EXPECT_TRUE(yellow(px(45, 128))) << "the piece that did not move";
+    EXPECT_GT(px(45, 20).g, 0.8f) << "the strip";
+}
+
 TEST(Redraw, PicturesOffScreenAreAlwaysDrawn) {
     Resting r;
     r.screen.renderer().skipUnchangedFrames(false);

@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +117,28 @@ TEST(Screenshot, SavingToAFolderThatDoesNotExistSaysWhy) {
     std::string why;
     EXPECT_FALSE(s.screen.savePng("/nonexistent-folder/shot.png", &why));
     EXPECT_NE(why.find("/nonexistent-folder/shot.png"), std::string::npos) << why;
+}
+
+TEST(Screenshot, ADiskWithNoRoomIsReportedAndLeavesNoPicture) {
+    const auto file = std::filesystem::temp_directory_path() / ("orvanta-full-disk-" + std::to_string(::getpid()) + ".png");
+    // A child whose files may not grow past a few bytes stands for a full disk.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Offscreen screen(kW, kH);
+        std::string why;
+        const bool written = screen.savePng(file, &why);
+        const bool mentioned = why.find(file.string()) != std::string::npos;
+        _exit(written ? 1 : std::filesystem::exists(file) ? 2 : mentioned ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: said written, 2: left a file, 3: the error does not name the file";
+    std::filesystem::remove(file);
 }
 
 // Each case builds a scene and names a pixel (origin bottom left) and the colour it must have.

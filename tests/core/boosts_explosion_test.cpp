@@ -2,6 +2,9 @@
 // block, colour bombs spared), spends the boost, and on a jelly level leaves jelly.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "board/item.h"
 #include "board/square.h"
 #include "core/boost_explosion.h"
@@ -19,7 +22,9 @@ const std::vector<std::string> kBoard{". . . .", ". . . .", ". . . .", ". . . ."
 const std::vector<std::string> kPieces{"0 1 2 3", "1 M 3 4", "2 3 4 0", "3 4 0 1"};
 
 struct ExplosionScene : LevelScene {
-    ExplosionScene() : LevelScene(kBoard, kPieces) { state(GameState::Playing); }
+    explicit ExplosionScene(std::vector<std::string> board = kBoard) : LevelScene(std::move(board), kPieces) {
+        state(GameState::Playing);
+    }
     void arm(BoostType type) {
         Prefs::setInt(std::string(boostTypeName(type)), 2);
         BoostIcon& button = addBarButton(type);
@@ -62,8 +67,18 @@ TEST(BoostExplosionTest, TheAreaExplosionTakesTheBlockAroundButSparesAColourBomb
     EXPECT_EQ(Prefs::getInt("ExplodeArea"), 1);
 }
 
-TEST(BoostExplosionTest, OnAJellyLevelTheBombLeavesJelly) {
-    ExplosionScene scene;
+// On a jelly level the Bomb leaves jelly on the touched square, but none under a wire cage.
+struct JellyCase {
+    const char* name;
+    const char* touchedCell;  // the cell code of (0, 3)
+    int jellyLayers;
+};
+
+class BombOnAJellyLevel : public ::testing::TestWithParam<JellyCase> {};
+
+TEST_P(BombOnAJellyLevel, LeavesJellyWhereNoCageIs) {
+    const JellyCase& c = GetParam();
+    ExplosionScene scene({". . . .", ". . . .", ". . . .", std::string(c.touchedCell) + " . . ."});
     TargetCounter jelly;
     jelly.targetLevel.name = "Jelly";
     jelly.collectingAction = CollectingTypes::Spread;
@@ -71,15 +86,19 @@ TEST(BoostExplosionTest, OnAJellyLevelTheBombLeavesJelly) {
     scene.arm(BoostType::Bomb);
     UseBoostOnPiece(*scene.fixture->item(0, 3), false);
     scene.tw.runFor(BoostAnimation::kPlaySeconds + 0.1);
-    auto jellyLayers = [](const Square& s) {
+    auto layers = [](const Square& s, SquareTypes type) {
         int n = 0;
         for (const auto& layer : s.subSquares)
-            if (layer && layer->type == SquareTypes::JellyBlock) ++n;
+            if (layer && !layer->destroyed() && layer->type == type) ++n;
         return n;
     };
-    EXPECT_EQ(jellyLayers(scene.fixture->square(0, 3)), 1);
-    EXPECT_EQ(jellyLayers(scene.fixture->square(1, 3)), 0);
+    EXPECT_EQ(layers(scene.fixture->square(0, 3), SquareTypes::JellyBlock), c.jellyLayers);
+    EXPECT_EQ(layers(scene.fixture->square(1, 3), SquareTypes::JellyBlock), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Squares, BombOnAJellyLevel,
+                         ::testing::Values(JellyCase{"PlainSquare", ".", 1}, JellyCase{"WireCage", "W", 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace orv

@@ -60,7 +60,10 @@ TEST_P(BrokenDebugSettings, NameTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(Records, BrokenDebugSettings,
                          ::testing::Values(BrokenRecord{"UnknownKey", {{"Win", "F13"}}, "Win"},
                                            BrokenRecord{"WrongType", {{"AI", "yes"}}, "AI"},
-                                           BrokenRecord{"NotANumber", {{"testLevel", "three"}}, "testLevel"}),
+                                           BrokenRecord{"NotANumber", {{"testLevel", "three"}}, "testLevel"},
+                                           BrokenRecord{"StoppedTime", {{"TimeScaleItems", 0}}, "TimeScaleItems"},
+                                           BrokenRecord{"RunawayTime", {{"TimeScaleUI", 1e300}}, "TimeScaleUI"},
+                                           BrokenRecord{"IntegerWiderThanAnInt", {{"testLevel", 4294967296LL}}, "testLevel"}),
                          [](const ::testing::TestParamInfo<BrokenRecord>& p) { return std::string(p.param.name); });
 
 TEST(SettingsRecords, TheControllerCarriesOnWithDefaultsWhenARecordIsBroken) {

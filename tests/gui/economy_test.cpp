@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "core/crossscene_data.h"
 #include "core/level_flow.h"
@@ -160,6 +161,38 @@ TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
     EXPECT_EQ(InitScript::lifes, 3);
     EXPECT_FLOAT_EQ(InitScript::RestLifeTimer, 500);
     EXPECT_EQ(InitScript::DateOfExit, dateTimeText(kNoon + 10));
+}
+
+// Stores written by an older or damaged game: the lives and the timer are read clamped, the count
+// of missing lives never overflows, and the label always shows a time within one period.
+TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
+    struct Case {
+        const char* name;
+        int lives;
+        float timer;
+        int livesRead;
+        const char* label;
+    } cases[] = {
+        {"lowest integer lives", INT_MIN, 100, 0, "01:40"},
+        {"negative lives", -3, 100, 0, "01:40"},
+        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00"},
+        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00"},
+        {"timer longer than a period", 4, 1e30f, 4, "16:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuScene s([&] {
+            Prefs::setInt("Lauched", 1);
+            Prefs::setInt("Lifes", c.lives);
+            Prefs::setFloat("RestLifeTimer", c.timer);
+            Prefs::setString("DateOfExit", dateTimeText(kNoon));
+        });
+        EXPECT_EQ(InitScript::lifes, c.livesRead);
+        LIFESAddCounter& counter = livesCounter(s);
+        s.tw.frame();
+        s.tw.frame();
+        EXPECT_EQ(counter.text->text, c.label);
+    }
 }
 
 TEST(ServerDate, AnEmptyAnswerMeansTheDeviceClock) {

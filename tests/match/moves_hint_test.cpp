@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/field_board.h"
+#include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
+#include "match/moves_installer.h"
 #include "match/ordered_move_search.h"
 #include "moves_scene.h"
 
@@ -120,6 +122,47 @@ TEST(MovesHint, TheAISwitchNeverRegenerates) {
     s.play();
     s.world.runFor(8);
     EXPECT_EQ(s.regeneration->wordsShown, 0);
+}
+
+// A colour bomb carries a colour but joins no line of it, in the search as in the swap. Here the
+// only line the search could see uses the bomb (colour 0, beside the 0 on the left) with the 0
+// below the target: the hint never shows it. With the debug switch on, the move the hint shows is
+// the bomb's own, which names the bomb as the piece to move, and the swap accepts it.
+TEST(MovesHint, AColourBombsHintNamesTheBombAndItsMoveStands) {
+    HintScene s({"0 M 1 2", "2 3 0 4", "4 1 2 3", "1 2 3 4"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    s.fixture.item(1, 0)->color(0);
+    s.ai->_debugSettings.AI = true;
+    s.play();
+    ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted + s.input->swapsUndone > 0; }, 4))
+        << "no hinted move was played";
+    EXPECT_EQ(s.input->swapsUndone, 0);
+    EXPECT_EQ(s.input->swapsAccepted, 1);
+    EXPECT_EQ(s.ai->lastMove.kind, MoveKind::MulticolorFallback);
+}
+
+// The same line with the bomb in a wire cage, so it cannot be moved either: the board has no move
+// and is regenerated.
+TEST(MovesHint, ABoardWhoseOnlyLineNeedsAColourBombIsRegenerated) {
+    HintScene s({"0 M 1 2", "2 3 0 4", "4 1 2 3", "1 2 3 4"}, {". W . .", ". . . .", ". . . .", ". . . ."});
+    s.fixture.item(1, 0)->color(0);
+    s.play();
+    s.world.runFor(4);
+    EXPECT_GE(s.regeneration->wordsShown, 1);
+    EXPECT_EQ(s.ai->tipsShown, 0);
+}
+
+// While a move's cascade runs no hint may show.
+TEST(MovesHint, AMoveClearsTheHintsPermission) {
+    HintScene s(kOneMove);
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    s.ai->_debugSettings.AI = true;
+    s.play();
+    ASSERT_TRUE(s.world.runUntil([&] { return s.ai->allowShowTip; }, 2));
+    ASSERT_TRUE(s.world.runUntil([&] { return s.lm->findMatchesStarted; }, 4));
+    EXPECT_FALSE(s.ai->allowShowTip);
 }
 
 }  // namespace

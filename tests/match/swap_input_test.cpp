@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/square.h"
+#include "board/target_counter.h"
 #include "board/item_hooks.h"
 #include "core/boost_icon.h"
 #include "match/match_cycle.h"
@@ -231,6 +232,66 @@ TEST(SwapInputInPlay, TwoStripedPiecesSwappedClearARowAndAColumn) {
     EXPECT_EQ(s.input->swapsAccepted, 1);
     EXPECT_GE(destroyed, 5);  // the dragged piece's row and column but the two striped pieces themselves
     EXPECT_FALSE(s.lm->DragBlocked());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A colour bomb's partner does not slide with the exchange. A time bomb is left on the board by
+// the colour bomb's effect: it slides onto the square it was given, and the board comes to rest
+// with every piece drawn on its own square.
+TEST(SwapInputInPlay, AColourBombsPartnerThatStaysEndsOnItsSquare) {
+    PlayScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"M T0 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    Item* timeBomb = s.fixture.item(1, 0);
+    auto drawnOnItsSquare = [](const Item& it) {
+        const Vec3 p = it.transform().position(), q = it.square->worldPosition();
+        return Vec3::distance(Vec3(p.x, p.y, 0), Vec3(q.x, q.y, 0)) < 0.01f;
+    };
+    s.play();
+    s.drag(0, 0, {0.5f, 0});  // the colour bomb goes right onto the time bomb
+    ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted == 1; }, 2))
+        << "undone " << s.input->swapsUndone << "\n" << s.fixture.dump();
+    s.world.runFor(0.5);
+    ASSERT_TRUE(timeBomb->gameObject().activeInHierarchy());
+    EXPECT_EQ(timeBomb->square.get(), &s.fixture.square(0, 0));
+    EXPECT_TRUE(drawnOnItsSquare(*timeBomb)) << "the time bomb is still drawn on the colour bomb's square";
+    ASSERT_TRUE(s.world.runUntil([&] { return !s.lm->findMatchesStarted && !s.lm->DragBlocked(); }, 20))
+        << s.fixture.dump();
+    for (Square* sq : s.fixture.board().squaresArray) {
+        Item* it = sq->Item();
+        ASSERT_NE(it, nullptr) << s.fixture.dump();
+        EXPECT_TRUE(drawnOnItsSquare(*it)) << it->name() << " of " << sq->col << "," << sq->row << " is drawn away from its square";
+    }
+}
+
+// An ingredient swapped down onto the last square of its way is collected, as one that falls there.
+TEST(SwapInputInPlay, AnIngredientSwappedIntoTheBottomRowIsCollected) {
+    PlayScene s({". . . .", ". . . .", ". . . ."}, {"2 3 4 0", "1 I0 1 3", "4 1 0 2"});
+    InstallMatchCycle();
+    MovesInstaller::connectMatchCycle();
+    TargetCounter ingredients;
+    ingredients.targetLevel.name = "Ingredients";
+    ingredients.collectingAction = CollectingTypes::ReachBottom;
+    ingredients.count = 1;
+    ingredients.extraObject = "item/ingredient/0";
+    ingredients.extraObjects = {ingredients.extraObject};
+    s.fixture.level().TargetCounters = {ingredients};
+    s.fixture.board().IngredientsByEditor = true;  // no more ingredients from refills
+    Item* ingredient = s.fixture.item(1, 1);
+    ASSERT_EQ(ingredient->currentType, ItemsTypes::INGREDIENT);
+    s.play();
+    s.drag(1, 1, {0, -0.5f});  // down: the 1 below comes up into a line of three
+    ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted == 1; }, 2))
+        << "undone " << s.input->swapsUndone << "\n" << s.fixture.dump();
+    s.world.runFor(4);
+    for (Square* sq : s.fixture.board().squaresArray)
+        if (Item* it = sq->Item()) EXPECT_NE(it->currentType, ItemsTypes::INGREDIENT) << s.fixture.dump();
+    EXPECT_EQ(s.fixture.level().TargetCounters[0].count, 0);
 }
 
 }  // namespace

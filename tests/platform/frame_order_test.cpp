@@ -1,6 +1,8 @@
 // The order in which one frame runs its calls, fixed steps, waits and end-of-frame routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,38 @@ TEST(FrameOrder, CallsRunInEngineOrder) {
     lines.clear();
     tw.world.step(0.01);  // 0.01 carried + 0.01 = one more step
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "fixed"), 1);
+    journal = nullptr;
+}
+
+TEST(FrameOrder, AFrameRunsAtMostTheCappedFixedStepsAndTheRestIsDropped) {
+    std::vector<std::string> lines;
+    journal = &lines;
+    testing::TestWorld tw;
+    GameObject::create("recorder").addComponent<Recorder>();
+    tw.world.step(0.02);
+    struct Case {
+        const char* name;
+        float scale;
+        double frame;
+        long steps;
+    } cases[] = {
+        {"a ten-second stall", 1, 10.0, TimeState::maxFixedStepsPerFrame},
+        {"a huge time scale", 1e30f, 1.0 / 60, TimeState::maxFixedStepsPerFrame},
+        {"not a number stops time", std::nanf(""), 1.0 / 60, 0},
+        {"a negative scale stops time", -3, 1.0 / 60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::setTimeScale(c.scale);
+        lines.clear();
+        tw.world.step(c.frame);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "fixed"), c.steps);
+        // Nothing is owed to the next frame either.
+        Time::setTimeScale(1);
+        lines.clear();
+        tw.world.step(0.001);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "fixed"), 0);
+    }
     journal = nullptr;
 }
 

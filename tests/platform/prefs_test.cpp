@@ -8,6 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
 #include "platform/prefs.h"
 
 namespace orv {
@@ -102,6 +108,157 @@ TEST(Preferences, AFileThatIsNotADatabaseIsReportedAndLeftAlone) {
     std::ifstream in(file);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, garbage);
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes rows straight into a store's table, as another program could.
+void writeRaw(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::string errorOpening(const fs::path& file, Preferences::Access access = Preferences::Access::ReadWrite) {
+    try {
+        Preferences p(file, access);
+    } catch (const PreferencesError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Preferences, RowsNoGameWritesReadAsAbsentOrClampedNeverWrapped) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    // The table without its key and type rules, as another program might have made it.
+    writeRaw(file,
+             "CREATE TABLE prefs (key TEXT, type TEXT, value);"
+             "INSERT INTO prefs VALUES ('ReachedLevel', 'int', 12);"
+             "INSERT INTO prefs VALUES ('wide', 'int', 1099511627776);"
+             "INSERT INTO prefs VALUES ('low', 'int', -1099511627776);"
+             "INSERT INTO prefs VALUES ('text', 'int', 'twelve');"
+             "INSERT INTO prefs VALUES ('real', 'int', 3.5);"
+             "INSERT INTO prefs VALUES ('huge', 'float', 1e300);"
+             "INSERT INTO prefs VALUES ('kind', 'blob', 1);"
+             "INSERT INTO prefs VALUES (NULL, 'int', 1);"
+             "INSERT INTO prefs VALUES ('untyped', NULL, 1);");
+    Preferences p(file);
+    EXPECT_EQ(p.getInt("ReachedLevel"), 12);
+    EXPECT_EQ(p.getInt("wide"), INT32_MAX);
+    EXPECT_EQ(p.getInt("low"), INT32_MIN);
+    EXPECT_FLOAT_EQ(p.getFloat("huge"), std::numeric_limits<float>::max());
+    for (const char* absent : {"text", "real", "kind", "untyped"}) EXPECT_FALSE(p.hasKey(absent)) << absent;
+    EXPECT_EQ(p.getInt("text", 7), 7) << "text is not read as a number";
+}
+
+TEST(Preferences, AStoreThatCannotBeReadWholeIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    {
+        Preferences p(file);
+        for (int i = 0; i < 2000; ++i) p.setString("Level." + std::to_string(i), std::string(100, 'x'));
+        p.save();
+    }
+    // A page of the table overwritten, as a failing disk would leave it.
+    std::string bytes = fileBytes(file);
+    ASSERT_GT(bytes.size(), 40000u);
+    std::fill(bytes.begin() + 8 * 4096, bytes.begin() + 9 * 4096, '\xff');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    for (auto access : {Preferences::Access::ReadWrite, Preferences::Access::ReadOnly}) {
+        std::string error = errorOpening(file, access);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    }
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
+TEST(Preferences, AForeignDatabaseIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    writeRaw(file, "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('Ada');");
+    const std::string before = fileBytes(file);
+    EXPECT_NE(errorOpening(file).find("another program"), std::string::npos);
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST(Preferences, ASaveWritesOnlyItsOwnKeysAndReadsBackTheOthers) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    Preferences first(file);
+    Preferences second(file);  // opened on the same snapshot
+    first.setInt("ReachedLevel", 13);
+    first.save();
+    second.setInt("Bomb", 2);
+    second.save();
+    EXPECT_EQ(second.getInt("ReachedLevel"), 13) << "read back with the second store's save";
+    Preferences third(file);
+    EXPECT_EQ(third.getInt("ReachedLevel"), 13);
+    EXPECT_EQ(third.getInt("Bomb"), 2);
+}
+
+TEST(Preferences, AReadOnlyLookChangesNothingAndNeedsAnExistingStore) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    {
+        Preferences p(file);
+        p.setInt("scorecount", 20);
+        p.save();
+    }
+    const std::string before = fileBytes(file);
+    {
+        Preferences look(file, Preferences::Access::ReadOnly);
+        EXPECT_EQ(look.getInt("scorecount"), 20);
+        look.setInt("scorecount", 1);
+        EXPECT_THROW(look.save(), PreferencesError);
+    }
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_NE(errorOpening(dir.path / "absent.sqlite3", Preferences::Access::ReadOnly).find("absent.sqlite3"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path / "absent.sqlite3"));
+}
+
+TEST(Preferences, ABusyStoreSaysSoAndKeepsTheWrites) {
+    TempDir dir;
+    fs::path file = Preferences::fileIn(dir.path);
+    Preferences p(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.setInt("scorecount", 40);
+    try {
+        p.save();
+        ADD_FAILURE() << "saved into a store another program was writing";
+    } catch (const PreferencesError& e) {
+        EXPECT_NE(std::string(e.what()).find("busy"), std::string::npos) << e.what();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(p.hasUnsavedChanges());
+    p.save();
+    EXPECT_EQ(Preferences(file).getInt("scorecount"), 40);
+}
+
+TEST(DataFolderLock, ASecondGameOnTheFolderIsToldSoUntilTheFirstEnds) {
+    TempDir dir;
+    {
+        DataFolderLock first(dir.path);
+        try {
+            DataFolderLock second(dir.path);
+            ADD_FAILURE() << "two games hold one data folder";
+        } catch (const DataFolderInUse& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.path.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(DataFolderLock again(dir.path));
 }
 
 TEST(Preferences, EntriesAreSortedWithTypes) {

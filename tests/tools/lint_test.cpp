@@ -81,14 +81,28 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
         {"no entry square", "Levels/Level_2.json", R"({"fields": [{"fall": "down", "rows": ["_ _", ". ."]}]})",
          "Levels/Level_2.json: board 1: no entry square"},
         {"malformed JSON", "Levels/Level_2.json", R"({"fields": )", "Levels/Level_2.json: not valid JSON"},
-        {"wrong kind of field", "Levels/Level_2.json", R"({"limit": 0, "fields": [{"rows": ["."]}]})",
-         "Levels/Level_2.json: limit: must be above 0"},
+        {"limit out of its range", "Levels/Level_2.json", R"({"limit": 0, "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: limit: 0 is outside 1 to 9999"},
+        {"number too large for a double", "Levels/Level_2.json", R"({"limit": 1e400, "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: not valid JSON"},
+        {"integer wider than 64 bits", "Levels/Level_2.json",
+         R"({"limit": 18446744073709551615, "fields": [{"rows": ["."]}]})", "Levels/Level_2.json: limit: 18446744073709551615 is out of range"},
+        {"marmalade target far outside", "Levels/Level_2.json",
+         R"({"fields": [{"rows": [". . ."], "cells": [{"at": [0, 0], "piece": {"kind": "MARMALADE", "marmaladeTargets": [[4294967297, 0]]}}]}]})",
+         "Levels/Level_2.json: fields[0].cells[0].piece.marmaladeTargets: expected a list of [column, row]"},
+        {"target count too large", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Items", "count": 1e300}]})",
+         "Levels/Targets/TargetLevel3.json: targets[0].count: expected an integer"},
+        {"level number beyond an integer", "Levels/Level_99999999999.json", "{}",
+         "Levels/Level_99999999999.json: the level number 99999999999 in the file name is outside 1 to 99999"},
+        // One problem for the whole gap, not one per missing number.
+        {"level number far ahead", "Levels/Level_2000000000.json", "{}",
+         "Levels/Level_2000000000.json: the level number 2000000000 in the file name is outside 1 to 99999"},
         {"tutorial text of two lines", "Levels/Level_2.json",
          R"({"tutorial": "Match three.\nThen four.", "fields": [{"rows": ["."]}]})",
-         "Levels/Level_2.json: tutorial: the start popup shows one line: no line break"},
+         "Levels/Level_2.json: tutorial: the start popup shows one sentence: no line break"},
         {"tutorial text too long for the popup", "Levels/Level_2.json",
-         R"({"tutorial": "Bring every one of the red cherries down to the bottom row before all of your moves run out.", "fields": [{"rows": ["."]}]})",
-         "Levels/Level_2.json: tutorial: at most 90 characters fit the start popup, not 92"},
+         R"({"tutorial": "Bring every one of the red cherries down to the bottom row before all of your moves run out, please!!", "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: tutorial: at most 100 characters fit the start popup, not 101"},
         {"unknown target kind", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Gold"}]})",
          "Levels/Targets/TargetLevel3.json: targets[0].type: unknown target kind \"Gold\""},
         {"written-in target without count", "Levels/Targets/TargetLevel3.json",
@@ -111,6 +125,55 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
         for (const auto& p : report.problems) all += p.text() + "\n";
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
         EXPECT_EQ(report.problems.size(), c.problems) << all;
+    }
+}
+
+TEST(OrvantaLint, AWideGapInTheNumberingIsOneProblem) {
+    BrokenAssets assets("gap");
+    int shipped = 0;
+    while (fs::exists(assets.root / ("Levels/Level_" + std::to_string(shipped + 1) + ".json"))) ++shipped;
+    const std::string next = std::to_string(shipped + 1);
+    fs::copy_file(assets.root / "Levels/Level_1.json", assets.root / "Levels/Level_99999.json");
+    fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json", assets.root / "Levels/Targets/TargetLevel99999.json");
+    LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].text(),
+              "Levels/Level_" + next + ".json: missing: levels are numbered from 1 without gaps; levels " + next +
+                  " to 99998 are missing, and level 99999 exists");
+}
+
+TEST(OrvantaLint, SettingsRecordsAndPatternsAreCheckedWithTheirFields) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* text;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"stopped time", "Scriptable/DebugSettings.json", R"({"TimeScaleItems": 0})", "Scriptable/DebugSettings.json",
+         "TimeScaleItems: 0 is outside 0.01 to 100"},
+        {"number too large for a double", "Scriptable/WinReward.json", R"({"winRewardAmount": 1e400})",
+         "Scriptable/WinReward.json", "not valid JSON"},
+        {"negative life cap", "Scriptable/MenuSettings.json", R"({"CapOfLife": -5})", "Scriptable/MenuSettings.json",
+         "CapOfLife: -5 is outside 1 to 100"},
+        {"negative first gems", "Scriptable/MenuSettings.json", R"({"FirstGems": -20})", "Scriptable/MenuSettings.json",
+         "FirstGems: -20 is outside 0 to 1000000000"},
+        {"no regeneration period", "Scriptable/MenuSettings.json",
+         R"({"TotalTimeForRestLifeMin": 0, "TotalTimeForRestLifeSec": 0})", "Scriptable/MenuSettings.json",
+         "TotalTimeForRestLifeSec: the regeneration period"},
+        {"pattern wider than the grid", "Patterns/BonusCombines.json",
+         R"({"groups": [{"itemType": "MULTICOLOR", "priority": 1, "patterns": [["#################################################################"]]}]})",
+         "Patterns/BonusCombines.json", "groups[0].patterns[0]: row 0 has 65 cells; a pattern has at most 6"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenAssets assets("record" + std::to_string(index++));
+        assets.write(c.path, c.text);
+        RunResult r = runLint(assets.root);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
 }
 

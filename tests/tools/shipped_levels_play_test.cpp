@@ -17,7 +17,7 @@ TEST(ShippedLevels, EveryRunOfEveryLevelEnds) {
     SimOptions options;
     while (resources.exists(LoadingManager::LevelResourcePath(static_cast<int>(options.levels.size()) + 1)))
         options.levels.push_back(static_cast<int>(options.levels.size()) + 1);
-    ASSERT_FALSE(options.levels.empty());
+    ASSERT_GE(options.levels.size(), 40u);
     options.seeds = 3;
     // The suite runs beside other tests: a few worlds at once are enough.
     options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));

@@ -1,0 +1,24 @@
+// The game's own files checked against the manifest of checksums made when the game was built:
+// one "<sha256 hex>  <path relative to the assets folder>" line per file. A file that is missing
+// or whose content changed is named in the answer.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The lowercase hex SHA-256 of a file's bytes; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> fileSha256(const std::filesystem::path& file);
+
+// Nothing when every file the manifest lists is present under `root` with its checksum; otherwise
+// what is wrong, naming the file ("Levels/Level_3.json: changed since the game was built").
+[[nodiscard]] std::optional<std::string> verifyManifest(const std::filesystem::path& root,
+                                                        const std::filesystem::path& manifest);
+
+// The manifest for the content in `assetsRoot`: ORVANTA_ASSET_MANIFEST if set, else the
+// "assets.sha256" installed beside that folder, else the one this build made.
+[[nodiscard]] std::filesystem::path defaultManifest(const std::filesystem::path& assetsRoot);
+
+}  // namespace orv

@@ -1,0 +1,75 @@
+// Web requests: a GET with a time limit, run off the main thread, its result handed back on the
+// main thread in a later frame of the world that asked. The game reaches the registered service of
+// its thread through `WebRequests::instance()`; the window uses libcurl (CurlWebRequests), headless
+// runs and tests a local stand-in (LocalWebRequests) that never touches the network.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+class MainThreadQueue;
+
+struct WebResponse {
+    bool ok = false;       // a response came and its status was not an HTTP error
+    long status = 0;       // HTTP status, 0 when none came
+    std::string body;
+    std::string error;     // what went wrong, for the log; empty when ok
+};
+
+using WebCallback = std::function<void(const WebResponse&)>;
+
+class WebRequests {
+public:
+    WebRequests();
+    virtual ~WebRequests();
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    // Starts a GET of `url` that gives up after `timeoutSeconds`. `done` runs on the main thread of
+    // the current world, never inside this call; a request still running when its world goes away
+    // is dropped.
+    virtual void get(const std::string& url, double timeoutSeconds, WebCallback done) = 0;
+
+    // The service registered on this thread, or nullptr.
+    [[nodiscard]] static WebRequests* instance();
+
+private:
+    WebRequests* previous_;
+};
+
+// libcurl, one worker thread per request; only http and https addresses are fetched.
+class CurlWebRequests : public WebRequests {
+public:
+    CurlWebRequests();
+    // Running requests are aborted and their workers joined.
+    ~CurlWebRequests() override;
+    void get(const std::string& url, double timeoutSeconds, WebCallback done) override;
+
+private:
+    void reapFinished();
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<Worker> workers_;
+};
+
+// The stand-in: answers from a table of addresses, else with `fallback`, on the next frame.
+class LocalWebRequests : public WebRequests {
+public:
+    void get(const std::string& url, double timeoutSeconds, WebCallback done) override;
+    std::map<std::string, WebResponse> answers;
+    WebResponse fallback{.ok = true, .status = 200, .body = {}, .error = {}};
+    std::vector<std::string> requested;
+};
+
+}  // namespace orv

@@ -1,0 +1,29 @@
+#include "shell/shell_settings.h"
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace orv {
+
+ShellSettings ShellSettings::load() {
+    ShellSettings s;
+    const std::string path = "Scriptable/ShellSettings";
+    Resources& resources = Resources::current();
+    if (!resources.exists(path)) return s;
+    try {
+        ContentReader r(resources.loadJson(path), path + ".json");
+        s.ProbeUrl = r.getString("ProbeUrl", s.ProbeUrl);
+        s.RequestTimeout = r.getFloat("RequestTimeout", static_cast<float>(s.RequestTimeout));
+        if (s.RequestTimeout <= 0) r.fail("RequestTimeout", "expected a positive number of seconds");
+        s.TimeServiceUrl = r.getString("TimeServiceUrl", s.TimeServiceUrl);
+        s.StoreUrl = r.getString("StoreUrl", s.StoreUrl);
+        s.WalletClientId = r.getString("WalletClientId", s.WalletClientId);
+        s.LoadDelay = r.getInt("LoadDelay", s.LoadDelay);
+    } catch (const ContentError& e) {
+        Log::error(e.what());
+        s = ShellSettings{};
+    }
+    return s;
+}
+
+}  // namespace orv

@@ -1,0 +1,22 @@
+// The app shell's settings record "Scriptable/ShellSettings": the connectivity probe and its time
+// limit, the remote time service, the store link that sharing sends, the wallet client identifier
+// and the splash's wait before the app-open ad. Absent fields keep the defaults below.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+struct ShellSettings {
+    std::string ProbeUrl = "https://www.google.com/";
+    double RequestTimeout = 10;  // seconds, for every web request of the shell
+    std::string TimeServiceUrl;  // empty: the device clock
+    std::string StoreUrl = "https://play.google.com/store/apps/details?id=com.plomix.orvanta";
+    std::string WalletClientId;
+    int LoadDelay = 0;
+
+    // The record of the current world's content; a malformed one is logged and the defaults kept.
+    [[nodiscard]] static ShellSettings load();
+};
+
+}  // namespace orv

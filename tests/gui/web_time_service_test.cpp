@@ -1,0 +1,48 @@
+// The lives counter's date from the remote time service through the web: a date answered, and the
+// device clock when the service fails or is not configured.
+#include <gtest/gtest.h>
+
+#include "gui/server_time.h"
+#include "platform/web.h"
+#include "support/test_world.h"
+
+namespace orv {
+namespace {
+
+TEST(WebTimeService, TheServersDateOrTheDeviceClock) {
+    struct Case {
+        const char* name;
+        const char* url;
+        WebResponse answer;
+        bool serverDate;
+    };
+    const Case cases[] = {
+        {"answered", "https://time.example/now", {.ok = true, .status = 200, .body = "2031-05-06 07:08:09\n", .error = {}},
+         true},
+        {"failed", "https://time.example/now", {.ok = false, .status = 503, .body = "2031-05-06 07:08:09", .error = "x"},
+         false},
+        {"not configured", "", {.ok = true, .status = 200, .body = "2031-05-06 07:08:09", .error = {}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestWorld tw;
+        LocalWebRequests web;
+        web.fallback = c.answer;
+        GameObject& obj = GameObject::create("InitScript");
+        obj.setActive(false);
+        auto& service = obj.addComponent<WebTimeService>();
+        service.url = c.url;
+        auto& time = obj.addComponent<ServerTime>();
+        time.service = &service;
+        obj.setActive(true);
+        ASSERT_TRUE(tw.runUntil([&] { return time.dateReceived; }, 1));
+        if (c.serverDate)
+            EXPECT_EQ(time.serverTime, *parseDateTime("2031-05-06 07:08:09"));
+        else
+            EXPECT_NEAR(static_cast<double>(time.serverTime), static_cast<double>(deviceClockNow()), 5);
+        EXPECT_EQ(web.requested.size(), *c.url ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace orv

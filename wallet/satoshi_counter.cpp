@@ -1,0 +1,68 @@
+#include "wallet/satoshi_counter.h"
+
+#include "platform/prefs.h"
+#include "platform/world.h"
+
+namespace orv {
+
+namespace {
+thread_local Handle<SatoshiCounter> cachedCounter;
+
+void setText(const Handle<UIText>& label, const std::string& text) {
+    if (UIText* t = label.get()) t->text = text;
+}
+}  // namespace
+
+std::string pointsText(int points, NumberCulture culture) {
+    if (points > 999) return formatGeneral(points / 1000.0, culture) + "K";
+    return formatGeneral(static_cast<double>(points), culture);
+}
+
+std::string coinAmountText(int points, NumberCulture culture) {
+    return formatGrouped(static_cast<double>(points) / kPointsPerCoin, 11, culture);
+}
+
+SatoshiCounter::SatoshiCounter() = default;
+
+SatoshiCounter::~SatoshiCounter() {
+    if (cachedCounter.get() == this) cachedCounter.reset();
+}
+
+SatoshiCounter* SatoshiCounter::Instance() {
+    if (!cachedCounter)
+        if (World* world = World::currentOrNull()) cachedCounter = world->findObjectOfType<SatoshiCounter>();
+    return cachedCounter.get();
+}
+
+void SatoshiCounter::update() {
+    const int points = Prefs::getInt("scorecount");
+    stoshi = points;
+    const std::string shownPoints = pointsText(points, culture);
+    setText(Stoshitxt, shownPoints);
+    setText(PlomixPointText, shownPoints);
+    stoshi /= kPointsPerCoin;
+    finalVal = coinAmountText(points, culture);
+    setText(textMesh, finalVal);
+    setText(txt, finalVal);
+}
+
+void SatoshiCounter::checkForNegativeAmount() {
+    const std::string typed = amountInput ? amountInput->text() : std::string();
+    setText(EmptyField2, "");
+    if (typed != finalVal) {
+        setText(errorMessage, "*Invalid Amount");
+        if (UIButton* b = withDrawButton.get()) b->interactable = false;
+        startRoutine(hideError());
+        return;
+    }
+    setText(errorMessage, "");
+    if (UIButton* b = withDrawButton.get()) b->interactable = true;
+}
+
+Routine SatoshiCounter::hideError() {
+    co_await wait(2);
+    setText(errorMessage, "");
+    setText(EmptyField2, "");
+}
+
+}  // namespace orv
