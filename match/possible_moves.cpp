@@ -212,6 +212,33 @@ inline Lanes<N> foundOn(const Boards<N>& b, const Lanes<N>& c, const Lanes<N>& t
     return t.found;
 }
 
+// The same on a board without separators, in fewer steps (the common case, every colour of every
+// search): the 2 x 2 cells share their shifts, and without special pieces the pair test drops out.
+template <bool Special, int N>
+inline Lanes<N> foundPlain(const Boards<N>& b, const Lanes<N>& c, const Lanes<N>& targets, const Lanes<N>& pairs,
+                           const Lanes<N> (&outAround)[4]) {
+    using L = Lanes<N>;
+    const L m = c & b.out;
+    const L aLeft = at<-1, 0>(c), aRight = at<1, 0>(c), aUp = at<0, -1>(c), aDown = at<0, 1>(c);
+    const L pairLeft = aLeft & at<-1, 0>(aLeft), pairRight = aRight & at<1, 0>(aRight);
+    const L pairUp = aUp & at<0, -1>(aUp), pairDown = aDown & at<0, 1>(aDown);
+    const L mvBelow = at<0, 1>(m), mvAbove = at<0, -1>(m), mvLeft = at<-1, 0>(m), mvRight = at<1, 0>(m);
+    const L vertical = mvBelow | mvAbove, across = mvLeft | mvRight;
+    const L lines = (pairLeft & (vertical | mvRight)) | (pairRight & (vertical | mvLeft)) |
+                    (pairUp & (across | mvBelow)) | (pairDown & (across | mvAbove));
+    const L up = c & aUp, down = c & aDown;  // the cell and the one above / below it
+    const L topLeft = at<-1, 0>(up) & aUp, topRight = at<1, 0>(up) & aUp;
+    const L bottomLeft = at<-1, 0>(down) & aDown, bottomRight = at<1, 0>(down) & aDown;
+    const L blocks = (topLeft & (mvRight | mvBelow)) | (bottomLeft & (mvRight | mvAbove)) |
+                     (bottomRight & (mvAbove | mvLeft)) | (topRight & (mvLeft | mvBelow));
+    const L v2 = aDown & aUp, v1 = aDown ^ aUp, h2 = aLeft & aRight, h1 = aLeft ^ aRight;
+    const L cross = (v2 & h1 & ((aLeft & outAround[0]) | (aRight & outAround[1]))) |
+                    (v1 & h2 & ((aDown & outAround[3]) | (aUp & outAround[2])));
+    L found = lines | blocks | cross;
+    if constexpr (Special) found = found | (pairs & ~((v2 & (aLeft | aRight)) | (h2 & (aUp | aDown))));
+    return found & targets;
+}
+
 // Two special pieces side by side do not depend on the colour: the first special neighbour
 // (bottom, top, left, right, through the target's own separators) must be usable.
 template <int N>
@@ -293,10 +320,14 @@ PossibleMove search(const CellBits& bits, bool tutorial, int colourCount, Colour
     const L targets = b.present & b.out & b.in;
     const L pairs = b.special ? specialPairs(b, targets) : zero<N>();
 
+    // Where a neighbour lets pieces out: left, right, above, below.
+    const L outAround[4] = {at<-1, 0>(b.out), at<1, 0>(b.out), at<0, -1>(b.out), at<0, 1>(b.out)};
     for (int k = 0; k < colourCount; ++k) {
         if (skip && skip->skip()) continue;
         const L c = load<N>(bits.colour[static_cast<std::size_t>(k)]) & b.matchable;
-        const L found = b.separated ? foundOn<true>(b, c, targets, pairs) : foundOn<false>(b, c, targets, pairs);
+        const L found = b.separated  ? foundOn<true>(b, c, targets, pairs)
+                        : b.special  ? foundPlain<true>(b, c, targets, pairs, outAround)
+                                     : foundPlain<false>(b, c, targets, pairs, outAround);
         if (none(found)) continue;
         // The tests again, kept this time, to name the one that found the move.
         ColourTests<N> t;
