@@ -171,6 +171,11 @@ void Scheduler::stopAll() {
         r->parent.reset();
         r->awaited.reset();
     }
+    // A parent and the child it waits for hold each other: unlinked, both go with the scheduler.
+    for (auto& r : all) {
+        r->parent.reset();
+        r->awaited.reset();
+    }
     routines_.clear();
 }
 
