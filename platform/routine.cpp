@@ -167,7 +167,9 @@ void Scheduler::stopAll() {
     for (auto& r : all) {
         r->stopped = true;
         if (!r->running) destroyFrame(*r);
-        // A parent and the child it waits for hold each other: let go, or both outlive the world.
+    }
+    // A parent and the child it waits for hold each other: unlinked, both go with the scheduler.
+    for (auto& r : all) {
         r->parent.reset();
         r->awaited.reset();
     }
