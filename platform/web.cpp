@@ -4,7 +4,6 @@
 #include <cmath>
 #include <mutex>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "platform/world.h"
@@ -18,53 +17,6 @@ std::shared_ptr<MainThreadQueue> currentQueue() {
     World* world = World::currentOrNull();
     return world ? world->mainThread() : nullptr;
 }
-
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
-
-WebResponse fetch(const std::string& url, double timeoutSeconds, std::atomic<bool>& stopping) {
-    WebResponse response;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        response.error = "the web library could not start a request";
-        return response;
-    }
-    const long limitMs = std::max(1L, static_cast<long>(std::lround(timeoutSeconds * 1000)));
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 32L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
-    } else if (response.status >= 400) {
-        response.error = fmt::format("HTTP status {}", response.status);
-    } else {
-        response.ok = true;
-    }
-    return response;
-}
-
 }  // namespace
 
 WebRequests::WebRequests() : previous_(registered) { registered = this; }
@@ -74,38 +26,6 @@ WebRequests::~WebRequests() {
 }
 
 WebRequests* WebRequests::instance() { return registered; }
-
-CurlWebRequests::CurlWebRequests() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-CurlWebRequests::~CurlWebRequests() {
-    stopping_->store(true);
-    for (Worker& w : workers_)
-        if (w.thread.joinable()) w.thread.join();
-}
-
-void CurlWebRequests::reapFinished() {
-    std::erase_if(workers_, [](Worker& w) {
-        if (!w.finished->load()) return false;
-        w.thread.join();
-        return true;
-    });
-}
-
-void CurlWebRequests::get(const std::string& url, double timeoutSeconds, WebCallback done) {
-    reapFinished();
-    auto queue = currentQueue();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([url, timeoutSeconds, done = std::move(done), queue, finished, stopping = stopping_]() mutable {
-        WebResponse response = fetch(url, timeoutSeconds, *stopping);
-        if (queue && !stopping->load())
-            queue->post([done = std::move(done), response = std::move(response)] { done(response); });
-        finished->store(true);
-    });
-    workers_.push_back({std::move(thread), std::move(finished)});
-}
 
 void LocalWebRequests::get(const std::string& url, double, WebCallback done) {
     requested.push_back(url);

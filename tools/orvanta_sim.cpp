@@ -125,9 +125,9 @@ int main(int argc, char** argv) {
     if (!chart.empty() && !writeFile(chart, orv::FormatChartSvg(report))) return 1;
 
     const int runs = static_cast<int>(report.runs.size());
-    fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} threads ({:.1f} levels/s, {:.1f} per thread)\n",
-               runs, report.levels.size(), report.wallSeconds, report.threads, runs / report.wallSeconds,
-               runs / report.wallSeconds / report.threads);
+    fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
+               runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
+               runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
     if (int open = report.unfinishedCount()) {
         fmt::print(stderr, "orvanta-sim: {} run{} did not end; replay with:\n", open, open == 1 ? "" : "s");
         for (const orv::LevelSummary& s : report.levels)

@@ -1,5 +1,5 @@
-// The front end of a build without the SDL libraries: the `orvanta` command that starts fast for
-// what needs no window or picture (the help, the store's listing, headless runs and the bot).
+// The front end of a build without the SDL and network libraries: the `orvanta` command that starts
+// fast for what needs no window or picture (the help, the store's listing, headless runs and the bot).
 // It hands every run that needs a window, a picture or the speakers to the full front end
 // (app/main.cpp); should one still get here, it fails the way a machine without a display does.
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/sdl_window.h"
+#include "platform/web.h"
 
 namespace orv {
 namespace {
@@ -65,6 +66,15 @@ bool Offscreen::savePng(const std::filesystem::path&, std::string* error) const 
 Color Offscreen::pixel(int, int) const { return {}; }
 int Offscreen::width() const { return 0; }
 int Offscreen::height() const { return 0; }
+
+// Only a window asks the network; headless runs answer their requests locally.
+CurlWebRequests::CurlWebRequests() = default;
+CurlWebRequests::~CurlWebRequests() = default;
+void CurlWebRequests::get(const std::string&, double, WebCallback done) {
+    WebResponse response;
+    response.error = kNoFrontEnd;
+    done(response);
+}
 
 // Only a window uses the desktop's clipboard; headless runs keep what they copy.
 void SdlClipboard::setText(const std::string&) {}

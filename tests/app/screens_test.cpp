@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,6 +110,10 @@ const std::vector<ScreenCase>& screenCases() {
          {{"Hud/Level", "1"}, {"Hud/Score", "[0-9]+"}, {"Hud/Limit", "[0-9]+"}, {"PauseButton/Pause", ""}},
          {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "MenuPause/Image",
           "LevelsMap/Level1/Face"}},
+        {"pause from the level's pause button",
+         with(kIntoLevel1, {"--tap", "PauseButton/Pause@9", "--at", "12"}),
+         {{"MenuPause/Image/Play/Text", "Resume"}, {"MenuPause/Image/BackToMap/Text", "Quit to map"}},
+         {"LevelsMap/Level1/Face"}},
         {"pause from the back key",
          with(kIntoLevel1, {"--key", "Escape@10", "--at", "12"}),
          {{"MenuPause/Image/Play/Text", "Resume"}, {"MenuPause/Image/BackToMap/Text", "Quit to map"},
@@ -147,6 +152,9 @@ const std::vector<ScreenCase>& screenCases() {
     };
     return cases;
 }
+
+// Failures name the case, not its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class Screens : public testing::TestWithParam<ScreenCase> {};
 

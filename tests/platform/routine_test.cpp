@@ -183,6 +183,18 @@ TEST_F(RoutineLifetime, ARoutineAwaitingAStoppedOneEndsToo) {
     EXPECT_EQ(tw.world.routines().liveCount(), 0u) << "the waiting routine ended instead of waiting forever";
 }
 
+TEST(RoutineTeardown, AParentWaitingForItsChildIsFreedWithTheWorld) {
+    RoutineRef parent;
+    {
+        testing::TestWorld tw;
+        auto& seq = GameObject::create("sequencer").addComponent<Sequencer>();
+        parent = seq.startRoutine(seq.parent());
+        tw.frame();
+        ASSERT_TRUE(parent.running());  // its child still waits
+    }
+    EXPECT_EQ(parent.lock(), nullptr) << "the parent and its child kept each other alive";
+}
+
 TEST_F(RoutineLifetime, AnErrorEndsOnlyItsOwnRoutineAndIsLogged) {
     LogCapture log;
     seq.startRoutine(seq.forever());
