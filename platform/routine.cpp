@@ -167,9 +167,6 @@ void Scheduler::stopAll() {
     for (auto& r : all) {
         r->stopped = true;
         if (!r->running) destroyFrame(*r);
-        // A parent and the child it waits for hold each other: let go, or both outlive the world.
-        r->parent.reset();
-        r->awaited.reset();
     }
     // A parent and the child it waits for hold each other: unlinked, both go with the scheduler.
     for (auto& r : all) {
