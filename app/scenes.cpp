@@ -17,6 +17,7 @@
 #include "gui/game_menus.h"
 #include "gui/level_hud.h"
 #include "gui/popup_builders.h"
+#include "gui/screen_layout.h"
 #include "gui/server_time.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
@@ -149,11 +150,11 @@ LevelScreen buildLevelHalf(GameObject& level) {
     GameObject::create("FieldsParent", &level);
     screen.scoreCanvas = &GameObject::create("CanvasScore", &level);
     GameObject& canvas = GameObject::create("Canvas", &level);
-    GameObject& bar = ui::element(&canvas, "TopBar", {360, 1170}, {700, 200});
+    GameObject& bar = ui::element(&canvas, "TopBar", {360, layout::kTopBarY}, {700, layout::kTopBarHeight});
     ui::image(bar, "ui/panel", {0.24f, 0.17f, 0.42f, 0.95f});
     GameObject& hud = popups::buildHud(canvas);
     screen.movesLabel = hud.find("Limit");
-    popups::buildTargets(canvas, {360, 1010}, 78, 8, true);
+    popups::buildTargets(canvas, {360, layout::kTargetsY}, layout::kTargetSlotSize, 8, true);
     screen.boostBar = &popups::buildBoostBar(canvas);
     popups::buildPauseButton(canvas);
     return screen;
@@ -166,7 +167,10 @@ void buildGame(Scene& scene) {
     cameraObject.transform().localPosition = {0, 0, -10};
     auto& camera = cameraObject.addComponent<Camera>();
     camera.backgroundColor = kBackground;
-    auto& layout = cameraObject.addComponent<OrientationGameCameraHandle>();
+    auto& framing = cameraObject.addComponent<OrientationGameCameraHandle>();
+    // The board is framed between the targets row and the boost bar, clear of the top banner.
+    framing.keptTop = layout::kScreenHeight - layout::kBoardAreaTop;
+    framing.keptBottom = layout::kBoardAreaBottom;
     auto& scroll = cameraObject.addComponent<MapScroll>();
     LevelManager& controller = cameraObject.addComponent<LevelManager>();
 
@@ -187,7 +191,7 @@ void buildGame(Scene& scene) {
     controller.Level = level;
     controller.LevelsMap = map;
     controller.FieldsParent = level.find("FieldsParent");
-    controller.orientationGameCameraHandle = layout;
+    controller.orientationGameCameraHandle = framing;
     controller.mapCamera = scroll;
     InstallMatchCycle();
     MovesInstaller::install(controller);

@@ -32,9 +32,9 @@ constexpr float cameraMoveSpeed = 10;  // units per second
 constexpr float zoomRate = 5;
 constexpr double pauseAfterMove = 0.5;
 
-// The x of the camera move: an ease in and out from `from` to `to` over `duration` seconds, the
+// A coordinate of the camera move: an ease in and out from `from` to `to` over `duration` seconds, the
 // curve of two keys with flat tangents.
-float easedX(float from, float to, float duration, float t) {
+float eased(float from, float to, float duration, float t) {
     if (duration <= 0) return to;
     float u = std::clamp(t / duration, 0.0f, 1.0f);
     return from + (to - from) * u * u * (3 - 2 * u);
@@ -174,7 +174,7 @@ void LevelManager::startFieldMove() {
     FieldBoard* board = field();
     if (!board) return;
     const OrientationGameCameraHandle* layout = orientationGameCameraHandle.get();
-    Vec2 target = (layout ? layout->GetCenterOffset() : Vec2{}) + board->GetPosition();
+    Vec2 target = (layout ? layout->GetCenterOffset(board) : Vec2{}) + board->GetPosition();
     float size = layout ? layout->GetCameraParameters(board) : boardCameraSize;
     startRoutine(AnimateField({target.x, target.y, 0}, size));
 }
@@ -193,7 +193,7 @@ Routine LevelManager::AnimateField(Vec3 destPos, float cameraParametersSize) {
         auto elapsed = static_cast<float>(Time::timeExact() - startTime);
         covered = elapsed * cameraMoveSpeed;
         Vec3& local = transform().localPosition;
-        local = {easedX(s.x, destPos.x, duration, elapsed), local.y, 0};
+        local = {eased(s.x, destPos.x, duration, elapsed), eased(s.y, destPos.y, duration, elapsed), 0};
         if (camera) {
             float& size = camera->orthographicSize;
             size += (cameraParametersSize - size) * mathf::clamp01(Time::deltaTime() * zoomRate);

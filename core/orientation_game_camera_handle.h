@@ -20,10 +20,21 @@ public:
     float margin = 0.6f;
     // Camera size when no board is given.
     float defaultCameraSize = 4;
+    // Screen pixels along the top and the bottom that the board stays out of (the counters, the
+    // boost bar, a banner); the board is framed in the band between them.
+    float keptTop = 0;
+    float keptBottom = 0;
 
-    [[nodiscard]] Vec2 GetCenterOffset() const { return centerOffset; }
-    // Orthographic size that fits `board` on the screen with `margin` around it.
+    // Added to `board`'s position to get the camera's target: centerOffset, and the shift that
+    // puts the board in the middle of the band between keptTop and keptBottom.
+    [[nodiscard]] Vec2 GetCenterOffset(const FieldBoard* board) const;
+    // Orthographic size that fits `board` with `margin` around it in the screen's width and in the
+    // band between keptTop and keptBottom.
     [[nodiscard]] float GetCameraParameters(const FieldBoard* board) const;
+
+private:
+    // The band's height in screen pixels (at least one).
+    [[nodiscard]] float bandHeight() const;
 };
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
+#include "gui/screen_layout.h"
 #include "gui/boost_shop.h"
 #include "gui/fondelli_packs.h"
 #include "gui/gui_events.h"
@@ -508,20 +509,20 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
 
 GameObject& buildHud(GameObject& parent) {
     GameObject& hud = GameObject::create("Hud", &parent);
-    counterLabel(hud, "Score", {520, 1190});
-    counterLabel(hud, "Limit", {150, 1190}, 60);
-    counterLabel(hud, "TargetScore", {360, 1140}, 28);
-    counterLabel(hud, "Level", {360, 1240}, 28);
+    counterLabel(hud, "Score", {520, layout::kScoreY});
+    counterLabel(hud, "Limit", {150, layout::kLimitY}, 60);
+    counterLabel(hud, "TargetScore", {360, layout::kTargetScoreY}, 28);
+    counterLabel(hud, "Level", {360, layout::kLevelY}, 28);
     // The track the score fills, seen before the first point.
-    image(element(hud, "ProgressTrack", {360, 1090}, {608, 30}, 4), "ui/bar", {0.12f, 0.08f, 0.22f, 1});
-    GameObject& bar = element(hud, "ProgressBar", {360, 1090}, {600, 24}, 5);
+    image(element(hud, "ProgressTrack", {360, layout::kScoreBarY}, {608, 30}, 4), "ui/bar", {0.12f, 0.08f, 0.22f, 1});
+    GameObject& bar = element(hud, "ProgressBar", {360, layout::kScoreBarY}, {600, 24}, 5);
     auto& barImage = image(bar, "ui/bar", {1, 0.78f, 0.2f, 1});
     auto& progress = hud.addComponent<ProgressBarScript>();
     progress.slider = &barImage;
     for (std::size_t i = 0; i < 3; ++i) {
-        GameObject& mark = element(hud, fmt::format("StarMark{}", i + 1), {360, 1090}, {40, 40}, 6);
+        GameObject& mark = element(hud, fmt::format("StarMark{}", i + 1), {360, layout::kScoreBarY}, {40, 40}, 6);
         image(mark, "ui/star/empty");
-        image(element(mark, "Awarded", {360, 1090}, {40, 40}, 7), "ui/star").gameObject().setActive(false);
+        image(element(mark, "Awarded", {360, layout::kScoreBarY}, {40, 40}, 7), "ui/star").gameObject().setActive(false);
         progress.stars[i] = &mark;
     }
     return hud;
@@ -529,11 +530,11 @@ GameObject& buildHud(GameObject& parent) {
 
 GameObject& buildLivesCounter(GameObject& parent) {
     // The number is drawn in white on a red heart (a picture meant to be tinted).
-    GameObject& holder = element(parent, "Lifes", {140, 1220}, {84, 76}, 5);
+    GameObject& holder = element(parent, "Lifes", {140, layout::kMapBarY}, {84, 76}, 5);
     image(holder, "ui/heart", heartColour);
     holder.addComponent<UIText>().fontSize = 36;
     holder.addComponent<Counter_>();
-    GameObject& timer = element(holder, "LifeTimer", {140, 1160}, {220, 50}, 6);
+    GameObject& timer = element(holder, "LifeTimer", {140, layout::kMapBarY - 60}, {220, 50}, 6);
     auto& timerText = text(timer, "", 30);
     timer.addComponent<LIFESAddCounter>().text = &timerText;
     return holder;
@@ -544,9 +545,9 @@ GameObject& buildPauseButton(GameObject& parent) {
     auto& events = holder.addComponent<GUIEvents>();
     Handle<GUIEvents> h(&events);
     // Below the top bar, beside the targets: the top of the screen may hold a banner.
-    GameObject& pause = element(holder, "Pause", {652, 1012}, {76, 76}, 8);
+    GameObject& pause = element(holder, "Pause", {652, layout::kTargetsY + 2}, {76, 76}, 8);
     image(pause, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
-    image(element(pause, "Icon", {652, 1014}, {40, 40}, 9), "ui/pause");
+    image(element(pause, "Icon", {652, layout::kTargetsY + 4}, {40, 40}, 9), "ui/pause");
     pause.addComponent<UIButton>().onClick.push_back([h] {
         if (h) h->Pause();
     });
@@ -556,14 +557,15 @@ GameObject& buildPauseButton(GameObject& parent) {
 GameObject& buildMapBar(GameObject& parent) {
     GameObject& bar = GameObject::create("MapBar", &parent);
     auto& events = bar.addComponent<GUIEvents>();
-    GameObject& balance = element(bar, "Balance", {420, 1220}, {240, 70}, 5);
+    constexpr float y = layout::kMapBarY;
+    GameObject& balance = element(bar, "Balance", {420, y}, {240, 70}, 5);
     image(balance, "ui/panel", {0.24f, 0.17f, 0.42f, 0.9f});
-    image(element(balance, "Icon", {330, 1220}, {48, 48}, 6), "ui/gem", {0.45f, 0.85f, 1, 1});
-    counterLabel(balance, "Gems", {445, 1220}, 36, 7).getComponent<UIRect>()->size = {170, 60};
+    image(element(balance, "Icon", {330, y}, {48, 48}, 6), "ui/gem", {0.45f, 0.85f, 1, 1});
+    counterLabel(balance, "Gems", {445, y}, 36, 7).getComponent<UIRect>()->size = {170, 60};
     Handle<GUIEvents> h(&events);
-    GameObject& settings = element(bar, "SettingsButton", {640, 1220}, {76, 76}, 8);
+    GameObject& settings = element(bar, "SettingsButton", {640, y}, {76, 76}, 8);
     image(settings, "ui/button", {0.45f, 0.35f, 0.75f, 1}).raycastTarget = true;
-    image(element(settings, "Icon", {640, 1222}, {44, 44}, 9), "ui/gear");
+    image(element(settings, "Icon", {640, y + 2}, {44, 44}, 9), "ui/gear");
     settings.addComponent<UIButton>().onClick.push_back([h] {
         if (h) h->Settings();
     });

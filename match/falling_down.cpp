@@ -186,6 +186,9 @@ Routine FallingDown::Loop() {
                 bool protectedCombine = false;
                 for (const auto& h : c.items) protectedCombine = protectedCombine || (h && h->dontDestroyForThisCombine);
                 if (protectedCombine) continue;
+                // A link of the move's chain, as much as one a landing piece makes: whichever
+                // finds it first, it counts towards the combo word.
+                ++lm->combo;
                 if (Item* chosen = c.items[static_cast<std::size_t>(Random::range(0, static_cast<int>(c.items.size())))].get())
                     chosen->NextType(c.nextType);
                 for (const auto& h : c.items)

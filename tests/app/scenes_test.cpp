@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
+#include "board/field_board.h"
 #include "board/item.h"
+#include "board/square.h"
 #include "core/level_manager.h"
+#include "gui/screen_layout.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reachability.h"
 #include "platform/render.h"
+#include "platform/simulated_ads.h"
 #include "platform/world.h"
 #include "scene_driver.h"
 
@@ -83,6 +89,64 @@ TEST(Scenes, PlayFromTheStartPopupOpensTheBoardAndShowsItsPieces) {
     }
     EXPECT_GT(pieces, 20);
     EXPECT_EQ(piecesShown, pieces);
+}
+
+// The bottom and top edges of a UI element and everything drawn under it.
+std::pair<float, float> verticalExtent(GameObject& element) {
+    float bottom = 1e9f, top = -1e9f;
+    for (UIRect* r : element.getComponentsInChildren<UIRect>(true)) {
+        bottom = std::min(bottom, r->center.y - r->size.y / 2);
+        top = std::max(top, r->center.y + r->size.y / 2);
+    }
+    return {bottom, top};
+}
+
+// A banner at the top of the screen covers nothing the player reads or taps, on the map and in a
+// level, and the board sits whole between the targets row and the boost bar.
+TEST(Scenes, NothingThePlayerNeedsLiesUnderTheTopBanner) {
+    ReachabilityOverride online(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Game g("game");
+    AdNetworkSettings certain;
+    certain.fillRate = 1;
+    certain.errorRate = 0;
+    auto& network = SimulatedAdNetwork::install(g.tw.world, certain, 7);
+    auto banner = network.createBannerView("unit/top", AdSize::banner(), AdPosition::Top);
+    banner->loadAd({});
+    ASSERT_TRUE(g.tw.runUntil([&] { return !network.displayedBanners().empty(); }, 5));
+    const UIRect& strip = *network.displayedBanners()[0]->getComponent<UIRect>();
+    const float stripBottom = strip.center.y - strip.size.y / 2;
+    EXPECT_GE(stripBottom, layout::kFreeTop) << "the banner is taller than the strip the layout keeps";
+
+    const auto checkBelowStrip = [&](GameObject* parent, std::initializer_list<const char*> paths) {
+        ASSERT_NE(parent, nullptr);
+        const std::string root = parent->name;
+        for (const char* path : paths) {
+            GameObject* element = parent->find(path);
+            ASSERT_NE(element, nullptr) << root << "/" << path;
+            EXPECT_LE(verticalExtent(*element).second, stripBottom) << root << "/" << path << " is under the banner";
+        }
+    };
+    checkBelowStrip(g.shown("LevelsMap"), {"Canvas/Lifes", "Canvas/MapBar/Balance", "Canvas/MapBar/SettingsButton"});
+
+    testing::playLevel(g, 1);
+    checkBelowStrip(LevelManager::THIS->Level.get(), {"Canvas/TopBar", "Canvas/Hud", "Canvas/Hud/Limit", "Canvas/Hud/Score",
+                              "Canvas/Hud/TargetScore", "Canvas/Targets", "Canvas/PauseButton"});
+    // The board: every square on screen between the targets row and the boost bar.
+    GameObject& level = *LevelManager::THIS->Level.get();
+    const float bandTop = verticalExtent(*level.find("Canvas/Targets")).first;
+    const float bandBottom = verticalExtent(*level.find("Canvas/BoostBar")).second;
+    FieldBoard& board = *LevelManager::THIS->field();
+    const float half = board.squareHeight / 2;
+    for (int row = 0; row < board.maxRows(); ++row)
+        for (int col = 0; col < board.maxCols(); ++col) {
+            Square* square = board.GetSquare(col, row);
+            if (!square) continue;
+            const Vec3 at = square->worldPosition();
+            const float top = Camera::main()->worldToScreenPoint({at.x, at.y + half, 0}).y;
+            const float bottom = Camera::main()->worldToScreenPoint({at.x, at.y - half, 0}).y;
+            EXPECT_LE(top, bandTop) << "square " << col << "," << row;
+            EXPECT_GE(bottom, bandBottom) << "square " << col << "," << row;
+        }
 }
 
 TEST(Scenes, EveryScenePicturesAllItsSprites) {

@@ -2,10 +2,14 @@
 // changes, the map destroying the boards, refusing a level that does not exist, and the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "board/field_board.h"
 #include "board/level_data.h"
+#include "board/square.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/orientation_game_camera_handle.h"
@@ -49,7 +53,8 @@ protected:
     [[nodiscard]] Vec3 cameraPosition() const { return controller().transform().position(); }
     [[nodiscard]] Vec3 panTarget(int board) const {
         Vec2 p = controller().fieldBoards[static_cast<std::size_t>(board)]->GetPosition() +
-                 controller().orientationGameCameraHandle->GetCenterOffset();
+                 controller().orientationGameCameraHandle->GetCenterOffset(
+                     controller().fieldBoards[static_cast<std::size_t>(board)].get());
         return {p.x, p.y, 0};
     }
     [[nodiscard]] int count(const std::string& entry) const {
@@ -202,6 +207,53 @@ TEST_P(BoostBar, ShowsTheButtonThatFitsTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Limits, BoostBar,
                          ::testing::Values(LimitCase{"Moves", "MOVES", true, false}, LimitCase{"Time", "TIME", false, true}),
                          [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
+
+struct FramingCase {
+    const char* name;
+    int cols, rows;
+};
+
+class BoardFraming : public LevelLoadingTest, public ::testing::WithParamInterface<FramingCase> {};
+
+// The board lands whole in the band the layout keeps for it (between the counters above and the
+// boost bar below), and fills it along the side that limits it.
+TEST_P(BoardFraming, TheBoardFitsTheBandBetweenTheCountersAndTheBoostBar) {
+    constexpr float kTop = 420, kBottom = 180;  // screen pixels kept above and below the band
+    auto& framing = *controller().orientationGameCameraHandle;
+    framing.keptTop = kTop;
+    framing.keptBottom = kBottom;
+    const std::string row = [&] {
+        std::string r = ".";
+        for (int c = 1; c < GetParam().cols; ++c) r += " .";
+        return r;
+    }();
+    files.writeLevel(905, {{"limitType", "MOVES"}, {"limit", 20}, {"colorLimit", 5},
+                           {"fields", {{{"rows", std::vector<std::string>(static_cast<std::size_t>(GetParam().rows), row)}}}}});
+    play(905);
+    runUntilThePanEnds();
+    FieldBoard& board = *controller().fieldBoards[0];
+    Camera& camera = *controller().getComponent<Camera>();
+    // The outer edges of the corner squares, on screen.
+    const Vec3 first = board.GetSquare(0, 0)->worldPosition();
+    const Vec3 last = board.GetSquare(board.maxCols() - 1, board.maxRows() - 1)->worldPosition();
+    const Vec3 half{board.squareWidth / 2, board.squareHeight / 2, 0};
+    const Vec2 topLeft = camera.worldToScreenPoint({first.x - half.x, first.y + half.y, 0});
+    const Vec2 bottomRight = camera.worldToScreenPoint({last.x + half.x, last.y - half.y, 0});
+    const float bandHeight = 1280 - kTop - kBottom;
+    EXPECT_GE(topLeft.x, 0);
+    EXPECT_LE(bottomRight.x, 720);
+    EXPECT_LE(topLeft.y, 1280 - kTop);
+    EXPECT_GE(bottomRight.y, kBottom);
+    // Centred in the band, and not shrunk further than the margins ask.
+    EXPECT_NEAR((topLeft.y + bottomRight.y) / 2, kBottom + bandHeight / 2, 1);
+    EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, 360, 1);
+    EXPECT_GT(std::max((bottomRight.x - topLeft.x) / 720, (topLeft.y - bottomRight.y) / bandHeight), 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardFraming,
+                         ::testing::Values(FramingCase{"Small", 5, 5}, FramingCase{"Largest", 9, 9},
+                                           FramingCase{"Wide", 9, 5}, FramingCase{"Tall", 6, 10}),
+                         [](const ::testing::TestParamInfo<FramingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LevelLoadingTest, ASecondCameraMoveWhileOneRunsDoesNothing) {
     play(kThreeBoardLevel);
