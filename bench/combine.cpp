@@ -1,5 +1,5 @@
 // The whole-board match scan on the benchmark boards: boards at rest (no line anywhere) and the
-// same boards just after a swap that makes a line.
+// same boards just after a swap that makes a line; and the quick test for any line at all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,6 +186,32 @@ void BM_GetCombines_Board_AfterSwap(benchmark::State& state) {
     state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetCombines_Board_AfterSwap);
+
+// The quick "any line at all" test of a board at rest, on the board's cell view, beside the same
+// answer from the scan's bytes read out of the view first (what a scan of a resting board did).
+void BM_AnyLine_Board_Resting(benchmark::State& state) {
+    BoardSet& set = boardSet();
+    std::size_t i = 0, lines = 0;
+    for (auto _ : state) {
+        lines += CombineManager::AnyLine(set.resting[i]->cells());
+        if (++i == set.resting.size()) i = 0;
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_AnyLine_Board_Resting);
+
+void BM_AnyLine_ReadCells_Resting(benchmark::State& state) {
+    BoardSet& set = boardSet();
+    MatchCells cells;
+    std::size_t i = 0, lines = 0;
+    for (auto _ : state) {
+        CombineManager::ReadCells(*set.resting[i], cells);
+        lines += CombineManager::AnyLine(cells);
+        if (++i == set.resting.size()) i = 0;
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_AnyLine_ReadCells_Resting);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 // The possible-move search on the benchmark boards: the work of one search within its frame, on
 // boards where a move exists (the search stops at the first) and on boards without any (every
 // colour and square is tried). The plain search order is measured beside it for comparison.
+// `BM_FromBoardCells` is the search as play runs it: on the board's cell view, which the board
+// keeps current as pieces change (nothing is rebuilt before a search). 16 x 16 boards are made
+// here from a fixed seed: random ones (all have a move) and ones recoloured until none is left.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +21,29 @@ namespace {
 
 using orv::MoveGrid;
 
+// 16 x 16 boards of six colours, with a move, or recoloured where the plain search finds one until
+// it finds none.
+std::vector<MoveGrid> bigBoards(int side, bool withMove) {
+    std::mt19937 gen(16);
+    std::uniform_int_distribution<int> colour(0, 5);
+    std::vector<MoveGrid> out;
+    for (int tries = 0; out.size() < 40 && tries < 400; ++tries) {
+        std::string digits(static_cast<std::size_t>(side * side), '0');
+        for (char& d : digits) d = static_cast<char>('0' + colour(gen));
+        MoveGrid g = MoveGrid::fromDigits(side, side, digits);
+        for (int step = 0; !withMove && step < 20000; ++step) {
+            const orv::PossibleMove m = orv::OrderedMoveSearch::find(g, 6);
+            if (!m) break;
+            const orv::GridCell cell = m.pieces[static_cast<std::size_t>(gen() % static_cast<unsigned>(m.pieceCount))];
+            g.color[static_cast<std::size_t>(g.index(cell.col, cell.row))] = static_cast<std::int8_t>(colour(gen));
+        }
+        if (static_cast<bool>(orv::OrderedMoveSearch::find(g, 6)) == withMove) out.push_back(g);
+    }
+    return out;
+}
+
 std::vector<MoveGrid> boards(int side, bool withMove) {
+    if (side > 9) return bigBoards(side, withMove);
     std::vector<MoveGrid> out;
     std::ifstream in(std::string(ORVANTA_BENCH_DATA) + "/boards-strict-6c.txt");
     std::string line;
@@ -59,12 +85,13 @@ void BM_FromBoardCells(benchmark::State& state) {
         for (int r = 0; r < g.rows; ++r)
             for (int col = 0; col < g.cols; ++col) {
                 const auto from = static_cast<std::size_t>(g.index(col, r));
-                const auto to = static_cast<std::size_t>(c.index(col, r));
-                c.color[to] = g.color[from];
-                c.piece[to] = g.piece[from];
-                c.square[to] = g.square[from];
+                c.set(col, r, g.color[from], 0, g.piece[from], g.square[from]);
             }
         set.push_back(c);
+    }
+    if (set.empty()) {
+        state.SkipWithError("no boards");
+        return;
     }
     std::size_t i = 0;
     for (auto _ : state) {
@@ -80,9 +107,15 @@ void BM_Plain(benchmark::State& state) {
 }
 
 // Arguments: the board's side, and whether its boards have a move.
-BENCHMARK(BM_Fast)->ArgNames({"side", "move"})->Args({8, 1})->Args({8, 0})->Args({9, 1})->Args({9, 0});
-BENCHMARK(BM_FromBoardCells)->ArgNames({"side", "move"})->Args({8, 1})->Args({8, 0})->Args({9, 1})->Args({9, 0});
-BENCHMARK(BM_Plain)->ArgNames({"side", "move"})->Args({8, 1})->Args({8, 0})->Args({9, 1})->Args({9, 0});
+void boardSets(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "move"});
+    for (int side : {8, 9, 16})
+        for (int move : {1, 0}) b->Args({side, move});
+}
+BENCHMARK(BM_FromBoardCells)->Apply(boardSets);
+BENCHMARK(BM_Plain)->Apply(boardSets);
+// The same search on a grid, which builds the bit boards first (tests and tools).
+BENCHMARK(BM_Fast)->Apply(boardSets);
 
 }  // namespace
 

@@ -6,11 +6,14 @@
 // spare cell instead of the next row, and the search reads the arrays as they are. Spare cells and
 // the cells past the last row always read as holes without a piece.
 //
+// Beside the bytes the view keeps bit boards (`CellBits`): per row one 16-bit word, bit c for
+// column c, for each colour and for the flags the searches combine; cells are written through
+// set(), which keeps both in step.
+//
 // FieldBoard keeps its view in step with the pieces and layers: Square::Item(...), Item::color(...),
-// a kind change, adding or removing a layer update the cell. Flags that the match cycle sets by
-// writing a piece's public fields (destroying, tutorial pieces) are read again by
-// FieldBoard::SyncCells(), which rebuilds the whole view from the squares (about 1.2 µs on 8x8,
-// release build).
+// Item::SetDestroying(...), Item::SetTutorialItem(...), a kind change, adding or removing a layer
+// update the cell, so a search reads the view as it is. FieldBoard::SyncCells() rebuilds the whole
+// view from the squares (when the board is made and after the initial clean-up).
 #pragma once
 
 #include <array>
@@ -43,6 +46,51 @@ enum SquareFlag : std::uint8_t {
     SquareTutorial = 1 << 7,   // the piece is a designer piece (kept by the initial clean-up)
 };
 
+// Bit boards of the cell view: rows[r] bit c is cell (c, r). Bits past the last column and rows
+// past the last row are always clear.
+struct CellBits {
+    static constexpr int kMaxSide = 16;
+    static constexpr int kColours = 16;
+    using Rows = std::array<std::uint16_t, kMaxSide>;
+
+    alignas(32) std::array<Rows, kColours> colour{};  // pieces of that colour (any kind)
+    alignas(32) Rows matchable{};    // PiecePresent | PieceMatchable
+    alignas(32) Rows present{};      // PiecePresent
+    alignas(32) Rows combinable{};   // PiecePresent | PieceCombinable
+    alignas(32) Rows special{};      // PieceSpecial
+    alignas(32) Rows pairStarter{};  // PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus
+    alignas(32) Rows partner{};      // PiecePresent | PieceSpecial | PieceWithBonus
+    alignas(32) Rows out{};          // SquareCanGoOut
+    alignas(32) Rows in{};           // SquareCanGoInto
+    alignas(32) Rows tutorial{};     // SquareTutorial
+    alignas(32) Rows rLeft{}, rRight{}, rUp{}, rDown{};
+
+    bool operator==(const CellBits&) const = default;
+
+    // Writes cell (col, row) from its bytes; `oldColour` is the colour it held.
+    void set(int col, int row, int oldColour, std::int8_t colour_, std::uint8_t piece, std::uint8_t square) {
+        const auto r = static_cast<std::size_t>(row);
+        const auto bit = static_cast<std::uint16_t>(1u << col);
+        auto put = [&](Rows& b, bool on) { b[r] = static_cast<std::uint16_t>(on ? b[r] | bit : b[r] & ~bit); };
+        auto all = [](std::uint8_t v, std::uint8_t f) { return (v & f) == f; };
+        if (oldColour >= 0 && oldColour < kColours) put(colour[static_cast<std::size_t>(oldColour)], false);
+        if (colour_ >= 0 && colour_ < kColours) put(colour[static_cast<std::size_t>(colour_)], true);
+        put(matchable, all(piece, PiecePresent | PieceMatchable));
+        put(present, all(piece, PiecePresent));
+        put(combinable, all(piece, PiecePresent | PieceCombinable));
+        put(special, all(piece, PieceSpecial));
+        put(pairStarter, all(piece, PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus));
+        put(partner, all(piece, PiecePresent | PieceSpecial | PieceWithBonus));
+        put(out, all(square, SquareCanGoOut));
+        put(in, all(square, SquareCanGoInto));
+        put(tutorial, all(square, SquareTutorial));
+        put(rLeft, all(square, RestrictLeft));
+        put(rRight, all(square, RestrictRight));
+        put(rUp, all(square, RestrictUp));
+        put(rDown, all(square, RestrictDown));
+    }
+};
+
 struct BoardCells {
     // The flags are also reachable as BoardCells::PiecePresent and so on.
     using enum PieceFlag;
@@ -61,8 +109,19 @@ struct BoardCells {
     std::array<std::uint8_t, kCapacity> kind{};   // ItemsTypes of the piece
     std::array<std::uint8_t, kCapacity> piece{};  // PieceFlag bits
     std::array<std::uint8_t, kCapacity> square{}; // SquareFlag bits
+    // The colour where the piece takes part in lines (PiecePresent | PieceMatchable); elsewhere
+    // (spare cells and past the last row too) -1 or -2 by the parity of index % stride plus
+    // index / stride, so that three cells in a row or a column never hold the same code without
+    // holding one colour. Room for a row two rows down to be read 16 cells at a time from any cell.
+    std::array<std::int8_t, kCapacity + 2 * (kMaxSide + kSpare)> line{};
+    [[nodiscard]] std::int8_t noLine(std::size_t i) const {
+        const auto s = static_cast<std::size_t>(stride);
+        return static_cast<std::int8_t>(-1 - static_cast<int>((i % s + i / s) & 1));
+    }
+    CellBits bits;                                 // the same cells as bit boards
 
     BoardCells() { clear(0, 0); }
+    bool operator==(const BoardCells&) const = default;
 
     // Every cell a hole without a piece, the board cells included.
     void clear(int rows_, int cols_) {
@@ -73,6 +132,20 @@ struct BoardCells {
         kind.fill(0);
         piece.fill(0);
         square.fill(SquareHole);
+        for (std::size_t i = 0; i < line.size(); ++i) line[i] = noLine(i);
+        bits = CellBits{};
+    }
+    // Writes one cell of the board, bytes and bit boards.
+    void set(int col, int row, std::int8_t colour_, std::uint8_t kind_, std::uint8_t piece_, std::uint8_t square_) {
+        const auto i = static_cast<std::size_t>(index(col, row));
+        bits.set(col, row, color[i], colour_, piece_, square_);
+        color[i] = colour_;
+        kind[i] = kind_;
+        piece[i] = piece_;
+        square[i] = square_;
+        line[i] = (piece_ & (PiecePresent | PieceMatchable)) == (PiecePresent | PieceMatchable) && colour_ >= 0
+                      ? colour_
+                      : noLine(i);
     }
     [[nodiscard]] bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
     [[nodiscard]] int index(int col, int row) const { return row * stride + col; }

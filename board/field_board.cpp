@@ -653,7 +653,6 @@ void FieldBoard::SyncCell(const Square& square) {
         if (Square* main = square.mainSquare.get()) SyncCell(*main);
         return;
     }
-    auto i = static_cast<std::size_t>(cells_.index(square.col, square.row));
     std::uint8_t sf = 0;
     if (square.IsNone()) sf |= SquareHole;
     if (square.CanGoInto()) sf |= SquareCanGoInto;
@@ -678,10 +677,8 @@ void FieldBoard::SyncCell(const Square& square) {
         if (item->destroying) pf |= PieceDestroying;
         if (item->tutorialItem) sf |= SquareTutorial;
     }
-    cells_.square[i] = sf;
-    cells_.piece[i] = pf;
-    cells_.color[i] = item ? static_cast<std::int8_t>(item->color()) : std::int8_t{-1};
-    cells_.kind[i] = item ? static_cast<std::uint8_t>(item->currentType) : std::uint8_t{0};
+    cells_.set(square.col, square.row, item ? static_cast<std::int8_t>(item->color()) : std::int8_t{-1},
+               item ? static_cast<std::uint8_t>(item->currentType) : std::uint8_t{0}, pf, sf);
 }
 
 const BoardCells& FieldBoard::SyncCells() {

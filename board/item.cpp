@@ -88,6 +88,16 @@ void Item::color(int value) {
     if (Square* sq = square.get(); sq && sq->Item() == this && sq->field) sq->field->SyncCell(*sq);
 }
 
+void Item::SetDestroying(bool value) {
+    destroying = value;
+    if (Square* sq = square.get(); sq && sq->Item() == this && sq->field) sq->field->SyncCell(*sq);
+}
+
+void Item::SetTutorialItem(bool value) {
+    tutorialItem = value;
+    if (Square* sq = square.get(); sq && sq->Item() == this && sq->field) sq->field->SyncCell(*sq);
+}
+
 void Item::GenColor() {
     if (auto* c = colorableComponent.get()) c->RandomizeColor();
     LevelData* level = field ? field->level() : LevelAccess::levelData();
@@ -107,7 +117,7 @@ void Item::DestroyItem(bool showScore, bool particles, Item* explodedItemArg, bo
         hook(*this, showScore, particles, explodedItemArg, explEffect);
         return;
     }
-    destroying = true;
+    SetDestroying(true);
     explodedItem = explodedItemArg;
     Square* sq = square.get();
     if (sq && sq->Item() == this) sq->Item(nullptr);
@@ -135,11 +145,11 @@ std::vector<SpriteRenderer*> Item::GetSpriteRenderers() const {
 }
 
 void Item::InitItem() {
-    destroying = false;
+    SetDestroying(false);
     falling = false;
     destroyNext = false;
     globalExplEffect = false;
-    tutorialItem = false;
+    SetTutorialItem(false);
     destroycoroutineStarted = false;
     // A reused piece starts as a fresh one: nothing pending from its previous life.
     animationFinished = false;

@@ -117,6 +117,9 @@ public:
     // cell view in step.
     [[nodiscard]] int color() const;
     void color(int value);
+    // Set `destroying` / `tutorialItem` and keep the board's cell view in step.
+    void SetDestroying(bool value);
+    void SetTutorialItem(bool value);
 
     // Starts the kind change to nextType; nothing when nextType is NONE.
     void ChangeType(std::function<void(Item*)> callback = {}, bool dontDestroyForThisCombineArg = false,

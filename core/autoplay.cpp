@@ -140,7 +140,7 @@ public:
         }
         if (++restFrames_ < kRestFrames) return;
         restFrames_ = 0;
-        const BoardCells& cells = board->SyncCells();
+        const BoardCells& cells = board->cells();
         if (PossibleMoves::find(cells, false, board->colorLimit())) return;
         MoveGrid grid;
         MoveGridReader::read(cells, false, grid);

@@ -84,7 +84,7 @@ Routine AI::CheckPossibleCombines() {
         maxRow = board->maxRows();
         maxCol = board->maxCols();
         const bool tutorial = lm->gameStatus() == GameState::Tutorial;
-        const BoardCells& cells = board->SyncCells();
+        const BoardCells& cells = board->cells();
         RandomSkip skip;
         PossibleMove move = PossibleMoves::find(cells, tutorial, board->colorLimit(), changeTipAI ? &skip : nullptr);
         // Skipping colours only varies the hint: a board is not out of moves because the colour

@@ -61,6 +61,32 @@ bool CombineManager::AnyLine(const MatchCells& m) {
     return lineStarts(m, across, down);
 }
 
+bool CombineManager::AnyLine(const BoardCells& bc) {
+    const int n = bc.rows * bc.stride;
+    const std::int8_t* line = bc.line.data();
+    const auto s = static_cast<std::size_t>(bc.stride);
+#if defined(__SSE2__)
+    // A line starts on a cell whose code equals the next two across or down: the codes of cells
+    // without a colour (spare cells and those past the last row too) alternate, so no line runs
+    // through them or past an edge.
+    auto at = [&](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)); };
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); i += 16) {
+        const __m128i c = at(i);
+        const __m128i across = _mm_and_si128(_mm_cmpeq_epi8(c, at(i + 1)), _mm_cmpeq_epi8(c, at(i + 2)));
+        const __m128i down = _mm_and_si128(_mm_cmpeq_epi8(c, at(i + s)), _mm_cmpeq_epi8(c, at(i + 2 * s)));
+        any = _mm_or_si128(any, _mm_or_si128(across, down));
+    }
+    return _mm_movemask_epi8(any) != 0;
+#else
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const std::int8_t c = line[i];
+        if ((line[i + 1] == c && line[i + 2] == c) || (line[i + s] == c && line[i + 2 * s] == c)) return true;
+    }
+    return false;
+#endif
+}
+
 CombineManager::CombineManager() {
     if (World* w = World::currentOrNull()) bonusItemCombiner = BonusItemCombiner::FromContent(w->resources());
 }
@@ -399,6 +425,10 @@ void CombineManager::toItemCombine(const CellCombine& cc, const FieldBoard& fiel
 
 const std::vector<Combine>& CombineManager::GetCombines(FieldBoard& field, ItemsTypes prioritise) {
     prioritiseItem = prioritise;
+    if (!AnyLine(field.cells())) {
+        result_.clear();
+        return result_;
+    }
     ReadCells(field, cells_);
     std::uint32_t across[MatchCells::kMaxSide], down[MatchCells::kMaxSide];
     if (!lineStarts(cells_, across, down)) {

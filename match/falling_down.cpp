@@ -99,7 +99,7 @@ Routine FallingDown::WaitWhileDestroying(FieldBoard* fieldPtr) {
             if (!it || !it->gameObject().activeInHierarchy() || !it->destroying) continue;
             if (late) {
                 // A destruction that has not finished after a second is started again.
-                it->destroying = false;
+                it->SetDestroying(false);
                 it->DestroyItem(false, true, nullptr, false);
             }
             busy = busy || it->destroying;

@@ -51,7 +51,7 @@ void effect(const char* name, Vec3 at, float seconds) {
 }  // namespace
 
 void ItemDestruction::StopDestroy(Item& item) {
-    item.destroying = false;
+    item.SetDestroying(false);
     item.destroyNext = false;
     item.destroycoroutineStarted = false;
     // A marmalade that stays on the board launches again when it next goes off; one still
@@ -83,7 +83,7 @@ void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, It
         return;
     }
     if (item.destroying) return;
-    item.destroying = true;
+    item.SetDestroying(true);
     FallingDown::FindMatches();
     if (destroyLog())
         Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType), itemsTypeName(item.nextType),
@@ -175,7 +175,7 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
         co_return;
     }
     // Back to the pool, fresh: the square forgets it first (which may start its refill).
-    item->tutorialItem = false;
+    item->SetTutorialItem(false);
     item->NextType(ItemsTypes::NONE);
     for (GameObject* child : [&] {
              std::vector<GameObject*> c;

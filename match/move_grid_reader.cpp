@@ -26,6 +26,6 @@ void MoveGridReader::read(const BoardCells& cells, bool tutorial, MoveGrid& g) {
             if (!(cells.square[i] & SquareTutorial)) g.piece[i] &= static_cast<std::uint8_t>(~PieceMatchable);
 }
 
-MoveGrid MoveGridReader::read(FieldBoard& board, bool tutorial) { return read(board.SyncCells(), tutorial); }
+MoveGrid MoveGridReader::read(const FieldBoard& board, bool tutorial) { return read(board.cells(), tutorial); }
 
 }  // namespace orv

@@ -14,8 +14,8 @@ public:
     [[nodiscard]] static MoveGrid read(const BoardCells& cells, bool tutorial);
     // The same into a grid kept between searches.
     static void read(const BoardCells& cells, bool tutorial, MoveGrid& out);
-    // Refreshes the board's cell view first (flags the match cycle writes directly).
-    [[nodiscard]] static MoveGrid read(FieldBoard& board, bool tutorial);
+    // The board's cell view, which the board keeps current.
+    [[nodiscard]] static MoveGrid read(const FieldBoard& board, bool tutorial);
 };
 
 }  // namespace orv

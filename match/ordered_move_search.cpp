@@ -210,6 +210,42 @@ PossibleMove OrderedMoveSearch::pairTest(const MoveGrid& g, int color, int tc, i
     return r;
 }
 
+PossibleMove OrderedMoveSearch::lineMove(int p, int color, int tc, int tr) {
+    const LinePattern& lp = kLines[p - 1];
+    PossibleMove r;
+    r.kind = MoveKind::Line;
+    r.pattern = p;
+    r.color = color;
+    r.target = {tc, tr};
+    r.add({tc + lp.mover.dc, tr + lp.mover.dr});
+    r.add({tc + lp.l1.dc, tr + lp.l1.dr});
+    r.add({tc + lp.l2.dc, tr + lp.l2.dr});
+    r.tip = r.pieces[0];
+    r.dirX = -lp.mover.dc;
+    r.dirY = lp.mover.dr;
+    return r;
+}
+
+PossibleMove OrderedMoveSearch::squareMove(int p, int color, int tc, int tr) {
+    const int (&cells)[9] = kSquares[p - 1];
+    PossibleMove r;
+    r.kind = MoveKind::Square;
+    r.pattern = p;
+    r.color = color;
+    r.target = {tc, tr};
+    for (int i = 0; i < 9; ++i) {
+        if (cells[i] == 0) continue;
+        const Offset o = direction(i);
+        r.add({tc + o.dc, tr + o.dr});
+        if (cells[i] == 2) {
+            r.tip = {tc + o.dc, tr + o.dr};
+            r.dirX = -o.dc;
+            r.dirY = o.dr;
+        }
+    }
+    return r;
+}
+
 PossibleMove OrderedMoveSearch::tryTarget(const MoveGrid& g, int color, int tc, int tr) {
     for (int p = 1; p <= 12; ++p)
         if (PossibleMove r = lineTest(g, p, color, tc, tr)) return r;

@@ -24,6 +24,11 @@ public:
     [[nodiscard]] static PossibleMove crossTest(const MoveGrid& g, int color, int col, int row, int* appended);
     [[nodiscard]] static PossibleMove pairTest(const MoveGrid& g, int color, int col, int row);
 
+    // The move of line or square pattern `pattern` on target (col, row), for a caller that knows
+    // the pattern's test succeeds there (the fast search, from its bit boards).
+    [[nodiscard]] static PossibleMove lineMove(int pattern, int color, int col, int row);
+    [[nodiscard]] static PossibleMove squareMove(int pattern, int color, int col, int row);
+
     // A colour bomb next to a piece, when no colour found a move.
     [[nodiscard]] static PossibleMove multicolorFallback(const MoveGrid& g);
 

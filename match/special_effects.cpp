@@ -51,7 +51,7 @@ void stopDestroy(Item& it) {
         hooks().stopDestroy(it);
         return;
     }
-    it.destroying = false;
+    it.SetDestroying(false);
     it.destroyNext = false;
     it.destroycoroutineStarted = false;
 }
@@ -281,7 +281,7 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
         stopDestroy(*it);
         co_return;
     }
-    it->destroying = true;
+    it->SetDestroying(true);
     sq->Item(it);
     // Falling waits while the explosion runs.
     LevelManager* lm = controller();
@@ -302,7 +302,7 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
     sq->DestroyBlock();
     if (anyJelly(block)) checkSquares(block);
     if (!self) co_return;
-    self->destroying = false;
+    self->SetDestroying(false);
     if (sq->Item() == self.get()) sq->Item(nullptr);
     co_await wait(0.2);
     if (!self) co_return;
@@ -402,8 +402,8 @@ void SpecialEffects::CheckStripes(Item& item1, Item& item2) {
     FieldBoard* board = boardOf(item1);
     Square* sq = item1.square.get();
     if (!board || !sq) return;
-    item1.destroying = true;
-    item2.destroying = true;
+    item1.SetDestroying(true);
+    item2.SetDestroying(true);
     destroyBehaviour(item2);
     sound("strippedExplosion");
     stripedShow(item1, true);
@@ -429,8 +429,8 @@ Routine SpecialEffects::StripePackage(Handle<Item> striped, Handle<Item> package
     if (!board) co_return;
     Handle<Square> stripedSquare = striped->square, packageSquare = package->square;
     // Both pieces go with the blast, not by their own effects.
-    striped->destroying = true;
-    package->destroying = true;
+    striped->SetDestroying(true);
+    package->SetDestroying(true);
     std::vector<Square*> centres;
     for (int row = packageSquare->row - 1; row <= packageSquare->row + 1; ++row)
         for (int col = packageSquare->col - 1; col <= packageSquare->col + 1; ++col)
@@ -470,7 +470,7 @@ Routine SpecialEffects::StripePackage(Handle<Item> striped, Handle<Item> package
 void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
     if (auto* mc = kind<ItemMulticolor>(bomb)) mc->jellySpread = onJelly(&bomb) || onJelly(item2);
     if (item2 && !item2->Combinable && item2->currentType != ItemsTypes::MULTICOLOR) return;
-    bomb.destroying = true;
+    bomb.SetDestroying(true);
     FieldBoard* host = boardOf(bomb);
     if (!item2 || !host) return;
     switch (item2->currentType) {
@@ -480,7 +480,7 @@ void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
             return;
         case ItemsTypes::MULTICOLOR:
             // The partner leaves with the sweep, not by a colour clear of its own.
-            item2->destroying = true;
+            item2->SetDestroying(true);
             smoothDestroy(*item2);
             host->startRoutine(DestroyDoubleMulticolor(Handle<Item>(&bomb), Handle<Item>(item2)));
             return;
@@ -585,7 +585,7 @@ void SpecialEffects::MarmaladeDestroy(Item& self, Item* item2) {
         sq->DestroyBlock();
         return;
     }
-    self.destroying = true;
+    self.SetDestroying(true);
     const ItemsTypes t = item2 ? item2->currentType : ItemsTypes::NONE;
     auto* m = kind<ItemMarmalade>(self);
     const bool noLaunch = m && m->noMarmaladeLaunch;

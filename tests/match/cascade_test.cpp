@@ -1,12 +1,13 @@
 // The cascade of a move on the virtual clock: when matches are marked, one loop per move, the end
 // of the move, side falling into squares nothing refills, entries under a block, spawner draws,
-// and a whole move coming to rest with no match left.
+// a whole move coming to rest with no match left, and the board's cell view kept current.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/board_cells.h"
 #include "board/item.h"
 #include "board/square.h"
 #include "match/combine_manager.h"
@@ -191,6 +192,30 @@ TEST(Cascade, APlayersSwapRunsOneCascadeToRest) {
     EXPECT_GE(LevelManager::Score, 30);
     EXPECT_TRUE(CombineManager::Current().GetCombines(s.board()).empty()) << s.fixture->dump();
     EXPECT_TRUE(boardFull(s)) << s.fixture->dump();
+}
+
+// The board keeps its cell view in step with every change a move makes (pieces bursting, falling,
+// refilling, a striped piece made and set off), so the searches read it as it is: after every
+// frame of the move the view equals one rebuilt from the squares.
+TEST(Cascade, TheCellViewStaysCurrentThroughAMove) {
+    CascadeScene s(kOpen6, {"1 2 0 3 4 1", "0 0 2 0 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
+    SpecialEffects::install();
+    Item* dragged = s.item(2, 0);
+    s.controller->DragBlocked(false);
+    SwapInput::SwitchDirection(*dragged, {0, 0.5f});  // the finger moved down: a line of four
+    int frames = 0, stale = 0;
+    std::string first;
+    ASSERT_TRUE(s.tw.runUntil(
+        [&] {
+            ++frames;
+            const BoardCells before = s.board().cells();
+            const BoardCells& rebuilt = s.board().SyncCells();
+            if (!(before == rebuilt) && stale++ == 0) first = s.fixture->dump();
+            return !s.controller->findMatchesStarted && !s.anyFalling() && s.turnEnds > 0;
+        },
+        20));
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(stale, 0) << "first stale frame:\n" << first;
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "board/board_cells.h"
 #include "match/combine_manager.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -226,6 +228,36 @@ TEST(Scan, QuickPathAgreesWithTheFullSearch) {
     }
     EXPECT_EQ(boards, 300);
     EXPECT_GT(withLines, 300);
+}
+
+// The quick test on the board's cell view answers as the scan's bytes do, on boards of every size
+// up to 16 x 16 with holes and pieces that take no part in lines (a line must not run over a row's
+// end or past the last row).
+TEST(Scan, AnyLineOnTheCellViewAgreesWithTheScansBytes) {
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<int> side(3, 16), pct(0, 99);
+    int withLines = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const int rows = side(gen), cols = side(gen);
+        const int colours = std::uniform_int_distribution<int>(2, 7)(gen);
+        BoardCells view;
+        view.clear(rows, cols);
+        MatchCells bytes(cols, rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                if (pct(gen) < 8) continue;  // a hole
+                const auto colour = static_cast<std::int8_t>(std::uniform_int_distribution<int>(0, colours - 1)(gen));
+                std::uint8_t piece = PiecePresent | PieceCombinable;
+                if (pct(gen) < 90) piece |= PieceMatchable;
+                view.set(c, r, colour, 0, piece, SquareCanGoInto | SquareCanGoOut);
+                if (piece & PieceMatchable) bytes.set(c, r, colour);
+            }
+        const bool expected = CombineManager::AnyLine(bytes);
+        ASSERT_EQ(CombineManager::AnyLine(view), expected) << rows << " x " << cols << ", board " << n;
+        withLines += expected;
+    }
+    EXPECT_GT(withLines, 400);
+    EXPECT_LT(withLines, 3600);
 }
 
 }  // namespace

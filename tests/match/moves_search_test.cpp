@@ -26,7 +26,8 @@ std::string describe(const PossibleMove& m) {
 }
 
 void expectSame(const PossibleMove& fast, const PossibleMove& plain, const std::string& where) {
-    EXPECT_TRUE(fast.sameAnswer(plain) && fast.kind == plain.kind && fast.target == plain.target)
+    EXPECT_TRUE(fast.sameAnswer(plain) && fast.kind == plain.kind && fast.target == plain.target &&
+                fast.pattern == plain.pattern && fast.color == plain.color)
         << where << "\n fast:  " << describe(fast) << "\n plain: " << describe(plain);
 }
 
@@ -56,7 +57,7 @@ private:
 // Boards with holes, fixed pieces, separators, special pieces and tutorial restrictions, where
 // the bit boards' edges and flags matter.
 MoveGrid randomGrid(std::mt19937& gen) {
-    std::uniform_int_distribution<int> side(3, 10), colours(2, 6), pct(0, 99);
+    std::uniform_int_distribution<int> side(3, 16), colours(2, 6), pct(0, 99);
     MoveGrid g(side(gen), side(gen));
     const int k = colours(gen);
     for (int r = 0; r < g.rows; ++r)
@@ -117,11 +118,8 @@ TEST(MovesSearch, SearchingTheBoardsCellViewGivesTheSameAnswers) {
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c) {
                 const auto from = static_cast<std::size_t>(g.index(c, r));
-                const auto to = static_cast<std::size_t>(cells.index(c, r));
-                cells.color[to] = g.color[from];
-                cells.piece[to] = g.piece[from];
-                cells.square[to] = g.square[from];
-                if ((c + r) % 3 == 0) cells.square[to] |= SquareTutorial;
+                const auto designer = static_cast<std::uint8_t>((c + r) % 3 == 0 ? SquareTutorial : 0);
+                cells.set(c, r, g.color[from], 0, g.piece[from], static_cast<std::uint8_t>(g.square[from] | designer));
             }
         MoveGridReader::read(cells, false, reused);
         const PossibleMove plain = OrderedMoveSearch::find(g, 6);
