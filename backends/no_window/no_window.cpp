@@ -16,7 +16,8 @@
 
 namespace orv {
 namespace {
-constexpr const char* kNoFrontEnd = "this build of the game has no window or pictures";
+constexpr const char* kNoFrontEnd =
+    "this command has no window or pictures of its own and found no orvanta-window beside it to hand them to";
 }
 
 std::string RenderSettings::defaultFontPath() {
