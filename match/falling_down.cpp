@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -239,14 +240,16 @@ Routine FallingDown::EndMove(long startFrame) {
 namespace {
 
 // The pieces of the board, the ones no square holds included.
+// Read every frame of a move, so a piece is looked up in a set rather than in the list.
 std::vector<Item*> piecesOf(const FieldBoard& field) {
     std::vector<Item*> out;
+    std::unordered_set<const Item*> seen;
     if (GameObject* parent = field.itemsParent.get())
         for (const auto& child : parent->children())
             if (child && child->activeInHierarchy())
-                if (Item* it = child->getComponent<Item>()) out.push_back(it);
+                if (Item* it = child->getComponent<Item>(); it && seen.insert(it).second) out.push_back(it);
     for (Item* it : field.GetItems())
-        if (std::find(out.begin(), out.end(), it) == out.end()) out.push_back(it);
+        if (seen.insert(it).second) out.push_back(it);
     return out;
 }
 

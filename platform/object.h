@@ -88,8 +88,8 @@ private:
     bool ownedRoutine_ = false;  // a routine was ever started on it, so destruction must look for them
     static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
     unsigned char idlePasses_ = 0;
-    // Where the world keeps it: the list of every component and the lists of the three frame passes.
-    int slots_[4] = {-1, -1, -1, -1};
+    // Where the world keeps it in the lists of the three frame passes; -1 when not there.
+    int slots_[3] = {-1, -1, -1};
     Liveness liveness_;
     friend class Scheduler;
 };

@@ -194,7 +194,7 @@ void World::leavePasses(Component* c) {
 }
 
 void World::closeListHoles() {
-    for (int list = 0; list < 4; ++list) {
+    for (int list = 0; list < kPassCount; ++list) {
         if (!listHoles_[list]) continue;
         listHoles_[list] = false;
         auto& items = lists_[list];
@@ -204,7 +204,6 @@ void World::closeListHoles() {
 }
 
 void World::registerComponent(Component* c) {
-    listAdd(kAllComponents, c);
     if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
     GameObject& obj = c->gameObject();
     if (!obj.activeInHierarchy()) return;
@@ -219,7 +218,7 @@ void World::registerComponent(Component* c) {
 }
 
 void World::unregisterComponent(Component* c) {
-    for (int list = 0; list < 4; ++list) listRemove(list, c);
+    leavePasses(c);
     if (!cameras_.empty()) std::erase(cameras_, c);
     // Only a component activated since the last frame's starts can be waiting for its start.
     if (!c->started_ && !pendingStart_.empty())

@@ -157,12 +157,11 @@ private:
     void destroyComponentNow(Component* c);
     void collectAllActive(std::vector<GameObject*>& out) const;
 
-    // Components are kept in four lists: every live one, and the enabled ones on active objects
-    // that still have work in the fixed, update and late passes. A component leaves a pass's list
-    // when it is disabled or deactivated, or once it shows it has nothing to do there, so a frame
-    // costs only what does work. Removal leaves a hole (constant
-    // time); the end of the frame closes the holes.
-    enum ComponentList { kAllComponents = 0, kFixedPass = 1, kUpdatePass = 2, kLatePass = 3 };
+    // The enabled components on active objects that still have work in the fixed, update and late
+    // passes are kept in one list per pass. A component leaves a pass's list when it is disabled or
+    // deactivated, or once it shows it has nothing to do there, so a frame costs only what does
+    // work. Removal leaves a hole (constant time); the end of the frame closes the holes.
+    enum ComponentList { kFixedPass = 0, kUpdatePass = 1, kLatePass = 2, kPassCount = 3 };
     void listAdd(int list, Component* c);
     // An enabled component on an active object is in the passes it has work in; others are in none.
     void enterPasses(Component* c);
@@ -185,8 +184,8 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<GameObject> persistent_;
-    std::vector<Component*> lists_[4];
-    bool listHoles_[4] = {false, false, false, false};
+    std::vector<Component*> lists_[kPassCount];
+    bool listHoles_[kPassCount] = {false, false, false};
     std::vector<Camera*> cameras_;
     std::vector<Component*> pendingStart_;
     struct PendingDestroy {
