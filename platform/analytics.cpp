@@ -10,18 +10,6 @@
 
 namespace orv {
 
-namespace {
-thread_local Analytics* registered = nullptr;
-}
-
-Analytics::Analytics() : previous_(registered) { registered = this; }
-
-Analytics::~Analytics() {
-    if (registered == this) registered = previous_;
-}
-
-Analytics* Analytics::current() { return registered; }
-
 bool validAnalyticsEventName(const std::string& name) {
     if (name.empty() || name.size() > 40 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
     for (char c : name)

@@ -10,24 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_registered.h"
+
 namespace orv {
 
-class Analytics {
+class Analytics : public ThreadRegistered<Analytics> {
 public:
-    Analytics();
-    virtual ~Analytics();
-    Analytics(const Analytics&) = delete;
-    Analytics& operator=(const Analytics&) = delete;
+    virtual ~Analytics() = default;
 
     // The SDK of this thread, or nullptr when none exists.
-    [[nodiscard]] static Analytics* current();
+    [[nodiscard]] static Analytics* current() { return registered(); }
 
     // Checks (and where it can, fixes) what the SDK needs, then calls `then` whatever the result.
     virtual void checkAndFixDependencies(const std::function<void(bool usable)>& then) = 0;
     virtual void logEvent(const std::string& name) = 0;
-
-private:
-    Analytics* previous_;
 };
 
 struct AnalyticsEvent {

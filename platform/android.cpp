@@ -20,29 +20,11 @@ extern char** environ;
 namespace orv {
 
 namespace {
-thread_local AndroidBridge* registeredBridge = nullptr;
-thread_local Clipboard* registeredClipboard = nullptr;
 thread_local RuntimePlatform platformKind = RuntimePlatform::Android;
 }  // namespace
 
 RuntimePlatform runningPlatform() { return platformKind; }
 void setRunningPlatform(RuntimePlatform platform) { platformKind = platform; }
-
-AndroidBridge::AndroidBridge() : previous_(registeredBridge) { registeredBridge = this; }
-
-AndroidBridge::~AndroidBridge() {
-    if (registeredBridge == this) registeredBridge = previous_;
-}
-
-AndroidBridge* AndroidBridge::instance() { return registeredBridge; }
-
-Clipboard::Clipboard() : previous_(registeredClipboard) { registeredClipboard = this; }
-
-Clipboard::~Clipboard() {
-    if (registeredClipboard == this) registeredClipboard = previous_;
-}
-
-Clipboard* Clipboard::instance() { return registeredClipboard; }
 
 // ---- the desktop stand-in ----
 

@@ -11,6 +11,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/thread_registered.h"
+
 namespace orv {
 
 // What the game runs on. The desktop build stands in for the phone (Escape is its back key), so it
@@ -33,12 +35,9 @@ struct ShareRequest {
     std::string text;
 };
 
-class AndroidBridge {
+class AndroidBridge : public ThreadRegistered<AndroidBridge> {
 public:
-    AndroidBridge();
-    virtual ~AndroidBridge();
-    AndroidBridge(const AndroidBridge&) = delete;
-    AndroidBridge& operator=(const AndroidBridge&) = delete;
+    virtual ~AndroidBridge() = default;
 
     // A description of the installed package; throws PackageNotFound when it is not installed.
     [[nodiscard]] virtual std::string getPackageInfo(const std::string& packageName) = 0;
@@ -48,10 +47,7 @@ public:
     virtual void share(const ShareRequest& request) = 0;
 
     // The bridge registered on this thread, or nullptr.
-    [[nodiscard]] static AndroidBridge* instance();
-
-private:
-    AndroidBridge* previous_;
+    [[nodiscard]] static AndroidBridge* instance() { return registered(); }
 };
 
 // One app the desktop knows: the program that stands for it and the actions it takes.
@@ -86,17 +82,11 @@ private:
 };
 
 // The clipboard of the window, or a recording one when there is no window.
-class Clipboard {
+class Clipboard : public ThreadRegistered<Clipboard> {
 public:
-    Clipboard();
-    virtual ~Clipboard();
-    Clipboard(const Clipboard&) = delete;
-    Clipboard& operator=(const Clipboard&) = delete;
+    virtual ~Clipboard() = default;
     virtual void setText(const std::string& text) = 0;
-    [[nodiscard]] static Clipboard* instance();
-
-private:
-    Clipboard* previous_;
+    [[nodiscard]] static Clipboard* instance() { return registered(); }
 };
 
 class RecordingClipboard : public Clipboard {

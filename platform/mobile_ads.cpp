@@ -6,8 +6,6 @@
 namespace orv {
 
 namespace {
-thread_local MobileAds* registered = nullptr;
-
 constexpr std::array<std::pair<AdPosition, const char*>, 7> kPositionNames{{
     {AdPosition::Top, "top"},
     {AdPosition::Bottom, "bottom"},
@@ -48,13 +46,5 @@ const char* adFormatName(AdFormat format) {
     }
     return "Ad";
 }
-
-MobileAds::MobileAds() : previous_(registered) { registered = this; }
-
-MobileAds::~MobileAds() {
-    if (registered == this) registered = previous_;
-}
-
-MobileAds* MobileAds::current() { return registered; }
 
 }  // namespace orv

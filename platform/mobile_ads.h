@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/thread_registered.h"
+
 namespace orv {
 
 // The SDK's seven screen positions of a banner.
@@ -117,15 +119,12 @@ public:
 template <class Ad>
 using AdLoadCallback = std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)>;
 
-class MobileAds {
+class MobileAds : public ThreadRegistered<MobileAds> {
 public:
-    MobileAds();
-    virtual ~MobileAds();
-    MobileAds(const MobileAds&) = delete;
-    MobileAds& operator=(const MobileAds&) = delete;
+    virtual ~MobileAds() = default;
 
     // The SDK of this thread, or nullptr when none exists.
-    [[nodiscard]] static MobileAds* current();
+    [[nodiscard]] static MobileAds* current() { return registered(); }
 
     // Makes the SDK raise every ad event on the main thread, between frames.
     virtual void setRaiseAdEventsOnMainThread(bool value) = 0;
@@ -142,9 +141,6 @@ public:
                                                                        AdPosition position) = 0;
     // Reports back with an error, or with none once the inspector is open.
     virtual void openAdInspector(std::function<void(std::optional<AdError>)> onDone) = 0;
-
-private:
-    MobileAds* previous_;
 };
 
 }  // namespace orv

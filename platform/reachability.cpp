@@ -6,10 +6,6 @@
 
 namespace orv {
 
-namespace {
-thread_local ReachabilityOverride* active = nullptr;
-}
-
 NetworkReachability interfaceReachability() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -25,14 +21,9 @@ NetworkReachability interfaceReachability() {
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-NetworkReachability internetReachability() { return active ? active->status() : interfaceReachability(); }
-
-ReachabilityOverride::ReachabilityOverride(NetworkReachability status) : status_(status), previous_(active) {
-    active = this;
-}
-
-ReachabilityOverride::~ReachabilityOverride() {
-    if (active == this) active = previous_;
+NetworkReachability internetReachability() {
+    const ReachabilityOverride* active = ReachabilityOverride::registered();
+    return active ? active->status() : interfaceReachability();
 }
 
 }  // namespace orv

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/thread_registered.h"
+
 namespace orv {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
@@ -16,19 +18,16 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 [[nodiscard]] NetworkReachability interfaceReachability();
 
 // Sets this thread's reachability for as long as it lives; overrides nest.
-class ReachabilityOverride {
+class ReachabilityOverride : public ThreadRegistered<ReachabilityOverride> {
 public:
-    explicit ReachabilityOverride(NetworkReachability status);
-    ~ReachabilityOverride();
-    ReachabilityOverride(const ReachabilityOverride&) = delete;
-    ReachabilityOverride& operator=(const ReachabilityOverride&) = delete;
+    explicit ReachabilityOverride(NetworkReachability status) : status_(status) {}
 
     void set(NetworkReachability status) { status_ = status; }
     [[nodiscard]] NetworkReachability status() const { return status_; }
 
 private:
     NetworkReachability status_;
-    ReachabilityOverride* previous_;
+    friend NetworkReachability internetReachability();
 };
 
 }  // namespace orv

@@ -82,6 +82,12 @@ struct SimulatedAdNetwork::Showing {
 
 namespace {
 
+// Whether the network an ad came from still exists: its flag is gone, or reads false, once not.
+[[nodiscard]] bool stillAlive(const std::weak_ptr<bool>& alive) {
+    auto a = alive.lock();
+    return a && *a;
+}
+
 template <class Base>
 class SimFullScreen : public Base {
 public:
@@ -97,10 +103,7 @@ protected:
     }
 
 private:
-    [[nodiscard]] bool networkAlive() const {
-        auto a = alive_.lock();
-        return a && *a;
-    }
+    [[nodiscard]] bool networkAlive() const { return stillAlive(alive_); }
     SimulatedAdNetwork& network_;
     std::weak_ptr<bool> alive_;
     std::shared_ptr<SimulatedAdNetwork::Ad> state_;
@@ -167,10 +170,7 @@ private:
         state_->visible = visible;
         network_.refresh(*state_);
     }
-    [[nodiscard]] bool networkAlive() const {
-        auto a = alive_.lock();
-        return a && *a;
-    }
+    [[nodiscard]] bool networkAlive() const { return stillAlive(alive_); }
     SimulatedAdNetwork& network_;
     std::weak_ptr<bool> alive_;
     std::shared_ptr<SimulatedAdNetwork::Banner> state_;

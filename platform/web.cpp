@@ -11,21 +11,11 @@
 namespace orv {
 
 namespace {
-thread_local WebRequests* registered = nullptr;
-
 std::shared_ptr<MainThreadQueue> currentQueue() {
     World* world = World::currentOrNull();
     return world ? world->mainThread() : nullptr;
 }
 }  // namespace
-
-WebRequests::WebRequests() : previous_(registered) { registered = this; }
-
-WebRequests::~WebRequests() {
-    if (registered == this) registered = previous_;
-}
-
-WebRequests* WebRequests::instance() { return registered; }
 
 void LocalWebRequests::get(const std::string& url, double, WebCallback done) {
     requested.push_back(url);

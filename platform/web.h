@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread_registered.h"
+
 namespace orv {
 
 class MainThreadQueue;
@@ -26,12 +28,9 @@ struct WebResponse {
 
 using WebCallback = std::function<void(const WebResponse&)>;
 
-class WebRequests {
+class WebRequests : public ThreadRegistered<WebRequests> {
 public:
-    WebRequests();
-    virtual ~WebRequests();
-    WebRequests(const WebRequests&) = delete;
-    WebRequests& operator=(const WebRequests&) = delete;
+    virtual ~WebRequests() = default;
 
     // Starts a GET of `url` that gives up after `timeoutSeconds`. `done` runs on the main thread of
     // the current world, never inside this call; a request still running when its world goes away
@@ -39,10 +38,7 @@ public:
     virtual void get(const std::string& url, double timeoutSeconds, WebCallback done) = 0;
 
     // The service registered on this thread, or nullptr.
-    [[nodiscard]] static WebRequests* instance();
-
-private:
-    WebRequests* previous_;
+    [[nodiscard]] static WebRequests* instance() { return registered(); }
 };
 
 // libcurl, one worker thread per request; only http and https addresses are fetched.
