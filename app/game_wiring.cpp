@@ -1,6 +1,5 @@
 #include "app/game_wiring.h"
 
-#include <array>
 #include <functional>
 
 #include <fmt/format.h>
@@ -22,21 +21,12 @@
 #include "match/swap_input.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
+#include "platform/piece_colours.h"
 #include "platform/render.h"
 
 namespace orv {
 
 namespace {
-
-// The pieces' colours as the board draws them, for the score popups.
-constexpr std::array<Color, 6> kPieceColours{{
-    {0.93f, 0.16f, 0.20f, 1},  // red
-    {1.00f, 0.83f, 0.12f, 1},  // yellow
-    {0.22f, 0.80f, 0.30f, 1},  // green
-    {0.18f, 0.48f, 0.96f, 1},  // blue
-    {0.66f, 0.30f, 0.92f, 1},  // purple
-    {1.00f, 0.52f, 0.08f, 1},  // orange
-}};
 
 constexpr const char* kComboWords[] = {"Sweet!", "Great!", "Wonderful!"};
 

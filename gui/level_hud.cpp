@@ -13,12 +13,6 @@
 
 namespace orv {
 
-namespace {
-
-LevelData* playedLevel() {
-    return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr;
-}
-
 GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, Vec2 size, int order) {
     GameObject& obj = GameObject::create(name, &parent);
     auto& rect = obj.addComponent<UIRect>();
@@ -26,6 +20,12 @@ GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, 
     rect.size = size;
     rect.order = order;
     return obj;
+}
+
+namespace {
+
+LevelData* playedLevel() {
+    return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr;
 }
 
 UIImage& uiImage(GameObject& obj, const std::string& sprite) {

@@ -20,6 +20,9 @@ namespace orv {
 
 class TargetCounter;
 
+// A child of `parent` placed on the screen: `center` and `size` in logical pixels, drawn at `order`.
+GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, Vec2 size, int order);
+
 // One display slot: shows the target counter at `index` of the level being played, or nothing
 // when the level has fewer targets.
 class TargetGUI : public Component {

@@ -53,12 +53,7 @@ private:
 };
 
 GameObject& element(GameObject& parent, const std::string& name, Vec2 center, Vec2 size, int order = popupOrder + 1) {
-    GameObject& obj = GameObject::create(name, &parent);
-    auto& rect = obj.addComponent<UIRect>();
-    rect.center = center;
-    rect.size = size;
-    rect.order = order;
-    return obj;
+    return uiElement(parent, name, center, size, order);
 }
 
 UIImage& image(GameObject& obj, const std::string& sprite, Color colour = Color::white()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/piece_colours.h"
 
 namespace orv {
 namespace {
@@ -26,15 +27,15 @@ Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
 const Rgba kWhite{1, 1, 1, 1};
 const Rgba kBlack{0, 0, 0, 1};
 
-// The six piece colours: clear and far apart, so that a glance tells them apart.
-const std::array<Rgba, 6> kPieceColours{{
-    {0.93f, 0.16f, 0.20f, 1},  // red
-    {1.00f, 0.83f, 0.12f, 1},  // yellow
-    {0.22f, 0.80f, 0.30f, 1},  // green
-    {0.18f, 0.48f, 0.96f, 1},  // blue
-    {0.66f, 0.30f, 0.92f, 1},  // purple
-    {1.00f, 0.52f, 0.08f, 1},  // orange
-}};
+// The six piece colours.
+const std::array<Rgba, kPieceColours.size()> kPieceRgba = [] {
+    std::array<Rgba, kPieceColours.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Color& c = kPieceColours[i];
+        out[i] = {c.r, c.g, c.b, c.a};
+    }
+    return out;
+}();
 const std::array<std::string_view, 6> kColourNames{"red", "yellow", "green", "blue", "purple", "orange"};
 
 // ---- signed distances, in pixels from the picture's centre, y downwards; negative inside ----
@@ -171,7 +172,7 @@ bool number(const std::string& s, int& out) {
 
 bool colourIndex(const std::string& s, int& out) {
     if (number(s, out)) {
-        out %= static_cast<int>(kPieceColours.size());
+        out %= static_cast<int>(kPieceRgba.size());
         return true;
     }
     for (std::size_t i = 0; i < kColourNames.size(); ++i)
@@ -276,7 +277,7 @@ void paintMulticolour(Canvas& c) {
         float r = (i % 2 == 0 ? 0.5f : 0.25f) * u;
         Vec2 at{r * std::cos(a), r * std::sin(a)};
         auto dot = [&, at](Vec2 p) { return circle(p - at, u * 0.1f); };
-        c.fill(dot, kPieceColours[static_cast<std::size_t>(i) % kPieceColours.size()]);
+        c.fill(dot, kPieceRgba[static_cast<std::size_t>(i) % kPieceRgba.size()]);
     }
     auto shine = [&](Vec2 p) { return ellipse(p - Vec2{-u * 0.28f, -u * 0.4f}, u * 0.22f, u * 0.1f); };
     c.fill(shine, withAlpha(kWhite, 0.4f));
@@ -330,7 +331,7 @@ void paintPlus(Canvas& c) {
 void paintPiece(Canvas& c, int colour, const std::string& kind) {
     if (kind == "multicolor") return paintMulticolour(c);
     if (kind == "ingredient") return paintIngredient(c, std::max(colour, 0));
-    const Rgba body = colour >= 0 ? kPieceColours[static_cast<std::size_t>(colour)] : Rgba{0.78f, 0.74f, 0.86f, 1};
+    const Rgba body = colour >= 0 ? kPieceRgba[static_cast<std::size_t>(colour)] : Rgba{0.78f, 0.74f, 0.86f, 1};
     const int shape = std::max(colour, 0);
     paintGem(c, body, shape);
     if (kind == "horizontal_striped") paintStripes(c, body, shape, true);
@@ -643,9 +644,9 @@ bool paintUi(Canvas& c, const std::string& what) {
     } else if (what == "pack") {  // a heap of gems
         for (auto [at, colour] : {std::pair{Vec2{-0.4f, 0.3f}, 3}, std::pair{Vec2{0.4f, 0.3f}, 4}, std::pair{Vec2{0, -0.25f}, 0}}) {
             auto gem = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f; };
-            c.fill(gem, shade(kPieceColours[static_cast<std::size_t>(colour)], 0.6f));
+            c.fill(gem, shade(kPieceRgba[static_cast<std::size_t>(colour)], 0.6f));
             auto face = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f; };
-            c.fill(face, kPieceColours[static_cast<std::size_t>(colour)]);
+            c.fill(face, kPieceRgba[static_cast<std::size_t>(colour)]);
         }
     } else {
         return false;
