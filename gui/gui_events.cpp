@@ -3,6 +3,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/sound_base.h"
+#include "platform/cached_instance.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -12,17 +13,7 @@ namespace {
 thread_local Handle<GUIEvents> cachedHub;
 }
 
-GUIEvents::GUIEvents() = default;
-
-GUIEvents::~GUIEvents() {
-    if (cachedHub.get() == this) cachedHub.reset();
-}
-
-GUIEvents* GUIEvents::Instance() {
-    if (!cachedHub)
-        if (World* world = World::currentOrNull()) cachedHub = world->findObjectOfType<GUIEvents>();
-    return cachedHub.get();
-}
+GUIEvents* GUIEvents::Instance() { return cachedInstance(cachedHub); }
 
 void GUIEvents::exitFunction() { World::current().quit(); }
 

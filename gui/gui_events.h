@@ -11,9 +11,6 @@ namespace orv {
 
 class GUIEvents : public Component {
 public:
-    GUIEvents();
-    ~GUIEvents() override;
-
     Handle<GameObject> ExitPanel;
 
     // The cached hub, or an active one of the loaded scenes (then cached); nullptr if none.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/cached_instance.h"
 #include "platform/log.h"
 #include "platform/web.h"
 #include "platform/world.h"
@@ -17,17 +18,7 @@ void show(const Handle<GameObject>& obj, bool visible) {
 }
 }  // namespace
 
-CheckInternetConnection::CheckInternetConnection() = default;
-
-CheckInternetConnection::~CheckInternetConnection() {
-    if (cachedCheck.get() == this) cachedCheck.reset();
-}
-
-CheckInternetConnection* CheckInternetConnection::instance() {
-    if (!cachedCheck)
-        if (World* world = World::currentOrNull()) cachedCheck = world->findObjectOfType<CheckInternetConnection>();
-    return cachedCheck.get();
-}
+CheckInternetConnection* CheckInternetConnection::instance() { return cachedInstance(cachedCheck); }
 
 void CheckInternetConnection::onEnable() {
     if (begun_) return;

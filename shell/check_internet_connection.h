@@ -14,9 +14,6 @@ namespace orv {
 
 class CheckInternetConnection : public Component {
 public:
-    CheckInternetConnection();
-    ~CheckInternetConnection() override;
-
     Handle<GameObject> ConnectionErrorText;
     Handle<GameObject> InternetCheckButton;
     Handle<GameObject> LoadingPanel;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cached_instance.h"
 #include "platform/number_format.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -47,17 +48,7 @@ namespace {
 thread_local Handle<loadingScript> cachedOverlay;
 }
 
-loadingScript::loadingScript() = default;
-
-loadingScript::~loadingScript() {
-    if (cachedOverlay.get() == this) cachedOverlay.reset();
-}
-
-loadingScript* loadingScript::instance() {
-    if (!cachedOverlay)
-        if (World* world = World::currentOrNull()) cachedOverlay = world->findObjectOfType<loadingScript>();
-    return cachedOverlay.get();
-}
+loadingScript* loadingScript::instance() { return cachedInstance(cachedOverlay); }
 
 void loadingScript::turnOnLoading() {
     if (GameObject* panel = loadingPanel.get()) panel->setActive(true);

@@ -38,9 +38,6 @@ private:
 
 class loadingScript : public Component {
 public:
-    loadingScript();
-    ~loadingScript() override;
-
     Handle<GameObject> loadingPanel;
 
     // The cached overlay, or an active one of the loaded scenes (then cached); nullptr if none.

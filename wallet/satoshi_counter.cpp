@@ -1,5 +1,6 @@
 #include "wallet/satoshi_counter.h"
 
+#include "platform/cached_instance.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -22,17 +23,7 @@ std::string coinAmountText(int points, NumberCulture culture) {
     return formatGrouped(static_cast<double>(points) / kPointsPerCoin, 11, culture);
 }
 
-SatoshiCounter::SatoshiCounter() = default;
-
-SatoshiCounter::~SatoshiCounter() {
-    if (cachedCounter.get() == this) cachedCounter.reset();
-}
-
-SatoshiCounter* SatoshiCounter::Instance() {
-    if (!cachedCounter)
-        if (World* world = World::currentOrNull()) cachedCounter = world->findObjectOfType<SatoshiCounter>();
-    return cachedCounter.get();
-}
+SatoshiCounter* SatoshiCounter::Instance() { return cachedInstance(cachedCounter); }
 
 void SatoshiCounter::update() {
     const int points = Prefs::getInt("scorecount");

@@ -25,9 +25,6 @@ inline constexpr double kPointsPerCoin = 100000000000.0;
 
 class SatoshiCounter : public Component {
 public:
-    SatoshiCounter();
-    ~SatoshiCounter() override;
-
     Handle<UIButton> withDrawButton;
     // Lists of transactions, leaderboard and payouts: kept for the scene, not filled.
     Handle<GameObject> templateForTrans, containerForTrans;
