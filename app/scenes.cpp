@@ -36,7 +36,7 @@ constexpr Color kPlayGreen{0.25f, 0.78f, 0.35f, 1};
 Camera& mainCamera(float orthographicSize) {
     GameObject& obj = GameObject::create("Main Camera");
     obj.tag = "MainCamera";
-    obj.transform().localPosition = {0, 0, -10};
+    obj.transform().setLocalPosition({0, 0, -10});
     auto& camera = obj.addComponent<Camera>();
     camera.orthographicSize = orthographicSize;
     camera.backgroundColor = kBackground;
@@ -45,7 +45,7 @@ Camera& mainCamera(float orthographicSize) {
 
 SpriteRenderer& sprite(GameObject* parent, std::string name, std::string id, Vec3 at, float size, int order) {
     GameObject& obj = GameObject::create(std::move(name), parent);
-    obj.transform().localPosition = at;
+    obj.transform().setLocalPosition(at);
     auto& s = obj.addComponent<SpriteRenderer>();
     s.sprite = std::move(id);
     s.size = {size, size};
@@ -99,7 +99,7 @@ GameObject& buildMap(int levels) {
             }
         }
         GameObject& button = GameObject::create(fmt::format("Level{}", n), &root);
-        button.transform().localPosition = {x, y, 0};
+        button.transform().setLocalPosition({x, y, 0});
         auto& level = button.addComponent<MapLevel>();
         level.Number = n;
         auto& collider = button.addComponent<Collider2D>();
@@ -118,7 +118,7 @@ GameObject& buildMap(int levels) {
             view.stars[i] = sprite(&button, fmt::format("Star{}", i + 1), "ui/star",
                                    {(static_cast<float>(i) - 1) * 0.34f, 0.62f + (i == 1 ? 0.08f : 0.f), 0}, 0.3f, 2);
         GameObject& lock = GameObject::create("Lock", &button);
-        lock.transform().localPosition = {0.38f, -0.38f, 0};
+        lock.transform().setLocalPosition({0.38f, -0.38f, 0});
         auto& lockSprite = lock.addComponent<SpriteRenderer>();
         lockSprite.sprite = "ui/lock";
         lockSprite.size = {0.42f, 0.42f};
@@ -131,9 +131,9 @@ GameObject& buildMap(int levels) {
     int reached = 1;
     while (reached < levels && !LevelsMap::IsLevelLocked(reached + 1)) ++reached;
     GameObject& avatar = GameObject::create("Avatar", &root);
-    avatar.transform().localPosition = root.find(fmt::format("Level{}", reached))->transform().localPosition;
+    avatar.transform().setLocalPosition(root.find(fmt::format("Level{}", reached))->transform().localPosition());
     GameObject& figure = GameObject::create("Figure", &avatar);
-    figure.transform().localPosition = {-0.75f, 0.35f, 0};
+    figure.transform().setLocalPosition({-0.75f, 0.35f, 0});
     auto& look = figure.addComponent<SpriteRenderer>();
     look.sprite = "map/avatar";
     look.size = {0.6f, 0.6f};
@@ -164,7 +164,7 @@ void buildGame(Scene& scene) {
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.setActive(false);  // the controller's first enable runs once the scene is in place
-    cameraObject.transform().localPosition = {0, 0, -10};
+    cameraObject.transform().setLocalPosition({0, 0, -10});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.backgroundColor = kBackground;
     auto& framing = cameraObject.addComponent<OrientationGameCameraHandle>();
@@ -179,8 +179,11 @@ void buildGame(Scene& scene) {
     scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
     GameObject& map = buildMap(levels);
     // The map opens where the player stands.
-    if (GameObject* avatar = map.find("Avatar"))
-        cameraObject.transform().localPosition.y = std::clamp(avatar->transform().localPosition.y - 2, scroll.minY, scroll.maxY);
+    if (GameObject* avatar = map.find("Avatar")) {
+        Vec3 at = cameraObject.transform().localPosition();
+        at.y = std::clamp(avatar->transform().localPosition().y - 2, scroll.minY, scroll.maxY);
+        cameraObject.transform().setLocalPosition(at);
+    }
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
     const LevelScreen screen = buildLevelHalf(level);

@@ -221,7 +221,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
 void buildSplashScene(Scene&) {
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.tag = "MainCamera";
-    cameraObject.transform().localPosition = {0, 0, -10};
+    cameraObject.transform().setLocalPosition({0, 0, -10});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.orthographicSize = 5;
     camera.backgroundColor = {0.14f, 0.09f, 0.27f, 1};

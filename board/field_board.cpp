@@ -107,7 +107,7 @@ Square& FieldBoard::CreateSquare(int col, int row, bool chessColor) {
         obj->addComponent<SpriteRenderer>().sortingOrder = -2;
     }
     obj->name = fmt::format("Square {},{}", col, row);
-    obj->transform().localPosition = SquareLocalPosition(col, row);
+    obj->transform().setLocalPosition(SquareLocalPosition(col, row));
     Square* sq = obj->getComponent<Square>();
     if (!sq) sq = &obj->addComponent<Square>();
     squaresArray[static_cast<std::size_t>(row * maxCols() + col)] = sq;
@@ -202,7 +202,7 @@ void FieldBoard::AddBigBlockLayer(Square& square) {
     layer->sizeInSquares = {maxC - minC + 1, maxR - minR + 1};
     Vec3 anchor = SquareLocalPosition(square.col, square.row);
     Vec3 centre = (SquareLocalPosition(minC, minR) + SquareLocalPosition(maxC, maxR)) / 2;
-    layer->transform().localPosition = {centre.x - anchor.x, centre.y - anchor.y, layer->transform().localPosition.z};
+    layer->transform().setLocalPosition({centre.x - anchor.x, centre.y - anchor.y, layer->transform().localPosition().z});
     if (auto* sprite = layer->spriteRenderer())
         sprite->size = {squareWidth * static_cast<float>(layer->sizeInSquares.x),
                         squareHeight * static_cast<float>(layer->sizeInSquares.y)};

@@ -165,8 +165,8 @@ void Item::InitItem() {
     square.reset();
     previousSquare.reset();
     explodedItem.reset();
-    transform().localScale = Vec3::one();
-    transform().localRotation = 0;
+    transform().setLocalScale(Vec3::one());
+    transform().setLocalRotation(0);
     debugType = currentType;
     // The marmalade's launch state belongs to one life of the piece.
     if (auto* marmalade = gameObject().getComponent<ItemMarmalade>()) {

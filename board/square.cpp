@@ -214,7 +214,7 @@ void Square::CheckPlusFive(orv::Item& piece) {
     if (withBonus >= piece.SpawnAmount) return;
     GameObject& bonus = GameObject::create("plusTime", &piece.gameObject());
     // A badge on the piece's corner: the piece and its colour stay in sight.
-    bonus.transform().localPosition = {0.3f, 0.3f, -0.05f};
+    bonus.transform().setLocalPosition({0.3f, 0.3f, -0.05f});
     auto& sprite = bonus.addComponent<SpriteRenderer>();
     sprite.sprite = "item/plus5";
     sprite.size = {0.42f, 0.42f};
@@ -230,7 +230,7 @@ Square* Square::AddLayer(SquareTypes kind) {
     for (const auto& l : subSquares)
         if (l && l->type == kind) ++sameKind;
     GameObject& obj = GameObject::create(std::string("Layer_") + squareTypeName(kind), &gameObject());
-    obj.transform().localPosition = {0, 0, -0.1f * static_cast<float>(subSquares.size() + 1)};
+    obj.transform().setLocalPosition({0, 0, -0.1f * static_cast<float>(subSquares.size() + 1)});
     auto& layer = obj.addComponent<Square>();
     layer.type = kind;
     layer.col = col;

@@ -41,7 +41,7 @@ namespace orv {
 void buildAutoplayScene(Scene&) {
     GameObject& camera = GameObject::create("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = {0, 0, -10};
+    camera.transform().setLocalPosition({0, 0, -10});
     camera.addComponent<Camera>().orthographicSize = 5.3f;
     camera.addComponent<OrientationGameCameraHandle>();
     // The economy holder sets the first-launch values (lives, balance) as the game's scene does,

@@ -102,7 +102,7 @@ void UseBoostOnPiece(Item& piece, bool areaExplosion) {
     controller->DragBlocked(true);
     GameObject& explosion = GameObject::create(areaExplosion ? "area_explosion" : "simple_explosion");
     explosion.transform().setPosition(piece.transform().position());
-    explosion.transform().localRotation = piece.transform().rotation();
+    explosion.transform().setLocalRotation(piece.transform().rotation());
     auto& sprite = explosion.addComponent<SpriteRenderer>();
     sprite.sprite = areaExplosion ? "effect/area_explosion" : "effect/simple_explosion";
     sprite.sortingOrder = 4;

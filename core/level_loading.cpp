@@ -100,7 +100,7 @@ bool LevelManager::PrepareGame() {
     stars = 0;
     moveID = 0;
     fieldBoards = {};
-    transform().localPosition -= Vec3{0, hidingOffset, 0};
+    transform().setLocalPosition(transform().localPosition() - Vec3{0, hidingOffset, 0});
     EnableMap(false);
     if (!LoadLevel()) return false;
     CurrentSubLevel(1);
@@ -192,15 +192,15 @@ Routine LevelManager::AnimateField(Vec3 destPos, float cameraParametersSize) {
         co_await nextFixedUpdate();
         auto elapsed = static_cast<float>(Time::timeExact() - startTime);
         covered = elapsed * cameraMoveSpeed;
-        Vec3& local = transform().localPosition;
-        local = {eased(s.x, destPos.x, duration, elapsed), eased(s.y, destPos.y, duration, elapsed), 0};
+        transform().setLocalPosition(
+            {eased(s.x, destPos.x, duration, elapsed), eased(s.y, destPos.y, duration, elapsed), 0});
         if (camera) {
             float& size = camera->orthographicSize;
             size += (cameraParametersSize - size) * mathf::clamp01(Time::deltaTime() * zoomRate);
         }
     }
     if (camera) camera->orthographicSize = cameraParametersSize;
-    transform().localPosition = destPos;
+    transform().setLocalPosition(destPos);
     co_await wait(pauseAfterMove);
     animStarted = false;
     GameStart();

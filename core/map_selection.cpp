@@ -47,7 +47,7 @@ void LevelSelectedEvent::raise(LevelsMap* sender, const LevelReachedEventArgs& a
 void MapLevel::OnTap() {
     LevelsMap* map = LevelsMap::instance;
     if (!map || !map->IsClickEnabled) return;
-    transform().localScale = normalScale;
+    transform().setLocalScale(normalScale);
     map->OnLevelSelected(Number);
 }
 

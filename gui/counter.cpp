@@ -29,7 +29,7 @@ std::string minutesSecondsText(int seconds) {
 
 void Counter_::awake() {
     if (!txt) txt = getComponent<UIText>();
-    normalScale_ = transform().localScale;
+    normalScale_ = transform().localScale();
 }
 
 void Counter_::onEnable() {
@@ -101,7 +101,7 @@ void Counter_::limitText(UIText& label) {
         }
         return;
     }
-    transform().localScale = normalScale_ * timeScale;
+    transform().setLocalScale(normalScale_ * timeScale);
     label.fontSize = timeFontSize;
     label.text = minutesSecondsText(left);
     if (left <= alertLimit && LevelManager::GetGameStatus() == GameState::Playing) {

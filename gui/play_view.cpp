@@ -47,7 +47,7 @@ constexpr float bombExplosionSeconds = 1.0f;
 void PlayView::explodeBomb(Component& bomb, bool hide, std::function<void()> finished) {
     Tweens& tweens = Tweens::current();
     Transform& t = bomb.gameObject().transform();
-    tweens.scale(bomb, t, t.localScale * 1.4f, bombExplosionSeconds);
+    tweens.scale(bomb, t, t.localScale() * 1.4f, bombExplosionSeconds);
     Handle<Component> self(&bomb);
     // The end belongs to the level controller, so that it comes even when the bomb is gone by then.
     Component& owner = LevelManager::THIS ? static_cast<Component&>(*LevelManager::THIS) : bomb;

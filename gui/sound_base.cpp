@@ -41,7 +41,7 @@ void SoundBase::awake() {
     if (!gameObject().parent())
         if (Camera* camera = World::current().mainCamera()) {
             gameObject().setParent(&camera->gameObject(), false);
-            transform().localPosition = {};
+            transform().setLocalPosition({});
         }
 }
 

@@ -175,7 +175,7 @@ void AI::playTip(Item& piece) {
     // The hint: the piece swells twice while a bright glow behind it flares and fades, so that a
     // player looking anywhere on the board sees which pieces make the move.
     Transform& t = piece.transform();
-    const Vec3 rest = t.localScale;
+    const Vec3 rest = t.localScale();
     Tweens& tweens = Tweens::current();
     Handle<Item> h(&piece);
     tweens.scale(*this, t, rest * hintSwell, hintBeat).setEase(Ease::OutQuad).onComplete([h, rest, this] {

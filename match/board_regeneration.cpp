@@ -101,8 +101,8 @@ Routine BoardRegeneration::RegenMatches(bool onlyFalling) {
     if (!boardHandle) co_return;
     for (Item* it : boardHandle->GetItems(false, nullptr, true)) {
         Transform& t = it->transform();
-        const Vec3 rest = t.localScale;
-        t.localScale = Vec3{};
+        const Vec3 rest = t.localScale();
+        t.setLocalScale(Vec3{});
         Tweens::current().scale(*this, t, rest, 0.3f);
         it->Hide(false);
     }

@@ -88,7 +88,7 @@ Routine IdleDirectionHint::DirectionAnimation(Handle<Item> piece, std::shared_pt
         *reported = true;
         co_return;
     }
-    const Vec3 rest = piece->transform().localPosition;
+    const Vec3 rest = piece->transform().localPosition();
     const Vec2 direction = piece->square->direction;
     const double start = Time::timeExact();
     double elapsed = 0;
@@ -96,17 +96,17 @@ Routine IdleDirectionHint::DirectionAnimation(Handle<Item> piece, std::shared_pt
         Item* p = piece.get();
         const bool blocked = LevelManager::THIS && LevelManager::THIS->DragBlocked();
         if (!p || !p->square || p->falling || p->needFall || p->destroying || p->destroyNext || blocked) {
-            if (p) p->transform().localPosition = rest;
+            if (p) p->transform().setLocalPosition(rest);
             *reported = true;
             co_return;
         }
         if (elapsed > kNudgeSeconds / 10) *reported = true;
         elapsed = Time::timeExact() - start;
         const Vec2 off = nudgeOffset(direction, elapsed);
-        p->transform().localPosition = Vec3(rest.x + off.x, rest.y + off.y, rest.z);
+        p->transform().setLocalPosition(Vec3(rest.x + off.x, rest.y + off.y, rest.z));
         co_await nextFixedUpdate();
     }
-    if (Item* p = piece.get()) p->transform().localPosition = rest;
+    if (Item* p = piece.get()) p->transform().setLocalPosition(rest);
     *reported = true;
 }
 

@@ -182,8 +182,8 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
              for (const auto& ch : item->gameObject().children()) c.push_back(ch.get());
              return c;
          }()) {
-        child->transform().localScale = Vec3::one();
-        child->transform().localPosition = {};
+        child->transform().setLocalScale(Vec3::one());
+        child->transform().setLocalPosition({});
     }
     if (Square* sq = item->square.get(); sq && sq->Item() == item.get()) sq->Item(nullptr);
     ItemPool::Instance().Release(*item);

@@ -16,7 +16,7 @@ void ScorePopups::ShowPopupScore(int value, Vec3 pos, int color) {
     GameObject& popup = lm->popupScore ? lm->popupScore(canvas) : GameObject::create("PopupScore", canvas);
     if (popup.parent() != canvas) popup.setParent(canvas, true);
     popup.transform().setPosition(pos);
-    popup.transform().localScale = Vec3(1 / 1.5f, 1 / 1.5f, 1 / 1.5f);
+    popup.transform().setLocalScale(Vec3(1 / 1.5f, 1 / 1.5f, 1 / 1.5f));
     auto* text = popup.getComponent<TextMesh>();
     if (!text) text = &popup.addComponent<TextMesh>();
     text->text = std::to_string(value);

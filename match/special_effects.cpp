@@ -103,7 +103,7 @@ void stripedShow(const Item& piece, bool horizontal) {
     if (!lm || !lm->stripesEffect) return;
     GameObject& fx = lm->stripesEffect(nullptr);
     fx.transform().setPosition(piece.transform().position());
-    if (!horizontal) fx.transform().localRotation = 90;
+    if (!horizontal) fx.transform().setLocalRotation(90);
     destroy(&fx, 1.0f);
 }
 

@@ -123,7 +123,7 @@ void SwapInput::select(Item* piece) {
     selected_ = piece;
     if (!piece) return;
     GameObject& mark = GameObject::create("Selected", &piece->gameObject());
-    mark.transform().localPosition = {0, 0, 0.05f};
+    mark.transform().setLocalPosition({0, 0, 0.05f});
     auto& ring = mark.addComponent<SpriteRenderer>();
     ring.sprite = "fx/ring";
     ring.size = {1.15f, 1.15f};

@@ -26,7 +26,7 @@ void AnimateItems::InitAnimation(GameObject& obj, Vec2 pos, Vec3 scale, std::fun
     picture.sprite = sprite;
     picture.sortingOrder = 10;
     transform().setPosition(obj.transform().position());
-    transform().localScale = scale;
+    transform().setLocalScale(scale);
     Tweens::current()
         .move(*this, transform(), Vec3(pos.x, pos.y, 0), kDuration)
         .setEase(Ease::InOutQuad)

@@ -12,6 +12,12 @@ namespace {
 
 bool stepped(AnimatedProperty property) { return property == AnimatedProperty::Active; }
 
+// `v` with one of its axes replaced.
+Vec3 withAxis(Vec3 v, float Vec3::*axis, float value) {
+    v.*axis = value;
+    return v;
+}
+
 }  // namespace
 
 float PropertyCurve::evaluate(float time) const {
@@ -207,14 +213,14 @@ void Animation::apply(const AnimationState& state) {
         float v = curve.evaluate(state.time);
         Transform& t = target->transform();
         switch (curve.property) {
-            case AnimatedProperty::PositionX: t.localPosition.x = v; break;
-            case AnimatedProperty::PositionY: t.localPosition.y = v; break;
-            case AnimatedProperty::PositionZ: t.localPosition.z = v; break;
-            case AnimatedProperty::ScaleX: t.localScale.x = v; break;
-            case AnimatedProperty::ScaleY: t.localScale.y = v; break;
-            case AnimatedProperty::ScaleZ: t.localScale.z = v; break;
-            case AnimatedProperty::Scale: t.localScale = {v, v, v}; break;
-            case AnimatedProperty::Rotation: t.localRotation = v; break;
+            case AnimatedProperty::PositionX: t.setLocalPosition(withAxis(t.localPosition(), &Vec3::x, v)); break;
+            case AnimatedProperty::PositionY: t.setLocalPosition(withAxis(t.localPosition(), &Vec3::y, v)); break;
+            case AnimatedProperty::PositionZ: t.setLocalPosition(withAxis(t.localPosition(), &Vec3::z, v)); break;
+            case AnimatedProperty::ScaleX: t.setLocalScale(withAxis(t.localScale(), &Vec3::x, v)); break;
+            case AnimatedProperty::ScaleY: t.setLocalScale(withAxis(t.localScale(), &Vec3::y, v)); break;
+            case AnimatedProperty::ScaleZ: t.setLocalScale(withAxis(t.localScale(), &Vec3::z, v)); break;
+            case AnimatedProperty::Scale: t.setLocalScale({v, v, v}); break;
+            case AnimatedProperty::Rotation: t.setLocalRotation(v); break;
             case AnimatedProperty::Active:
                 if (target != &gameObject()) target->setActive(v >= 0.5f);
                 break;

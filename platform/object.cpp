@@ -18,15 +18,49 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 
 // ---- Transform ----
 
-Vec3 Transform::position() const {
-    GameObject* p = owner_ ? owner_->parent() : nullptr;
-    if (!p) return localPosition;
-    return p->transform().transformPoint(localPosition);
+void Transform::setLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    markStale();
+}
+
+void Transform::setLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    markStale();
+}
+
+void Transform::setLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    markStale();
+}
+
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = true;
+    if (owner_)
+        for (const auto& c : owner_->children_) c->transform_.markStale();
+}
+
+// The world values as the parent chain gives them, each worked out exactly as a walk up the
+// chain would, so that a kept value never differs from a fresh one.
+void Transform::refresh() const {
+    const GameObject* p = owner_ ? owner_->parent() : nullptr;
+    if (!p) {
+        position_ = localPosition_;
+        lossyScale_ = localScale_;
+        rotation_ = localRotation_;
+    } else {
+        const Transform& up = p->transform_;
+        if (up.stale_) up.refresh();
+        position_ = up.transformPoint(localPosition_);
+        lossyScale_ = Vec3::scale(up.lossyScale_, localScale_);
+        rotation_ = up.rotation_ + localRotation_;
+    }
+    stale_ = false;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 scaled = Vec3::scale(local, localScale);
-    Vec3 inParent = rotateZ(scaled, localRotation) + localPosition;
+    Vec3 scaled = Vec3::scale(local, localScale_);
+    Vec3 inParent = rotateZ(scaled, localRotation_) + localPosition_;
     GameObject* p = owner_ ? owner_->parent() : nullptr;
     return p ? p->transform().transformPoint(inParent) : inParent;
 }
@@ -34,24 +68,14 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     GameObject* p = owner_ ? owner_->parent() : nullptr;
     Vec3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
-    Vec3 v = rotateZ(inParent - localPosition, -localRotation);
+    Vec3 v = rotateZ(inParent - localPosition_, -localRotation_);
     auto safe = [](float a, float s) { return s == 0 ? 0 : a / s; };
-    return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
+    return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
 void Transform::setPosition(Vec3 world) {
     GameObject* p = owner_ ? owner_->parent() : nullptr;
-    localPosition = p ? p->transform().inverseTransformPoint(world) : world;
-}
-
-Vec3 Transform::lossyScale() const {
-    GameObject* p = owner_ ? owner_->parent() : nullptr;
-    return p ? Vec3::scale(p->transform().lossyScale(), localScale) : localScale;
-}
-
-float Transform::rotation() const {
-    GameObject* p = owner_ ? owner_->parent() : nullptr;
-    return p ? p->transform().rotation() + localRotation : localRotation;
+    setLocalPosition(p ? p->transform().inverseTransformPoint(world) : world);
 }
 
 // ---- Component ----
@@ -159,6 +183,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     parent_ = host;
     scene_ = host->scene_;
     host->children_.push_back(std::move(self));
+    transform_.markStale();
     if (keepWorldPosition) transform_.setPosition(world);
     updateActiveInHierarchy(host->activeInHierarchy_);
 }

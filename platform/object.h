@@ -19,23 +19,51 @@ class GameObject;
 class Scene;
 class World;
 
+// Where an object is: its local position, scale and rotation (about z) relative to its parent.
+// The world values are kept once worked out and marked stale when the object's own local values,
+// its parent, or any of its ancestors' change, so a piece at rest costs nothing to look up.
+// Every change of the local values goes through the setters for that reason.
 class Transform {
 public:
-    Vec3 localPosition{};
-    Vec3 localScale{1, 1, 1};
-    float localRotation = 0;  // degrees about z
+    [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 local);
+    [[nodiscard]] const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale);
+    [[nodiscard]] float localRotation() const { return localRotation_; }  // degrees about z
+    void setLocalRotation(float degrees);
 
-    [[nodiscard]] Vec3 position() const;
+    [[nodiscard]] Vec3 position() const {
+        if (stale_) refresh();
+        return position_;
+    }
     void setPosition(Vec3 world);
-    [[nodiscard]] Vec3 lossyScale() const;
-    [[nodiscard]] float rotation() const;
+    [[nodiscard]] Vec3 lossyScale() const {
+        if (stale_) refresh();
+        return lossyScale_;
+    }
+    [[nodiscard]] float rotation() const {
+        if (stale_) refresh();
+        return rotation_;
+    }
     [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 inverseTransformPoint(Vec3 world) const;
     [[nodiscard]] GameObject& gameObject() const { return *owner_; }
 
 private:
     friend class GameObject;
+    // Marks this transform and everything under it stale. A stale transform has only stale
+    // transforms under it (a child is worked out after its parent), so the walk stops at one.
+    void markStale();
+    void refresh() const;
+
     GameObject* owner_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
+    mutable bool stale_ = true;
+    mutable float rotation_ = 0;
+    mutable Vec3 position_{};
+    mutable Vec3 lossyScale_{1, 1, 1};
 };
 
 class Component {
@@ -141,6 +169,7 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class Transform;
     GameObject(std::string name, Scene* scene);
     void attachComponent(std::unique_ptr<Component> c);
     void updateActiveInHierarchy(bool parentActive);

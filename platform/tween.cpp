@@ -118,14 +118,14 @@ TweenRef Tweens::move(Component& owner, Transform& target, Vec3 to, float durati
 
 TweenRef Tweens::moveLocal(Component& owner, Transform& target, Vec3 to, float duration) {
     return add(transformTween(
-        owner, target, to, duration, [](Transform& t) { return t.localPosition; },
-        [](Transform& t, Vec3 v) { t.localPosition = v; }));
+        owner, target, to, duration, [](Transform& t) { return t.localPosition(); },
+        [](Transform& t, Vec3 v) { t.setLocalPosition(v); }));
 }
 
 TweenRef Tweens::scale(Component& owner, Transform& target, Vec3 to, float duration) {
     return add(transformTween(
-        owner, target, to, duration, [](Transform& t) { return t.localScale; },
-        [](Transform& t, Vec3 v) { t.localScale = v; }));
+        owner, target, to, duration, [](Transform& t) { return t.localScale(); },
+        [](Transform& t, Vec3 v) { t.setLocalScale(v); }));
 }
 
 void Tweens::killOwnedBy(const Component& owner) {

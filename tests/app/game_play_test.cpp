@@ -309,7 +309,7 @@ TEST(GamePlay, AStripedPieceInAMatchPlaysItsBlastAndShowsItsLine) {
         line = g.tw.world.findActive("StripesEffect");
     }
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->transform().localRotation, 0);  // along the row
+    EXPECT_EQ(line->transform().localRotation(), 0);  // along the row
     EXPECT_NEAR(line->transform().position().y, g.board().GetSquare(0, 6)->worldPosition().y, 0.01f);
     EXPECT_EQ(g.played("strippedExplosion"), 1);
     g.tw.runFor(1.5);

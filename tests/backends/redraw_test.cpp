@@ -30,7 +30,7 @@ struct Resting {
 
     Resting() {
         GameObject& cam = GameObject::create("Main Camera");
-        cam.transform().localPosition = {0, 0, -10};
+        cam.transform().setLocalPosition({0, 0, -10});
         camera = &cam.addComponent<Camera>();
         GameObject& obj = GameObject::create("Piece");
         piece = &obj.addComponent<SpriteRenderer>();
@@ -55,14 +55,14 @@ TEST(Redraw, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
         std::function<void(Resting&)> change;
     };
     const std::vector<Case> cases = {
-        {"a piece moves", [](Resting& r) { r.piece->transform().localPosition.x += 0.25f; }},
-        {"a piece grows in a tween", [](Resting& r) { r.piece->transform().localScale = {1.1f, 1.1f, 1}; }},
+        {"a piece moves", [](Resting& r) { r.piece->transform().setLocalPosition(r.piece->transform().localPosition() + Vec3{0.25f, 0, 0}); }},
+        {"a piece grows in a tween", [](Resting& r) { r.piece->transform().setLocalScale({1.1f, 1.1f, 1}); }},
         {"a piece fades", [](Resting& r) { r.piece->color.a = 0.5f; }},
         {"a piece changes its picture", [](Resting& r) { r.piece->sprite = "item/1"; }},
         {"a piece is hidden", [](Resting& r) { r.piece->visible = false; }},
         {"a counter counts", [](Resting& r) { r.label->text = "11"; }},
         {"a bar fills", [](Resting& r) { r.bar->fillAmount = 0.5f; }},
-        {"the camera moves", [](Resting& r) { r.camera->transform().localPosition.y += 0.5f; }},
+        {"the camera moves", [](Resting& r) { r.camera->transform().setLocalPosition(r.camera->transform().localPosition() + Vec3{0, 0.5f, 0}); }},
         {"the background changes", [](Resting& r) { r.camera->backgroundColor = {1, 0, 0, 1}; }},
         {"the window was uncovered", [](Resting& r) { r.screen.renderer().invalidate(); }},
     };
@@ -84,7 +84,7 @@ TEST(Redraw, APieceThatMovesLeavesNoTraceAndTheRestStays) {
     r.label->text.clear();
     r.bar->color = {0, 1, 0, 1};  // a green strip across the middle, 80 x 20
     GameObject& other = GameObject::create("Other");
-    other.transform().localPosition = {0, 3, 0};  // a second piece higher up, never touched
+    other.transform().setLocalPosition({0, 3, 0});  // a second piece higher up, never touched
     auto& still = other.addComponent<SpriteRenderer>();
     still.sprite = "shape/rect";
     still.color = {1, 1, 0, 1};
@@ -93,7 +93,7 @@ TEST(Redraw, APieceThatMovesLeavesNoTraceAndTheRestStays) {
     auto blue = [](Color c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.2f; };
     auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
     r.bar->gameObject().getComponent<UIRect>()->center = {45, 20};
-    r.piece->transform().localPosition = {-3, -1, 0};  // 16 px a unit: from (45, 80) to (-3, 64)
+    r.piece->transform().setLocalPosition({-3, -1, 0});  // 16 px a unit: from (45, 80) to (-3, 64)
     r.piece->sprite = "shape/rect";
     r.piece->color = {1, 0, 0, 1};
     ASSERT_TRUE(r.drawn());

@@ -40,14 +40,14 @@ struct Screen {
 
     Camera& camera(Vec3 at = {0, 0, -10}) {
         GameObject& obj = GameObject::create("Main Camera");
-        obj.transform().localPosition = at;
+        obj.transform().setLocalPosition(at);
         auto& cam = obj.addComponent<Camera>();
         cam.backgroundColor = kBackground;
         return cam;
     }
     SpriteRenderer& sprite(std::string id, Vec3 at, float size, Color tint = Color::white(), int order = 0) {
         GameObject& obj = GameObject::create("Sprite");
-        obj.transform().localPosition = at;
+        obj.transform().setLocalPosition(at);
         auto& s = obj.addComponent<SpriteRenderer>();
         s.sprite = std::move(id);
         s.size = {size, size};
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"the object's scale sizes the sprite",
                  [](Screen& s) {
                      s.camera();
-                     s.sprite("shape/rect", {}, 1, kRed).transform().localScale = {3, 3, 1};  // 48 px wide
+                     s.sprite("shape/rect", {}, 1, kRed).transform().setLocalScale({3, 3, 1});  // 48 px wide
                  },
                  45 + 20, 80, kRed},
         DrawCase{"UI is drawn over world sprites of any order",
@@ -245,10 +245,10 @@ TEST(Screenshot, SmallerScreenShowsTheWholeLogicalScreenScaled) {
     testing::TestWorld tw{smallScreen()};
     Offscreen half(kW / 2, kH / 2, kW, kH);  // as a window half the logical size shows it
     GameObject& cam = GameObject::create("Main Camera");
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().setLocalPosition({0, 0, -10});
     cam.addComponent<Camera>().backgroundColor = kBackground;
     GameObject& piece = GameObject::create("Piece");
-    piece.transform().localPosition = {2, 0, 0};  // 32 logical pixels right of the centre
+    piece.transform().setLocalPosition({2, 0, 0});  // 32 logical pixels right of the centre
     auto& s = piece.addComponent<SpriteRenderer>();
     s.sprite = "item/0";
     s.size = {1.5f, 1.5f};

@@ -31,7 +31,7 @@ struct MapScene {
         map->avatar = avatar;
         for (int n = 1; n <= levels; ++n) {
             GameObject& b = GameObject::create("Level" + std::to_string(n), &root);
-            b.transform().localPosition = {static_cast<float>(n), static_cast<float>(2 * n), 0};
+            b.transform().setLocalPosition({static_cast<float>(n), static_cast<float>(2 * n), 0});
             auto& level = b.addComponent<MapLevel>();
             level.Number = n;
             level.Lock = &GameObject::create("Lock", &b);

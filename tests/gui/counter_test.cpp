@@ -28,9 +28,9 @@ TEST(LimitLabel, ATimedLevelShowsMinutesAndSecondsSmaller) {
     GameObject& h = hud(s);
     EXPECT_EQ(limitLabel(h).text, "02:05");
     EXPECT_EQ(limitLabel(h).fontSize, Counter_::timeFontSize);
-    EXPECT_FLOAT_EQ(h.find("Limit")->transform().localScale.x, Counter_::timeScale);
+    EXPECT_FLOAT_EQ(h.find("Limit")->transform().localScale().x, Counter_::timeScale);
     s.tw.runFor(2);  // repeated refreshes keep the size, they do not shrink it again
-    EXPECT_FLOAT_EQ(h.find("Limit")->transform().localScale.x, Counter_::timeScale);
+    EXPECT_FLOAT_EQ(h.find("Limit")->transform().localScale().x, Counter_::timeScale);
 }
 
 struct MovesCase {

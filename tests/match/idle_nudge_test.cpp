@@ -31,7 +31,7 @@ struct IdleScene : PlayScene {
     explicit IdleScene(BoardFixtureOptions o) : PlayScene(kCells, kPieces, o) {
         play();
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c) rest.push_back(fixture.item(c, r)->transform().localPosition);
+            for (int c = 0; c < 4; ++c) rest.push_back(fixture.item(c, r)->transform().localPosition());
         lm->startRoutine(IdleDirectionHint::IdleItemsDirection());
     }
     // Runs the world frame by frame and returns the largest distance of any piece from its rest
@@ -45,7 +45,7 @@ struct IdleScene : PlayScene {
                 for (int c = 0; c < 4; ++c) {
                     Item* it = fixture.item(c, r);
                     if (!it) continue;
-                    const Vec3 d = it->transform().localPosition - rest[static_cast<std::size_t>(r * 4 + c)];
+                    const Vec3 d = it->transform().localPosition() - rest[static_cast<std::size_t>(r * 4 + c)];
                     most = std::max(most, std::sqrt(d.x * d.x + d.y * d.y));
                 }
         }
@@ -66,8 +66,8 @@ TEST(IdleNudge, PiecesNudgeTowardsTheirFallingDirectionByAtMostATenth) {
     Item* down = s.fixture.item(0, 1);
     float upMost = 0, downMost = 0;
     const float most = s.watch(1.5, [&] {
-        upMost = std::max(upMost, up->transform().localPosition.y - s.rest[7].y);
-        downMost = std::max(downMost, s.rest[4].y - down->transform().localPosition.y);
+        upMost = std::max(upMost, up->transform().localPosition().y - s.rest[7].y);
+        downMost = std::max(downMost, s.rest[4].y - down->transform().localPosition().y);
     });
     EXPECT_GT(most, 0.05f);
     EXPECT_LE(most, 0.1f + 1e-4f);
@@ -87,16 +87,16 @@ TEST_P(IdleSnapBack, ANudgedPieceSnapsBackWhenSomethingHappensToIt) {
     IdleScene s(twoDirections());
     Item* piece = s.fixture.item(3, 2);  // the furthest along its sequence: nudged first
     const Vec3 rest = s.rest[11];
-    ASSERT_TRUE(s.world.runUntil([&] { return std::fabs(piece->transform().localPosition.y - rest.y) > 0.03f; }, 5));
+    ASSERT_TRUE(s.world.runUntil([&] { return std::fabs(piece->transform().localPosition().y - rest.y) > 0.03f; }, 5));
     GetParam().act(s, *piece);
     s.world.frame();
     s.world.frame();
-    EXPECT_EQ(piece->transform().localPosition, rest);
+    EXPECT_EQ(piece->transform().localPosition(), rest);
     // It stays there while the others of the wave go on.
     for (int i = 0; i < 20; ++i) {
         GetParam().act(s, *piece);
         s.world.frame();
-        EXPECT_EQ(piece->transform().localPosition, rest);
+        EXPECT_EQ(piece->transform().localPosition(), rest);
     }
 }
 

@@ -71,12 +71,12 @@ TEST(MovesHint, NoMoveRegeneratesTheBoardCleanAndGrowsThePiecesBack) {
     EXPECT_EQ(s.lm->gameStatus(), GameState::Playing);
     EXPECT_FALSE(hasReadyMatch(s.fixture.board()));
     Item* piece = s.fixture.item(2, 2);
-    EXPECT_LT(piece->transform().localScale.x, 0.1f);
+    EXPECT_LT(piece->transform().localScale().x, 0.1f);
     s.world.runFor(0.15);
-    EXPECT_GT(piece->transform().localScale.x, 0.2f);
-    EXPECT_LT(piece->transform().localScale.x, 0.8f);
+    EXPECT_GT(piece->transform().localScale().x, 0.2f);
+    EXPECT_LT(piece->transform().localScale().x, 0.8f);
     s.world.runFor(0.2);
-    EXPECT_NEAR(piece->transform().localScale.x, 1.0f, 1e-4);
+    EXPECT_NEAR(piece->transform().localScale().x, 1.0f, 1e-4);
     EXPECT_TRUE(piece->gameObject().activeSelf());
     EXPECT_FALSE(s.lm->DragBlocked());
 }

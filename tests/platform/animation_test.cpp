@@ -74,12 +74,12 @@ TEST(Animation, PlaysKeysAndFiresEachEventOnceInTimeOrder) {
     Rig rig(twoSecondClip());
     rig.animation->Play("clip");
     rig.tw.runFor(0.5);
-    EXPECT_NEAR(rig.child->transform().localPosition.x, 25, 1.5);
+    EXPECT_NEAR(rig.child->transform().localPosition().x, 25, 1.5);
     EXPECT_NEAR(rig.child->getComponent<UIImage>()->color.a, 0.5f, 0.03f);
     rig.tw.runFor(2);
     EXPECT_EQ(rig.log->events, (std::vector<std::string>{"Start:go", "Middle", "OnFinished"}));
     EXPECT_FLOAT_EQ(rig.log->times[1], 1);
-    EXPECT_FLOAT_EQ(rig.child->transform().localPosition.x, 100);  // the last frame is applied
+    EXPECT_FLOAT_EQ(rig.child->transform().localPosition().x, 100);  // the last frame is applied
     // A clip played once stops at its end and rewinds.
     EXPECT_FALSE(rig.animation->isPlaying());
     EXPECT_FLOAT_EQ(rig.animation->state("clip")->time, 0);

@@ -49,13 +49,13 @@ TEST(Objects, DeactivatingAParentDisablesTheSubtreeOnce) {
 TEST(Objects, WorldPositionFollowsParents) {
     testing::TestWorld tw;
     GameObject& board = GameObject::create("board");
-    board.transform().localPosition = {14.1f, 0, 0};
-    board.transform().localScale = {2, 2, 1};
+    board.transform().setLocalPosition({14.1f, 0, 0});
+    board.transform().setLocalScale({2, 2, 1});
     GameObject& square = GameObject::create("square", &board);
-    square.transform().localPosition = {1, -1, 0};
+    square.transform().setLocalPosition({1, -1, 0});
     EXPECT_EQ(square.transform().position(), Vec3(16.1f, -2, 0));
     square.transform().setPosition({0, 0, 0});
-    EXPECT_NEAR(square.transform().localPosition.x, -7.05f, 1e-5);
+    EXPECT_NEAR(square.transform().localPosition().x, -7.05f, 1e-5);
     square.setParent(nullptr);
     EXPECT_EQ(square.parent(), nullptr);
     EXPECT_NEAR(square.transform().position().x, 0, 1e-5);

@@ -12,7 +12,7 @@ namespace {
 TEST(Camera, ScreenAndWorldConvertBothWays) {
     testing::TestWorld tw;  // 720 x 1280
     GameObject& camObj = GameObject::create("Camera");
-    camObj.transform().localPosition = {2, 3, -10};
+    camObj.transform().setLocalPosition({2, 3, -10});
     auto& cam = camObj.addComponent<Camera>();
     cam.orthographicSize = 8;
     EXPECT_EQ(Camera::main(), &cam);
@@ -32,7 +32,7 @@ TEST(Physics, PointRayAndLineQueriesHonourLayersAndActivity) {
     testing::TestWorld tw;
     auto make = [](const char* name, Vec3 at, const char* layer) -> Collider2D& {
         GameObject& o = GameObject::create(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         auto& c = o.addComponent<Collider2D>();
         c.layer = layer;
         c.size = {1, 1};
