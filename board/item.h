@@ -56,7 +56,7 @@ public:
     [[nodiscard]] std::string SpriteFor(int c) const;
 };
 
-class Item : public Component {
+class Item final : public Component {
 public:
     Item();
     ~Item() override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -74,11 +73,31 @@ Routine FallingDown::FindMatchDelay() {
     FindMatches();
 }
 
+namespace {
+
+// A resting piece moves only into a square that takes pieces and holds none, or when it has been
+// given a square to fall to. A board with neither gives its resting pieces nothing to do, so the
+// per-square checks are left out for it: they would all find nothing.
+bool anyPieceCanFall(const FieldBoard& field) {
+    for (const Square* sq : field.squaresArray) {
+        if (!sq) continue;
+        const Item* it = sq->Item();
+        if (!it) {
+            if (!sq->IsNone() && sq->CanGoInto()) return true;
+        } else if (it->needFall && !it->falling && it->square.get() == sq) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void FallingDown::update() {
     // Every resting piece of the board being played checks whether it can fall.
     if (match::State() == GameState::RegenLevel) return;
     FieldBoard* field = match::PlayedField();
-    if (!field) return;
+    if (!field || !anyPieceCanFall(*field)) return;
     for (Square* sq : field->squaresArray) {
         Item* it = sq ? sq->Item() : nullptr;
         if (it && !it->falling && it->square.get() == sq) it->CheckSquareBelow();
@@ -239,17 +258,24 @@ Routine FallingDown::EndMove(long startFrame) {
 
 namespace {
 
-// The pieces of the board, the ones no square holds included.
-// Read every frame of a move, so a piece is looked up in a set rather than in the list.
+// The pieces of the board, the ones no square holds included: the pieces under the board's
+// parent of pieces, then those its squares hold elsewhere. Read every frame of a move.
 std::vector<Item*> piecesOf(const FieldBoard& field) {
     std::vector<Item*> out;
-    std::unordered_set<const Item*> seen;
-    if (GameObject* parent = field.itemsParent.get())
+    GameObject* parent = field.itemsParent.get();
+    if (parent)
         for (const auto& child : parent->children())
             if (child && child->activeInHierarchy())
-                if (Item* it = child->getComponent<Item>(); it && seen.insert(it).second) out.push_back(it);
-    for (Item* it : field.GetItems())
-        if (seen.insert(it).second) out.push_back(it);
+                if (Item* it = child->getComponent<Item>()) out.push_back(it);
+    // A square's piece is listed already when it is the piece of an active object under that
+    // parent; what is left is rare, so a plain search finds a piece two squares name.
+    const std::size_t underParent = out.size();
+    for (Item* it : field.GetItems()) {
+        const GameObject& o = it->gameObject();
+        if (parent && o.parent() == parent && o.activeInHierarchy() && o.getComponent<Item>() == it) continue;
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(underParent), out.end(), it) == out.end())
+            out.push_back(it);
+    }
     return out;
 }
 

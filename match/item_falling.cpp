@@ -239,8 +239,9 @@ void ItemFalling::CheckNearEmptySquares(Item& item) {
     const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
     for (int side : {-1, 1}) {
         Square* d = field->GetSquare(sq->col + dc + side * sideC, sq->row + dr + side * sideR);
-        if (!d || d->IsItemAbove() || !GetBarrierBefore(*d)) continue;
-        if (d->IsNone() || !d->CanGoInto() || d->Item() || d->GetItemAbove()) continue;
+        // The checks of the square itself first: they are cheap, and on a full board one fails.
+        if (!d || d->Item() || d->IsNone() || !d->CanGoInto()) continue;
+        if (d->IsItemAbove() || !GetBarrierBefore(*d)) continue;
         // A piece falling to a square further down has still to pass this one; one slid in now
         // would stop it above its square for good.
         if (FallPassesThrough(*d)) continue;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/handle.h"
@@ -201,6 +203,12 @@ T& GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
+    if constexpr (std::is_final_v<T>) {
+        // A type nothing derives from is found by the address of its type record alone, with no
+        // cast that compares names; the general search below still decides when that finds none.
+        for (const auto& c : components_)
+            if (&typeid(*c) == &typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
+    }
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
     return nullptr;
