@@ -2,7 +2,14 @@
 // destruction, scene loads by name and in the background, objects that survive a load, pooling.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/animation.h"
 #include "platform/pool.h"
+#include "platform/tween.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -60,6 +67,129 @@ TEST(Objects, WorldPositionFollowsParents) {
     EXPECT_EQ(square.parent(), nullptr);
     EXPECT_NEAR(square.transform().position().x, 0, 1e-5);
 }
+
+// A board with a square holding a piece with a marker on it, and a second board; every world
+// value is read before each change, so that a value kept from before the change would show.
+struct TransformRig {
+    testing::TestWorld tw;
+    GameObject& board = GameObject::create("board");
+    GameObject& other = GameObject::create("other");
+    GameObject& square = GameObject::create("square", &board);
+    GameObject& piece = GameObject::create("piece", &square);
+    GameObject& marker = GameObject::create("marker", &piece);
+    Component& owner = board.addComponent<Component>();
+
+    TransformRig() {
+        board.transform().setLocalPosition({10, 0, 0});
+        board.transform().setLocalScale({2, 2, 1});
+        other.transform().setLocalPosition({-5, 3, 0});
+        other.transform().setLocalRotation(90);
+        square.transform().setLocalPosition({1, 1, 0});
+        piece.transform().setLocalPosition({0, 0, -0.2f});
+        marker.transform().setLocalPosition({0.3f, 0.3f, -0.05f});
+    }
+    // Handles, as the board may be destroyed by a change.
+    std::vector<Handle<GameObject>> all() { return {&board, &other, &square, &piece, &marker}; }
+};
+
+// The world values a walk up the parent chain gives, worked out afresh from the local values.
+Vec3 freshPosition(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p ? p->transform().transformPoint(o.transform().localPosition()) : o.transform().localPosition();
+}
+Vec3 freshScale(const GameObject& o) {
+    Vec3 s = o.transform().localScale();
+    for (const GameObject* p = o.parent(); p; p = p->parent()) s = Vec3::scale(p->transform().localScale(), s);
+    return s;
+}
+float freshRotation(const GameObject& o) {
+    float r = o.transform().localRotation();
+    for (const GameObject* p = o.parent(); p; p = p->parent()) r += p->transform().localRotation();
+    return r;
+}
+
+struct TransformChange {
+    const char* name;
+    std::function<void(TransformRig&)> change;
+    Vec3 piecePosition;  // where the piece is drawn after it
+};
+
+class KeptWorldValues : public ::testing::TestWithParam<TransformChange> {};
+
+TEST_P(KeptWorldValues, FollowEveryChangeAboveThem) {
+    TransformRig rig;
+    for (const auto& o : rig.all()) (void)o->transform().position();
+    for (const auto& o : rig.all()) (void)o->transform().lossyScale();
+    GetParam().change(rig);
+    const Vec3 at = rig.piece.transform().position();
+    EXPECT_NEAR(at.x, GetParam().piecePosition.x, 1e-4);
+    EXPECT_NEAR(at.y, GetParam().piecePosition.y, 1e-4);
+    for (const auto& h : rig.all()) {
+        const GameObject* o = h.get();
+        if (!o) continue;
+        SCOPED_TRACE(o->name);
+        // Exactly the values of a fresh walk, not merely close ones: the game's results hang on them.
+        EXPECT_EQ(o->transform().position(), freshPosition(*o));
+        EXPECT_EQ(o->transform().lossyScale(), freshScale(*o));
+        EXPECT_EQ(o->transform().rotation(), freshRotation(*o));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, KeptWorldValues,
+    ::testing::Values(
+        TransformChange{"nothing", [](TransformRig&) {}, {12, 2, -0.2f}},
+        TransformChange{"the board moves and its pieces with it",
+                        [](TransformRig& r) { r.board.transform().setLocalPosition({0, -4, 0}); }, {2, -2, -0.2f}},
+        TransformChange{"the board grows",
+                        [](TransformRig& r) { r.board.transform().setLocalScale({3, 3, 1}); }, {13, 3, -0.2f}},
+        TransformChange{"the square turns",
+                        [](TransformRig& r) { r.square.transform().setLocalRotation(90); }, {12, 2, -0.2f}},
+        TransformChange{"only the piece is read between two moves of the board",
+                        [](TransformRig& r) {
+                            r.board.transform().setLocalPosition({1, 0, 0});
+                            (void)r.piece.transform().position();
+                            r.board.transform().setLocalPosition({2, 0, 0});
+                        },
+                        {4, 2, -0.2f}},
+        TransformChange{"the square moves to the other board where it stands",
+                        [](TransformRig& r) { r.square.setParent(&r.other, false); }, {-6, 4, -0.2f}},
+        TransformChange{"the square moves to the other board and stays where it was drawn",
+                        [](TransformRig& r) { r.square.setParent(&r.other, true); }, {12, 2, -0.2f}},
+        TransformChange{"the square leaves its board for the scene",
+                        [](TransformRig& r) { r.square.setParent(nullptr, false); }, {1, 1, -0.2f}},
+        TransformChange{"the square leaves its board, which is destroyed, then moves",
+                        [](TransformRig& r) {
+                            r.square.setParent(&r.other, false);
+                            destroy(&r.board);
+                            r.tw.frame();
+                            r.other.transform().setLocalPosition({0, 0, 0});
+                        },
+                        {-1, 1, -0.2f}},
+        TransformChange{"the piece is placed in the world",
+                        [](TransformRig& r) { r.piece.transform().setPosition({7, 7, 0}); }, {7, 7, 0}},
+        TransformChange{"a tween moves the square",
+                        [](TransformRig& r) {
+                            r.tw.world.tweens().moveLocal(r.owner, r.square.transform(), {2, 1, 0}, 0.1f);
+                            r.tw.runFor(0.2);
+                        },
+                        {14, 2, -0.2f}},
+        TransformChange{"an animation moves the square",
+                        [](TransformRig& r) {
+                            AnimationClip clip("slide", 0.1f);
+                            clip.key("square", AnimatedProperty::PositionY, 0, 1)
+                                .key("square", AnimatedProperty::PositionY, 0.1f, -1);
+                            auto& animation = r.board.addComponent<Animation>();
+                            animation.addClip(std::move(clip));
+                            animation.Play("slide");
+                            r.tw.runFor(0.3);
+                        },
+                        {12, -2, -0.2f}}),
+    [](const ::testing::TestParamInfo<TransformChange>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(Objects, DestroyedObjectsGetTheirCallsAndLeaveAtFrameEnd) {
     testing::TestWorld tw;
