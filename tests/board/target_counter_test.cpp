@@ -3,6 +3,8 @@
 // back a sub-level change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/level_data.h"
 #include "board/target_component.h"
 #include "board/target_counter.h"
@@ -120,6 +122,64 @@ TEST_F(TargetTest, CountsForEachCollectingAction) {
     EXPECT_TRUE(items.IsTotalTargetReached());
     EXPECT_FALSE(spread.IsTotalTargetReached());
     EXPECT_FALSE(level.IsTotalTargetReached());
+}
+
+// A marker counts while a search of the scene would find it: on an active object that is not
+// being destroyed, in the world being played.
+TEST(TargetMarkers, CountOnlyWhileInPlay) {
+    struct Case {
+        const char* what;
+        std::function<int(BoardFixture&, testing::TestWorld&, TargetCounter&)> count;
+        int want;
+    } cases[] = {
+        {"nothing changes", [](BoardFixture&, testing::TestWorld&, TargetCounter& t) { return t.GetCount(false); }, 3},
+        {"a square is hidden",
+         [](BoardFixture& f, testing::TestWorld&, TargetCounter& t) {
+             f.square(0, 0).gameObject().setActive(false);
+             return t.GetCount(false);
+         },
+         2},
+        {"the board is hidden",
+         [](BoardFixture& f, testing::TestWorld&, TargetCounter& t) {
+             f.board().gameObject().setActive(false);
+             return t.GetCount(false);
+         },
+         0},
+        {"the first layer made is taken, then the last",
+         [](BoardFixture& f, testing::TestWorld& tw, TargetCounter& t) {
+             f.square(0, 0).RemoveTopLayer();
+             tw.frame();
+             f.square(2, 0).RemoveTopLayer();
+             tw.frame();
+             return t.GetCount(false);
+         },
+         1},
+        {"a square is destroyed",
+         [](BoardFixture& f, testing::TestWorld& tw, TargetCounter& t) {
+             destroy(&f.square(1, 0).gameObject());
+             tw.frame();
+             return t.GetCount(false);
+         },
+         2},
+        {"another world is the thread's own for a while",
+         [](BoardFixture&, testing::TestWorld&, TargetCounter& t) {
+             World inner;
+             return t.GetCount(false);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestWorld tw;
+        BoardFixture f({"S S S ."});
+        LevelData level{1};
+        level.targetEditorObject = TargetEditorScriptable::Load(tw.world.resources());
+        nlohmann::json node = {{"targets", {{{"type", "Sugar"}}}}};
+        ContentReader reader(node, "test");
+        level.InitTargetObjects(TargetLevel::Parse(reader, *level.targetEditorObject), true);
+        ASSERT_EQ(level.TargetCounters.size(), 1u);
+        EXPECT_EQ(c.count(f, tw, level.TargetCounters[0]), c.want);
+    }
 }
 
 TEST_F(TargetTest, TheBoardBeingPlayedAgainstTheWholeLevel) {
