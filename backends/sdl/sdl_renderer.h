@@ -51,6 +51,17 @@ public:
     // The next frame is drawn whatever it holds (the window was uncovered or resized).
     void invalidate() { lastFrame_.reset(); }
 
+    // A part of the logical screen, in its pixels from the top left.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The renderer's own target keeps what was drawn into it from one frame to the next (SDL's
+    // software renderer on the window's surface): the changed part is drawn straight onto it, with
+    // no canvas to copy from, and `lastArea` says which part of the screen the frame drew, so the
+    // window sends only that part to the display.
+    void drawOntoKeptTarget(bool kept) { keptTarget_ = kept; }
+    [[nodiscard]] Area lastArea() const { return lastArea_; }
+
 private:
     // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
     struct DrawOp {
@@ -112,6 +123,8 @@ private:
     bool drewLast_ = false;
     std::optional<std::size_t> lastFrame_;  // the background and scale of the last frame drawn
     std::vector<OpKey> lastKeys_;
+    bool keptTarget_ = false;
+    Area lastArea_;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::set<std::string> reportedUnknown_;
