@@ -338,7 +338,11 @@ void SdlRenderer::collectUi(World& world) {
 void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
                              bool flipY, const Color& tint, float fill) {
     if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-    Cached* c = sprite(id, bucket(w * outputScale_), bucket(h * outputScale_));
+    // On a kept target a picture is drawn at exactly its size on the screen (see `sprite`).
+    const auto size = [this](float logical) {
+        return keptTarget_ ? std::max(1, static_cast<int>(logical * outputScale_)) : bucket(logical * outputScale_);
+    };
+    Cached* c = sprite(id, size(w), size(h));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
@@ -382,10 +386,7 @@ SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
         it->second.lastUsed = drawCount_;
         return &it->second;
     }
-    bool known = true;
-    Picture picture = SpriteArt::paint(id, w, h, &known);
-    if (!known && reportedUnknown_.insert(id).second)
-        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
+    Picture picture = keptTarget_ ? scaledPainting(id, w, h) : painting(id, w, h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
                                                               picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
@@ -395,6 +396,35 @@ SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return &(sprites_[key] = Cached{texture, w, h, drawCount_});
+}
+
+Picture SdlRenderer::painting(const std::string& id, int w, int h) {
+    bool known = true;
+    Picture picture = SpriteArt::paint(id, w, h, &known);
+    if (!known && reportedUnknown_.insert(id).second)
+        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
+    return picture;
+}
+
+Picture SdlRenderer::scaledPainting(const std::string& id, int w, int h) {
+    // SDL's software renderer samples a scaled picture from where a redraw's clip starts, so a
+    // part of the screen drawn again would show faint seams against the rest; a picture at its own
+    // size copies the same pixels however it is clipped, and faster. Painting is slow (a piece
+    // takes milliseconds), so a growing piece is painted once at the usual size and scaled from it.
+    const int bw = bucket(static_cast<float>(w)), bh = bucket(static_cast<float>(h));
+    auto [it, made] = paintings_.try_emplace(std::make_tuple(id, bw, bh));
+    if (made) it->second.picture = painting(id, bw, bh);
+    it->second.lastUsed = drawCount_;
+    Picture& from = it->second.picture;
+    if (from.width == w && from.height == h) return from;
+    Picture to{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.width, from.height, 32,
+                                                          from.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (src && dst) SDL_SoftStretchLinear(src, nullptr, dst, nullptr);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return to;
 }
 
 SdlRenderer::Cached* SdlRenderer::text(const std::string& text, int pixelSize, int wrapWidth, int align) {
@@ -448,6 +478,7 @@ void SdlRenderer::evictUnused() {
     };
     sweep(sprites_);
     sweep(texts_);
+    std::erase_if(paintings_, [this](const auto& p) { return drawCount_ - p.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/sprite_art.h"
 #include "platform/world.h"
 
 struct SDL_Renderer;
@@ -104,6 +105,9 @@ private:
     [[nodiscard]] SDL_FRect textRect(const DrawOp& op, const Cached& c) const;
     void drawTextTexture(const DrawOp& op, const Cached& c);
     Cached* sprite(const std::string& id, int w, int h);
+    [[nodiscard]] Picture painting(const std::string& id, int w, int h);
+    // The picture at exactly w x h, scaled from one painted at the usual size.
+    [[nodiscard]] Picture scaledPainting(const std::string& id, int w, int h);
     Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
     TTF_Font* font(int pixelSize);
     void evictUnused();
@@ -117,6 +121,11 @@ private:
     float outputScale_ = 1;  // window pixels per logical pixel
     std::map<std::tuple<std::string, int, int>, Cached> sprites_;
     std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
+    struct Painting {
+        Picture picture;
+        long lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, int>, Painting> paintings_;  // on a kept target: the usual sizes
     std::map<int, TTF_Font*> fonts_;
     std::vector<DrawOp> ops_;
     bool skipUnchanged_ = false;
