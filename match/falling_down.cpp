@@ -258,24 +258,34 @@ Routine FallingDown::EndMove(long startFrame) {
 
 namespace {
 
-// The pieces of the board, the ones no square holds included: the pieces under the board's
-// parent of pieces, then those its squares hold elsewhere. Read every frame of a move.
-std::vector<Item*> piecesOf(const FieldBoard& field) {
-    std::vector<Item*> out;
+// Calls `visit` for each piece of the board, the ones no square holds included: the pieces under
+// the board's parent of pieces, then those its squares hold elsewhere, each once. Read every frame
+// of a move, so it builds no list.
+template <class Visit>
+void forEachPiece(const FieldBoard& field, Visit visit) {
     GameObject* parent = field.itemsParent.get();
     if (parent)
         for (const auto& child : parent->children())
             if (child && child->activeInHierarchy())
-                if (Item* it = child->getComponent<Item>()) out.push_back(it);
-    // A square's piece is listed already when it is the piece of an active object under that
+                if (Item* it = child->getComponent<Item>()) visit(it);
+    // A square's piece was visited already when it is the piece of an active object under that
     // parent; what is left is rare, so a plain search finds a piece two squares name.
-    const std::size_t underParent = out.size();
-    for (Item* it : field.GetItems()) {
+    thread_local std::vector<Item*> elsewhere;
+    elsewhere.clear();
+    for (Square* sq : field.squaresArray) {
+        Item* it = sq ? sq->Item() : nullptr;
+        if (!it) continue;
         const GameObject& o = it->gameObject();
         if (parent && o.parent() == parent && o.activeInHierarchy() && o.getComponent<Item>() == it) continue;
-        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(underParent), out.end(), it) == out.end())
-            out.push_back(it);
+        if (std::find(elsewhere.begin(), elsewhere.end(), it) != elsewhere.end()) continue;
+        elsewhere.push_back(it);
+        visit(it);
     }
+}
+
+std::vector<Item*> piecesOf(const FieldBoard& field) {
+    std::vector<Item*> out;
+    forEachPiece(field, [&out](Item* it) { out.push_back(it); });
     return out;
 }
 
@@ -285,14 +295,14 @@ std::size_t progressMark(const FieldBoard& field) {
     std::size_t h = 1469598103934665603ull;
     auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
     auto mixFloat = [&mix](float f) { mix(static_cast<std::size_t>(std::lround(f * 1000.0f))); };
-    for (Item* it : piecesOf(field)) {
+    forEachPiece(field, [&](Item* it) {
         const Vec3 p = it->transform().position();
         mix(reinterpret_cast<std::uintptr_t>(it));
         mixFloat(p.x);
         mixFloat(p.y);
         mix(it->destroying ? 1 : 0);
         mix(reinterpret_cast<std::uintptr_t>(it->square.get()));
-    }
+    });
     mix(static_cast<std::size_t>(LevelManager::Score));
     for (AnimateItems* a : AnimateItems::All()) {
         const Vec3 p = a->transform().position();

@@ -206,24 +206,26 @@ void Scheduler::runPass(WaitKind pass) {
     // Routines started during the pass first run on the next one.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
+        // Most routines wait on: they are looked at through the list's own reference, and one is
+        // held only while it runs or stops.
+        RoutineState* s = routines_[i].get();
         if (s->over() || s->running) continue;
         if (s->ownerAlive.expired()) {
-            stop(s);
+            stop(s->shared_from_this());
             continue;
         }
         if (s->wait == WaitKind::Routine) {
             // Children resume their parents themselves; a parent whose awaited routine was stopped
             // elsewhere ends with it.
-            if (s->awaited && s->awaited->stopped) stop(s);
+            if (s->awaited && s->awaited->stopped) stop(s->shared_from_this());
             else if (s->awaited && s->awaited->finished && !s->awaited->parent) {
                 s->awaited.reset();
-                if (pass == WaitKind::NextFrame) resume(s);
+                if (pass == WaitKind::NextFrame) resume(s->shared_from_this());
                 else s->wait = WaitKind::None;
             }
             continue;
         }
-        if (ready(*s, pass)) resume(s);
+        if (ready(*s, pass)) resume(s->shared_from_this());
     }
     --passDepth_;
     if (passDepth_ == 0) compact();
