@@ -77,7 +77,13 @@ float ItemFalling::FallingSpeed(float t) { return std::min(4.0f + 12.0f * t, 9.0
 
 void ItemFalling::CheckSquareBelow(Item& item) {
     Square* sq = item.square.get();
-    if (!sq) return;
+    if (!sq || item.falling) return;
+    // A piece with no square to go to moves only into an open square next to its own: the one
+    // its square falls to, or one of the two diagonally ahead. With none, nothing below would act.
+    if (!item.needFall && !IsOpen(sq->nextSquare)) {
+        const std::array<Square*, 2> diagonals = DiagonalsAhead(*sq);
+        if (!IsOpen(diagonals[0]) && !IsOpen(diagonals[1])) return;
+    }
     if (!item.falling) CheckFallOut(*sq);
     // A piece given a square (a new one, or one that slid) falls there.
     if (item.needFall && !item.falling && item.square) {
@@ -228,17 +234,25 @@ bool ItemFalling::GetBarrierBefore(const Square& square) {
     return true;
 }
 
+bool ItemFalling::IsOpen(const Square* square) {
+    return square && !square->Item() && !square->IsNone() && square->CanGoInto();
+}
+
+std::array<Square*, 2> ItemFalling::DiagonalsAhead(const Square& sq) {
+    const FieldBoard* field = sq.field;
+    if (!field) return {nullptr, nullptr};
+    const int dc = static_cast<int>(std::lround(sq.direction.x));
+    const int dr = static_cast<int>(std::lround(-sq.direction.y));
+    // One step along the falling direction, one to each side.
+    const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
+    return {field->GetSquare(sq.col + dc - sideC, sq.row + dr - sideR), field->GetSquare(sq.col + dc + sideC, sq.row + dr + sideR)};
+}
+
 void ItemFalling::CheckNearEmptySquares(Item& item) {
     Square* sq = item.square.get();
     if (!sq || !sq->CanGoOut() || match::StopFall() || item.falling) return;
-    FieldBoard* field = sq->field;
-    if (!field) return;
-    const int dc = static_cast<int>(std::lround(sq->direction.x));
-    const int dr = static_cast<int>(std::lround(-sq->direction.y));
-    // The two squares diagonally ahead: one step along the falling direction, one to each side.
-    const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
-    for (int side : {-1, 1}) {
-        Square* d = field->GetSquare(sq->col + dc + side * sideC, sq->row + dr + side * sideR);
+    if (!sq->field) return;
+    for (Square* d : DiagonalsAhead(*sq)) {
         // The checks of the square itself first: they are cheap, and on a full board one fails.
         if (!d || d->Item() || d->IsNone() || !d->CanGoInto()) continue;
         if (d->IsItemAbove() || !GetBarrierBefore(*d)) continue;

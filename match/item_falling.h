@@ -5,6 +5,7 @@
 // (FallingDown) drives the per-frame check and waits for the falls to end.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/math.h"
@@ -29,6 +30,10 @@ public:
     static void ReplaceCurrentSquareToFalling(Item& item, Square& target);
     static void StartFallingTo(Item& item, std::vector<Vec3> waypoints);
     static void CheckNearEmptySquares(Item& item);
+    // A square that takes a piece and holds none.
+    [[nodiscard]] static bool IsOpen(const Square* square);
+    // The two squares diagonally ahead of a square along its falling direction (none off the board).
+    [[nodiscard]] static std::array<Square*, 2> DiagonalsAhead(const Square& square);
     // A barrier that is not free lies before the square in its falling sequence, before any entry.
     [[nodiscard]] static bool GetBarrierBefore(const Square& square);
     // A piece given a square further along this square's falling sequence has yet to pass it.
