@@ -25,7 +25,7 @@ constexpr Vec2 kLeft{-1, 0};
 constexpr Vec2 kRight{1, 0};
 
 // The grid step of a world direction: down on the screen is row + 1.
-Vector2Int gridStep(Vec2 d) { return {static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(-d.y))}; }
+Vector2Int gridStep(Vec2 d) { return {static_cast<int>(mathf::roundHalfAway(d.x)), static_cast<int>(mathf::roundHalfAway(-d.y))}; }
 }  // namespace
 
 // ---- The piece ----

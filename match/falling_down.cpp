@@ -294,7 +294,7 @@ std::vector<Item*> piecesOf(const FieldBoard& field) {
 std::size_t progressMark(const FieldBoard& field) {
     std::size_t h = 1469598103934665603ull;
     auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto mixFloat = [&mix](float f) { mix(static_cast<std::size_t>(std::lround(f * 1000.0f))); };
+    auto mixFloat = [&mix](float f) { mix(static_cast<std::size_t>(mathf::roundHalfAway(f * 1000.0f))); };
     forEachPiece(field, [&](Item* it) {
         const Vec3 p = it->transform().position();
         mix(reinterpret_cast<std::uintptr_t>(it));

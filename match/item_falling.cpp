@@ -241,8 +241,8 @@ bool ItemFalling::IsOpen(const Square* square) {
 std::array<Square*, 2> ItemFalling::DiagonalsAhead(const Square& sq) {
     const FieldBoard* field = sq.field;
     if (!field) return {nullptr, nullptr};
-    const int dc = static_cast<int>(std::lround(sq.direction.x));
-    const int dr = static_cast<int>(std::lround(-sq.direction.y));
+    const int dc = static_cast<int>(mathf::roundHalfAway(sq.direction.x));
+    const int dr = static_cast<int>(mathf::roundHalfAway(-sq.direction.y));
     // One step along the falling direction, one to each side.
     const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
     return {field->GetSquare(sq.col + dc - sideC, sq.row + dr - sideR), field->GetSquare(sq.col + dc + sideC, sq.row + dr + sideR)};

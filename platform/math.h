@@ -77,6 +77,13 @@ namespace mathf {
 [[nodiscard]] inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 [[nodiscard]] inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 [[nodiscard]] inline bool approximately(float a, float b) { return std::fabs(a - b) < 1e-5f; }
+// The nearest whole number, halves away from zero: what std::lround gives for any float below
+// 2^31 in size, without the library call. In double the sum is exact (or, for a float too small
+// to matter, lands next to one half), so cutting off the fraction rounds it.
+[[nodiscard]] inline long roundHalfAway(float v) {
+    const double d = v;
+    return static_cast<long>(d < 0 ? d - 0.5 : d + 0.5);
+}
 }  // namespace mathf
 
 }  // namespace orv
