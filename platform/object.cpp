@@ -211,6 +211,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    foundType_ = nullptr;
     World::current().registerComponent(raw);
 }
 

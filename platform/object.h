@@ -186,6 +186,9 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The component of a final type the last search found (see getComponent).
+    mutable const std::type_info* foundType_ = nullptr;
+    mutable Component* found_ = nullptr;
     Liveness liveness_;
 };
 
@@ -206,8 +209,14 @@ T* GameObject::getComponent() const {
     if constexpr (std::is_final_v<T>) {
         // A type nothing derives from is found by the address of its type record alone, with no
         // cast that compares names; the general search below still decides when that finds none.
+        // The last one found is kept until a component is added or goes.
+        if (foundType_ == &typeid(T)) return static_cast<T*>(found_);
         for (const auto& c : components_)
-            if (&typeid(*c) == &typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
+            if (&typeid(*c) == &typeid(T) && !c->destroying_) {
+                foundType_ = &typeid(T);
+                found_ = c.get();
+                return static_cast<T*>(found_);
+            }
     }
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;

@@ -368,12 +368,14 @@ void World::destroyComponentNow(Component* c) {
         c->onDisable();
     }
     c->destroying_ = true;
+    c->gameObject().foundType_ = nullptr;
     if (c->awoken_) c->onDestroy();
     GameObject& obj = c->gameObject();
     for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
         if (it->get() == c) {
             std::unique_ptr<Component> dying = std::move(*it);
             obj.components_.erase(it);
+            obj.foundType_ = nullptr;
             dying->liveness_.kill();
             unregisterComponent(c);
             break;
@@ -398,6 +400,7 @@ void World::destroyNow(GameObject* obj) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         for (auto& c : (*it)->components_) {
             c->destroying_ = true;
+            (*it)->foundType_ = nullptr;
             if (c->awoken_) c->onDestroy();
         }
     GameObject* host = obj->parent_;

@@ -191,6 +191,62 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A component of a type nothing derives from, which is looked up by its type record.
+struct Tag final : Component {
+    int id = 0;
+};
+
+// Asks for the object's tag when it goes, as a piece's parts ask for the piece.
+struct TagReader : Component {
+    const Tag** seen = nullptr;
+    void onDestroy() override { *seen = gameObject().getComponent<Tag>(); }
+};
+
+TEST(Objects, AFinalComponentIsFoundAfterComponentsComeAndGo) {
+    struct Case {
+        const char* what;
+        std::function<const Tag*(GameObject&, testing::TestWorld&)> after;
+        int wantId;  // 0: none found
+    } cases[] = {
+        {"the tag stays", [](GameObject& o, testing::TestWorld&) { return o.getComponent<Tag>(); }, 1},
+        {"the tag is destroyed",
+         [](GameObject& o, testing::TestWorld& tw) {
+             destroy(o.getComponent<Tag>());
+             tw.frame();
+             return o.getComponent<Tag>();
+         },
+         0},
+        {"a second tag is added and the first destroyed",
+         [](GameObject& o, testing::TestWorld& tw) {
+             Tag* first = o.getComponent<Tag>();
+             o.addComponent<Tag>().id = 2;
+             destroy(first);
+             tw.frame();
+             return o.getComponent<Tag>();
+         },
+         2},
+        {"the object goes, asked from its destroy call",
+         [](GameObject& o, testing::TestWorld& tw) {
+             const Tag* seen = o.getComponent<Tag>();
+             o.addComponent<TagReader>().seen = &seen;
+             destroy(&o);
+             tw.frame();
+             return seen;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestWorld tw;
+        GameObject& o = GameObject::create("piece");
+        o.addComponent<Component>();
+        o.addComponent<Tag>().id = 1;
+        ASSERT_EQ(o.getComponent<Tag>()->id, 1);
+        const Tag* found = c.after(o, tw);
+        EXPECT_EQ(found ? found->id : 0, c.wantId);
+    }
+}
+
 TEST(Objects, DestroyedObjectsGetTheirCallsAndLeaveAtFrameEnd) {
     testing::TestWorld tw;
     GameObject& root = GameObject::create("root");
