@@ -1,8 +1,12 @@
 // What one frame of level play costs on the headless virtual clock, next to an empty frame of a
 // world with nothing in it: a level's board at rest, the frames of a whole bot game (mostly
-// moves and cascades), and how many complete levels the bot plays per second on one core.
+// moves and cascades), and how many complete levels the bot plays per second on one core (level 1,
+// an 8x8 level, and every 8x8 level in turn).
 // Also what creating and tearing down many objects costs.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iterator>
 
 #include "app/scenes.h"
 #include "backends/headless/headless.h"
@@ -55,20 +59,42 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAtRest)->Args({1, 0})->Args({9, 0})->Args({1, 1})->Args({9, 1})->Unit(benchmark::kMicrosecond);
 
-// Whole bot games of level 1: the time per frame over the game, and the levels per second.
+// What an empty frame of an empty world costs, timed here so that a figure and its baseline come
+// from the same run.
+double emptyFrameMicroseconds() {
+    Log::setQuiet(true);
+    World world;
+    constexpr int kFrames = 200000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) world.step(kFrame);
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / kFrames;
+}
+
+// The shipped levels of one 8x8 board.
+constexpr int kLevels8x8[] = {3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 29, 31, 33, 36, 37, 39};
+
+// Whole bot games: the complete levels per second on one core (goal: 100 of 8x8), and the time
+// per frame over the games next to an empty frame. Argument: the level, or 0 for every 8x8 level
+// in turn.
 void BM_BotLevel(benchmark::State& state) {
     double frames = 0;
     unsigned seed = 1;
+    std::size_t next = 0;
     for (auto _ : state) {
+        int level = static_cast<int>(state.range(0));
+        if (level == 0) level = kLevels8x8[next++ % std::size(kLevels8x8)];
         AutoplayOptions options;
-        AutoplayResult r = runAutoplay(static_cast<int>(state.range(0)), seed++, options);
+        AutoplayResult r = runAutoplay(level, seed++, options);
         frames += r.seconds * 60;
     }
     state.counters["levels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["goal_levels/s"] = 100;
     state.counters["frame_us"] = benchmark::Counter(
         frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["empty_frame_us"] = emptyFrameMicroseconds();
 }
-BENCHMARK(BM_BotLevel)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BotLevel)->Arg(1)->Arg(9)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Objects made and torn down with their world: each should cost the same whatever the count.
 void BM_WorldTeardown(benchmark::State& state) {

@@ -88,7 +88,7 @@ struct TransformRig {
         piece.transform().setLocalPosition({0, 0, -0.2f});
         marker.transform().setLocalPosition({0.3f, 0.3f, -0.05f});
     }
-    // Handles, as the board may be destroyed by a change.
+    // Handles, taken before a change, as the board may be destroyed by it.
     std::vector<Handle<GameObject>> all() { return {&board, &other, &square, &piece, &marker}; }
 };
 
@@ -118,13 +118,14 @@ class KeptWorldValues : public ::testing::TestWithParam<TransformChange> {};
 
 TEST_P(KeptWorldValues, FollowEveryChangeAboveThem) {
     TransformRig rig;
-    for (const auto& o : rig.all()) (void)o->transform().position();
-    for (const auto& o : rig.all()) (void)o->transform().lossyScale();
+    const std::vector<Handle<GameObject>> objects = rig.all();
+    for (const auto& o : objects) (void)o->transform().position();
+    for (const auto& o : objects) (void)o->transform().lossyScale();
     GetParam().change(rig);
     const Vec3 at = rig.piece.transform().position();
     EXPECT_NEAR(at.x, GetParam().piecePosition.x, 1e-4);
     EXPECT_NEAR(at.y, GetParam().piecePosition.y, 1e-4);
-    for (const auto& h : rig.all()) {
+    for (const auto& h : objects) {
         const GameObject* o = h.get();
         if (!o) continue;
         SCOPED_TRACE(o->name);
