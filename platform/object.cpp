@@ -82,7 +82,6 @@ void Transform::setPosition(Vec3 world) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
 bool Component::isActiveAndEnabled() const {
@@ -136,7 +135,6 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject* GameObject::parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
 
 GameObject* GameObject::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

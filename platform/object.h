@@ -145,7 +145,7 @@ public:
     void setActive(bool value);
 
     // The parent, or nullptr for a scene root.
-    [[nodiscard]] GameObject* parent() const;
+    [[nodiscard]] GameObject* parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
     void setParent(GameObject* newParent, bool keepWorldPosition = true);
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
@@ -195,6 +195,8 @@ private:
 // Shorthand for destroying at the end of the frame (after `delay` scaled seconds).
 void destroy(GameObject* obj, float delay = 0);
 void destroy(Component* component);
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
