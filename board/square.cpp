@@ -304,6 +304,5 @@ bool Square::CheckBigBlockCleared() const {
     return true;
 }
 
-Vec3 Square::worldPosition() const { return transform().position(); }
 
 }  // namespace orv

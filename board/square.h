@@ -137,7 +137,7 @@ public:
     [[nodiscard]] bool CheckBigBlockCleared() const;
 
     // World position of the square.
-    [[nodiscard]] Vec3 worldPosition() const;
+    [[nodiscard]] Vec3 worldPosition() const { return transform().position(); }
 };
 
 }  // namespace orv
