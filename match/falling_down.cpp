@@ -116,9 +116,13 @@ Routine FallingDown::WaitWhileFall(FieldBoard* fieldPtr) {
         for (Item* it : field->GetItems()) items.emplace_back(it);
     for (;;) {
         co_await nextFrame();
+        // A piece that has come to rest is still falling until its landing match has run: a
+        // line it lands in must not be found after the move is over, when the next swap may
+        // already be under way.
         bool falling = false;
         for (const auto& h : items)
-            if (Item* it = h.get(); it && it->gameObject().activeInHierarchy() && it->falling) falling = true;
+            if (Item* it = h.get(); it && it->gameObject().activeInHierarchy() && (it->falling || it->fallRoutine))
+                falling = true;
         if (!falling) co_return;
     }
 }

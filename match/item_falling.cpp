@@ -144,7 +144,7 @@ void ItemFalling::StartFallingTo(Item& item, std::vector<Vec3> waypoints) {
     if (item.falling || !item.needFall || item.fallingID > 0) return;
     if (!item.gameObject().activeInHierarchy()) return;
     item.falling = true;
-    item.startRoutine(FallingCor(&item, std::move(waypoints)));
+    item.fallRoutine = item.startRoutine(FallingCor(&item, std::move(waypoints)));
 }
 
 Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
