@@ -17,6 +17,7 @@
 #include "match/combine_manager.h"
 #include "board/item_pool.h"
 #include "match/destroying_pipeline.h"
+#include "match/item_falling.h"
 #include "match/item_destruction.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
@@ -116,13 +117,9 @@ Routine FallingDown::WaitWhileFall(FieldBoard* fieldPtr) {
         for (Item* it : field->GetItems()) items.emplace_back(it);
     for (;;) {
         co_await nextFrame();
-        // A piece that has come to rest is still falling until its landing match has run: a
-        // line it lands in must not be found after the move is over, when the next swap may
-        // already be under way.
         bool falling = false;
         for (const auto& h : items)
-            if (Item* it = h.get(); it && it->gameObject().activeInHierarchy() && (it->falling || it->fallRoutine))
-                falling = true;
+            if (Item* it = h.get(); it && it->gameObject().activeInHierarchy() && it->falling) falling = true;
         if (!falling) co_return;
     }
 }
@@ -180,8 +177,10 @@ Routine FallingDown::Loop() {
         const std::vector<Combine>& combines = CombineManager::Current().GetCombines(*field, ItemsTypes::NONE);
         bool anyPieces = false;
         for (const Combine& c : combines) anyPieces = anyPieces || !c.items.empty();
-        const bool settled =
-            !anyPieces && !lm->checkMatchesAgain && !field->DestroyingItemsExist() && field->GetEmptySquares().empty();
+        // A landed piece that will still destroy something when it looks around belongs to this
+        // move: ended before it, its match would go off under the next swap.
+        const bool settled = !anyPieces && !lm->checkMatchesAgain && !field->DestroyingItemsExist() &&
+                             field->GetEmptySquares().empty() && !ItemFalling::LandingStillActs(*field);
         if (settled) break;
 
         if (lm->destLoopIterations > 1) {

@@ -193,6 +193,15 @@ Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
     LandingMatch(*item);
 }
 
+bool ItemFalling::LandingStillActs(const FieldBoard& field) {
+    for (Item* it : field.GetItems()) {
+        if (!it->fallRoutine || it->falling || it->needFall || !it->square) continue;
+        if (it->currentType == ItemsTypes::INGREDIENT && !it->square->nextSquare) return true;
+        if (!CombinesAround(*it).empty()) return true;
+    }
+    return false;
+}
+
 void ItemFalling::LandingMatch(Item& item) {
     Square* sq = item.square.get();
     if (!sq) return;
