@@ -136,8 +136,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     }
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
     if (window)
-        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{})\n", window->rendererName(),
-                           window->accelerated() ? "accelerated" : "software", window->vsync() ? ", vsync" : "");
+        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{}{})\n", window->rendererName(),
+                           window->accelerated() ? "accelerated" : "software", window->vsync() ? ", vsync" : "",
+                           window->softwareGl().empty() ? "" : "; OpenGL here is " + window->softwareGl() + ", in software too");
 
     // The outside world: the window reaches the network and the desktop's clipboard; a headless
     // run answers web requests locally and keeps what it would have copied.

@@ -68,6 +68,8 @@ void Counter_::UpdateText() {
         label.text = "Best score:" + std::to_string(Prefs::getInt("Score" + std::to_string(Prefs::getInt("OpenLevel"))));
     } else if (name == "Limit") {
         limitText(label);
+    } else if (name == "LimitCaption") {
+        if (PlayView::hasLevel()) label.text = PlayView::timeLevel() ? "Time" : "Moves";
     } else if (name == "TargetScore") {
         label.text = std::to_string(PlayView::star1());
     } else if (name == "Level") {

@@ -506,8 +506,17 @@ GameObject& buildHud(GameObject& parent) {
     GameObject& hud = GameObject::create("Hud", &parent);
     counterLabel(hud, "Score", {520, layout::kScoreY});
     counterLabel(hud, "Limit", {150, layout::kLimitY}, 60);
-    counterLabel(hud, "TargetScore", {360, layout::kTargetScoreY}, 28);
-    counterLabel(hud, "Level", {360, layout::kLevelY}, 28);
+    // What each number is, for a player who has not learnt the bar yet: "Level 1" across the
+    // middle, "Moves" (or "Time") and "Score" over their numbers, a star before the first star's score.
+    const Color caption{0.78f, 0.74f, 0.92f, 1};
+    counterLabel(hud, "LimitCaption", {150, layout::kLimitY + 48}, 22).getComponent<UIText>()->color = caption;
+    label(hud, "ScoreCaption", {520, layout::kScoreY + 44}, "Score", 22).getComponent<UIText>()->color = caption;
+    auto& levelCaption = *label(hud, "LevelCaption", {360 - 6 - 200, layout::kLevelY}, "Level", 28).getComponent<UIText>();
+    levelCaption.align = UIText::Align::Right;
+    counterLabel(hud, "Level", {360 + 6 + 200, layout::kLevelY}, 28).getComponent<UIText>()->align = UIText::Align::Left;
+    image(element(hud, "TargetStar", {360 - 20, layout::kTargetScoreY}, {28, 28}), "ui/star", {1, 0.84f, 0.3f, 1});
+    counterLabel(hud, "TargetScore", {360 - 2 + 200, layout::kTargetScoreY}, 28).getComponent<UIText>()->align =
+        UIText::Align::Left;
     // The track the score fills, seen before the first point.
     image(element(hud, "ProgressTrack", {360, layout::kScoreBarY}, {608, 30}, 4), "ui/bar", {0.12f, 0.08f, 0.22f, 1});
     GameObject& bar = element(hud, "ProgressBar", {360, layout::kScoreBarY}, {600, 24}, 5);

@@ -122,6 +122,43 @@ void grow(std::optional<SDL_FRect>& area, const SDL_FRect& r) {
     area = SDL_FRect{left, top, right - left, bottom - top};
 }
 
+// Where two frames' ops differ: the bounds of every op of either frame that the other does not
+// draw in the same order. The ops both draw are paired in order, each op of one frame with the
+// same op of the other: where they differ, an op that turns up a few places further on in the other
+// frame pairs with it and what lies between was added or taken away; otherwise both changed. Outside
+// the area, both frames draw the same ops in the same order, so their pixels are the same.
+template <typename Key>
+std::optional<SDL_FRect> changedArea(const std::vector<Key>& before, const std::vector<Key>& now) {
+    constexpr std::size_t lookAhead = 16;  // the new objects of a frame usually arrive a few at a time
+    std::optional<SDL_FRect> area;
+    const auto add = [&area](const Key& k) { grow(area, {k.x, k.y, k.w, k.h}); };
+    const auto find = [](const std::vector<Key>& in, std::size_t from, std::size_t hash) {
+        for (std::size_t k = from; k < in.size() && k < from + lookAhead; ++k)
+            if (in[k].hash == hash) return k;
+        return in.size();
+    };
+    std::size_t i = 0, j = 0;
+    while (i < before.size() && j < now.size()) {
+        if (before[i].hash == now[j].hash) {
+            ++i, ++j;
+            continue;
+        }
+        const std::size_t added = find(now, j + 1, before[i].hash);      // now[j..added) are new
+        const std::size_t removed = find(before, i + 1, now[j].hash);    // before[i..removed) are gone
+        if (added < now.size() && (removed == before.size() || added - j <= removed - i)) {
+            for (; j < added; ++j) add(now[j]);
+        } else if (removed < before.size()) {
+            for (; i < removed; ++i) add(before[i]);
+        } else {
+            add(before[i++]);
+            add(now[j++]);
+        }
+    }
+    for (; i < before.size(); ++i) add(before[i]);
+    for (; j < now.size(); ++j) add(now[j]);
+    return area;
+}
+
 }  // namespace
 
 std::size_t SdlRenderer::opHash(const DrawOp& op) {
@@ -161,16 +198,10 @@ void SdlRenderer::drawChanges(World& world, const Color& background) {
 
     // What differs from the last frame drawn: the places of the pictures and texts that changed,
     // where they were and where they are. Anything else changed draws the whole screen.
-    const bool canvasFits = prepareCanvas(logicalW, logicalH);
-    bool whole = !canvasFits || lastFrame_ != frameKey || keys.size() != lastKeys_.size();
+    const bool canvasFits = keptTarget_ || prepareCanvas(logicalW, logicalH);
+    const bool whole = !canvasFits || lastFrame_ != frameKey;
     std::optional<SDL_FRect> changed;
-    if (!whole) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].hash == lastKeys_[i].hash) continue;
-            grow(changed, {keys[i].x, keys[i].y, keys[i].w, keys[i].h});
-            grow(changed, {lastKeys_[i].x, lastKeys_[i].y, lastKeys_[i].w, lastKeys_[i].h});
-        }
-    }
+    if (!whole) changed = changedArea(lastKeys_, keys);
     lastKeys_ = std::move(keys);
     lastFrame_ = frameKey;
     drewLast_ = whole || changed;
@@ -186,20 +217,29 @@ void SdlRenderer::drawChanges(World& world, const Color& background) {
         const int bottom = std::min(logicalH, static_cast<int>(std::ceil(changed->y + changed->h)));
         area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
-    if (canvas_) {
-        // The screen is kept in a texture of its own, and only the changed part is drawn again.
+    lastArea_ = {area.x, area.y, area.w, area.h};
+    // The screen is kept, in the target itself or in a texture of its own, and only the changed
+    // part is drawn again.
+    const bool onCanvas = !keptTarget_ && canvas_;
+    const bool kept = keptTarget_ || canvas_;
+    if (onCanvas) {
         SDL_SetRenderTarget(renderer_, canvas_);
         SDL_RenderSetScale(renderer_, outputScale_, outputScale_);
-        SDL_RenderSetClipRect(renderer_, &area);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (keptTarget_ && whole) {  // the bars around a screen of another shape
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (kept) SDL_RenderSetClipRect(renderer_, &area);
     SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-    if (canvas_) SDL_RenderFillRect(renderer_, &area);
+    if (kept) SDL_RenderFillRect(renderer_, &area);
     else SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawOps(canvas_ ? &area : nullptr);
-    if (canvas_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    drawOps(kept ? &area : nullptr);
+
+    if (kept) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (onCanvas) {
         SDL_SetRenderTarget(renderer_, nullptr);  // back to the window, its logical size and scale
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -298,7 +338,11 @@ void SdlRenderer::collectUi(World& world) {
 void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
                              bool flipY, const Color& tint, float fill) {
     if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-    Cached* c = sprite(id, bucket(w * outputScale_), bucket(h * outputScale_));
+    // On a kept target a picture is drawn at exactly its size on the screen (see `sprite`).
+    const auto size = [this](float logical) {
+        return keptTarget_ ? std::max(1, static_cast<int>(logical * outputScale_)) : bucket(logical * outputScale_);
+    };
+    Cached* c = sprite(id, size(w), size(h));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
@@ -342,10 +386,7 @@ SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
         it->second.lastUsed = drawCount_;
         return &it->second;
     }
-    bool known = true;
-    Picture picture = SpriteArt::paint(id, w, h, &known);
-    if (!known && reportedUnknown_.insert(id).second)
-        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
+    Picture picture = keptTarget_ ? scaledPainting(id, w, h) : painting(id, w, h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
                                                               picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
@@ -355,6 +396,35 @@ SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return &(sprites_[key] = Cached{texture, w, h, drawCount_});
+}
+
+Picture SdlRenderer::painting(const std::string& id, int w, int h) {
+    bool known = true;
+    Picture picture = SpriteArt::paint(id, w, h, &known);
+    if (!known && reportedUnknown_.insert(id).second)
+        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
+    return picture;
+}
+
+Picture SdlRenderer::scaledPainting(const std::string& id, int w, int h) {
+    // SDL's software renderer samples a scaled picture from where a redraw's clip starts, so a
+    // part of the screen drawn again would show faint seams against the rest; a picture at its own
+    // size copies the same pixels however it is clipped, and faster. Painting is slow (a piece
+    // takes milliseconds), so a growing piece is painted once at the usual size and scaled from it.
+    const int bw = bucket(static_cast<float>(w)), bh = bucket(static_cast<float>(h));
+    auto [it, made] = paintings_.try_emplace(std::make_tuple(id, bw, bh));
+    if (made) it->second.picture = painting(id, bw, bh);
+    it->second.lastUsed = drawCount_;
+    Picture& from = it->second.picture;
+    if (from.width == w && from.height == h) return from;
+    Picture to{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.width, from.height, 32,
+                                                          from.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (src && dst) SDL_SoftStretchLinear(src, nullptr, dst, nullptr);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return to;
 }
 
 SdlRenderer::Cached* SdlRenderer::text(const std::string& text, int pixelSize, int wrapWidth, int align) {
@@ -408,6 +478,7 @@ void SdlRenderer::evictUnused() {
     };
     sweep(sprites_);
     sweep(texts_);
+    std::erase_if(paintings_, [this](const auto& p) { return drawCount_ - p.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace orv

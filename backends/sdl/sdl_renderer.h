@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/sprite_art.h"
 #include "platform/world.h"
 
 struct SDL_Renderer;
@@ -50,6 +51,17 @@ public:
     [[nodiscard]] bool drewLastFrame() const { return drewLast_; }
     // The next frame is drawn whatever it holds (the window was uncovered or resized).
     void invalidate() { lastFrame_.reset(); }
+
+    // A part of the logical screen, in its pixels from the top left.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The renderer's own target keeps what was drawn into it from one frame to the next (SDL's
+    // software renderer on the window's surface): the changed part is drawn straight onto it, with
+    // no canvas to copy from, and `lastArea` says which part of the screen the frame drew, so the
+    // window sends only that part to the display.
+    void drawOntoKeptTarget(bool kept) { keptTarget_ = kept; }
+    [[nodiscard]] Area lastArea() const { return lastArea_; }
 
 private:
     // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
@@ -93,6 +105,9 @@ private:
     [[nodiscard]] SDL_FRect textRect(const DrawOp& op, const Cached& c) const;
     void drawTextTexture(const DrawOp& op, const Cached& c);
     Cached* sprite(const std::string& id, int w, int h);
+    [[nodiscard]] Picture painting(const std::string& id, int w, int h);
+    // The picture at exactly w x h, scaled from one painted at the usual size.
+    [[nodiscard]] Picture scaledPainting(const std::string& id, int w, int h);
     Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
     TTF_Font* font(int pixelSize);
     void evictUnused();
@@ -106,12 +121,19 @@ private:
     float outputScale_ = 1;  // window pixels per logical pixel
     std::map<std::tuple<std::string, int, int>, Cached> sprites_;
     std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
+    struct Painting {
+        Picture picture;
+        long lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, int>, Painting> paintings_;  // on a kept target: the usual sizes
     std::map<int, TTF_Font*> fonts_;
     std::vector<DrawOp> ops_;
     bool skipUnchanged_ = false;
     bool drewLast_ = false;
     std::optional<std::size_t> lastFrame_;  // the background and scale of the last frame drawn
     std::vector<OpKey> lastKeys_;
+    bool keptTarget_ = false;
+    Area lastArea_;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::set<std::string> reportedUnknown_;

@@ -52,6 +52,25 @@ SDL_Keycode codeFor(Key key) {
     return SDLK_UNKNOWN;
 }
 
+// The name of the OpenGL driver behind `renderer` when it draws in software (Mesa's llvmpipe,
+// softpipe or swrast); empty for a graphics card's driver or a renderer that is not OpenGL.
+std::string softwareRasterizer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2") return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* driver = getString(kGlRenderer);
+    if (!driver) return {};
+    const std::string text = reinterpret_cast<const char*>(driver);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string::npos) return text;
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
@@ -76,13 +95,34 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         winH = std::min(logicalH, usable.h * 9 / 10);
         winW = winH * logicalW / logicalH;
     }
-    w->window_ = SDL_CreateWindow(w->settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto makeWindow = [&] {
+        return SDL_CreateWindow(w->settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    w->window_ = makeWindow();
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
     w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w->sdl_ && !SDL_getenv("SDL_RENDER_DRIVER")) {
+        w->softwareGl_ = softwareRasterizer(w->sdl_);
+        if (!w->softwareGl_.empty()) {
+            // A software OpenGL draws with the processor, as SDL's own software renderer does, but
+            // sends the whole window to the display for every frame shown; on the window's own
+            // surface only the part that changed is sent. The window is made again because SDL
+            // gave the first one to OpenGL.
+            SDL_DestroyRenderer(w->sdl_);
+            w->sdl_ = nullptr;
+            SDL_DestroyWindow(w->window_);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            w->window_ = makeWindow();
+            if (!w->window_) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+        }
+    }
     if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdl_) {
         error = SDL_GetError();
@@ -99,6 +139,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
+    // SDL's software renderer draws into the window's surface, which keeps what it holds.
+    w->keptSurface_ = w->rendererName_ == "software";
+    if (w->keptSurface_) w->vsync_ = false;  // its frames go out through the surface, not the renderer's present
+    w->renderer_->drawOntoKeptTarget(w->keptSurface_);
     return w;
 }
 
@@ -176,6 +220,36 @@ bool SdlWindow::pollEvents() {
     return true;
 }
 
+void SdlWindow::present() {
+    if (!keptSurface_) {
+        SDL_RenderPresent(sdl_);
+        return;
+    }
+    // Only the part of the surface the frame drew goes to the display.
+    SDL_RenderFlush(sdl_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (!surface || windowW <= 0 || windowH <= 0) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    const SdlRenderer::Area a = renderer_->lastArea();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(sdl_, static_cast<float>(a.x), static_cast<float>(a.y), &left, &top);
+    SDL_RenderLogicalToWindow(sdl_, static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h), &right, &bottom);
+    // Surface pixels per window unit, and a pixel more on each side for the rounding.
+    const float sx = static_cast<float>(surface->w) / static_cast<float>(windowW);
+    const float sy = static_cast<float>(surface->h) / static_cast<float>(windowH);
+    const int x0 = std::max(0, static_cast<int>(static_cast<float>(left) * sx) - 1);
+    const int y0 = std::max(0, static_cast<int>(static_cast<float>(top) * sy) - 1);
+    const int x1 = std::min(surface->w, static_cast<int>(static_cast<float>(right) * sx) + 2);
+    const int y1 = std::min(surface->h, static_cast<int>(static_cast<float>(bottom) * sy) + 2);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateWindowSurfaceRects(window_, &part, 1);
+}
+
 long SdlWindow::run(const std::function<bool()>& keepGoing) {
     long frames = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -185,7 +259,7 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
         world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
-        if (renderer_->drewLastFrame()) SDL_RenderPresent(sdl_);
+        if (renderer_->drewLastFrame()) present();
         ++frames;
         if (keepGoing && !keepGoing()) break;
         // A frame that was not presented did not wait for the display, and without vertical sync

@@ -44,10 +44,13 @@ public:
     [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
     [[nodiscard]] bool accelerated() const { return accelerated_; }
     [[nodiscard]] bool vsync() const { return vsync_; }
+    // The software OpenGL driver that was passed over for SDL's software renderer; empty if none.
+    [[nodiscard]] const std::string& softwareGl() const { return softwareGl_; }
 
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
     bool pollEvents();  // false when the player closed the window
+    void present();     // shows the frame just drawn
     [[nodiscard]] Vec2 toScreen(float x, float y) const;
 
     World& world_;
@@ -60,6 +63,8 @@ private:
     std::string rendererName_;
     bool accelerated_ = false;
     bool vsync_ = false;
+    bool keptSurface_ = false;  // drawing straight onto the window's surface
+    std::string softwareGl_;
     // Frames run at most this often; a display's refresh paces them further with vertical sync.
     static constexpr double kFrameSeconds = 1.0 / 60;
 };

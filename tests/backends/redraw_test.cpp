@@ -1,6 +1,7 @@
 // The window's renderer draws a frame only when it would differ from the last one drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +102,73 @@ TEST(Redraw, APieceThatMovesLeavesNoTraceAndTheRestStays) {
     EXPECT_GT(px(0, 64).r, 0.8f) << "its new place";
     EXPECT_TRUE(yellow(px(45, 128))) << "the piece that did not move";
     EXPECT_GT(px(45, 20).g, 0.8f) << "the strip";
+}
+
+// A frame drawn over the last one, on a canvas or straight onto a target that keeps its pixels,
+// shows exactly what a frame drawn from nothing shows, whatever came, went or changed places.
+TEST(Redraw, AFrameDrawnOverTheLastShowsWhatAWholeFrameShows) {
+    struct Step {
+        const char* name;
+        std::function<void(std::vector<SpriteRenderer*>&)> change;
+    };
+    auto add = [](std::vector<SpriteRenderer*>& s, const char* sprite, Vec3 at, int order) {
+        auto& r = GameObject::create("Added").addComponent<SpriteRenderer>();
+        r.sprite = sprite;
+        r.sortingOrder = order;
+        r.transform().localPosition = at;
+        s.push_back(&r);
+    };
+    const std::vector<Step> steps = {
+        {"a glow appears under a piece", [&](auto& s) { add(s, "shape/rect", {0.5f, 0.5f, 0}, -1); }},
+        {"three appear at once, between others", [&](auto& s) {
+             for (float x : {-2.f, -1.f, 2.f}) add(s, "item/3", {x, -2, 0}, 1);
+         }},
+        {"one of them goes", [](auto& s) { destroy(&s[2]->gameObject()); s.erase(s.begin() + 2); }},
+        {"a piece goes behind the one it covered", [](auto& s) { s[0]->sortingOrder = -2; }},
+        {"a piece fades and another moves", [](auto& s) {
+             s[1]->color.a = 0.4f;
+             s[3]->transform().localPosition.y += 1.5f;
+         }},
+        {"everything added goes", [](auto& s) {
+             for (std::size_t i = 1; i < s.size(); ++i) destroy(&s[i]->gameObject());
+             s.resize(1);
+         }},
+    };
+    for (bool keptTarget : {false, true}) {
+        Resting r;
+        r.screen.renderer().drawOntoKeptTarget(keptTarget);
+        r.label->text.clear();
+        std::vector<SpriteRenderer*> sprites{r.piece};
+        Offscreen whole{kW, kH};
+        ASSERT_TRUE(r.drawn());
+        for (const Step& step : steps) {
+            step.change(sprites);
+            r.tw.frame();
+            r.screen.draw(r.tw.world);
+            whole.draw(r.tw.world);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const Color a = r.screen.pixel(x, y), b = whole.pixel(x, y);
+                    wrong += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.02f;
+                }
+            EXPECT_EQ(wrong, 0) << step.name << (keptTarget ? " (kept target)" : " (canvas)");
+        }
+    }
+}
+
+// One new object redraws its own place, not the screen.
+TEST(Redraw, AnObjectThatAppearsRedrawsOnlyItsPlace) {
+    Resting r;
+    r.screen.renderer().drawOntoKeptTarget(true);
+    ASSERT_TRUE(r.drawn());
+    auto& spark = GameObject::create("Spark").addComponent<SpriteRenderer>();
+    spark.sprite = "item/1";
+    spark.transform().localPosition = {-2, 3, 0};
+    ASSERT_TRUE(r.drawn());
+    const SdlRenderer::Area a = r.screen.renderer().lastArea();
+    EXPECT_LT(a.w * a.h, kW * kH / 4) << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    EXPECT_GT(a.w * a.h, 0);
 }
 
 TEST(Redraw, PicturesOffScreenAreAlwaysDrawn) {
