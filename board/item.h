@@ -98,6 +98,9 @@ public:
     Handle<GameObject> plusTime;
     Handle<GameObject> plusTimeObj;
     int fallingID = 0;
+    // The piece's fall, from its start until its landing match has looked for a line: a piece
+    // that has stopped moving is not done with its fall while this runs.
+    RoutineRef fallRoutine;
     Handle<ColorComponent> colorableComponent;
     Handle<Item> explodedItem;
     // The name of the pool entry the piece came from ("Item", "MULTICOLOR", …).

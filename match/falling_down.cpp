@@ -16,6 +16,7 @@
 #include "match/combine_manager.h"
 #include "board/item_pool.h"
 #include "match/destroying_pipeline.h"
+#include "match/item_falling.h"
 #include "match/item_destruction.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
@@ -195,8 +196,10 @@ Routine FallingDown::Loop() {
         const std::vector<Combine>& combines = CombineManager::Current().GetCombines(*field, ItemsTypes::NONE);
         bool anyPieces = false;
         for (const Combine& c : combines) anyPieces = anyPieces || !c.items.empty();
-        const bool settled =
-            !anyPieces && !lm->checkMatchesAgain && !field->DestroyingItemsExist() && field->GetEmptySquares().empty();
+        // A landed piece that will still destroy something when it looks around belongs to this
+        // move: ended before it, its match would go off under the next swap.
+        const bool settled = !anyPieces && !lm->checkMatchesAgain && !field->DestroyingItemsExist() &&
+                             field->GetEmptySquares().empty() && !ItemFalling::LandingStillActs(*field);
         if (settled) break;
 
         if (lm->destLoopIterations > 1) {

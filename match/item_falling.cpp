@@ -150,7 +150,7 @@ void ItemFalling::StartFallingTo(Item& item, std::vector<Vec3> waypoints) {
     if (item.falling || !item.needFall || item.fallingID > 0) return;
     if (!item.gameObject().activeInHierarchy()) return;
     item.falling = true;
-    item.startRoutine(FallingCor(&item, std::move(waypoints)));
+    item.fallRoutine = item.startRoutine(FallingCor(&item, std::move(waypoints)));
 }
 
 Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
@@ -197,6 +197,15 @@ Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
     co_await wait(kLandingWait);
     if (!item || item->falling || item->needFall) co_return;
     LandingMatch(*item);
+}
+
+bool ItemFalling::LandingStillActs(const FieldBoard& field) {
+    for (Item* it : field.GetItems()) {
+        if (!it->fallRoutine || it->falling || it->needFall || !it->square) continue;
+        if (it->currentType == ItemsTypes::INGREDIENT && !it->square->nextSquare) return true;
+        if (!CombinesAround(*it).empty()) return true;
+    }
+    return false;
 }
 
 void ItemFalling::LandingMatch(Item& item) {

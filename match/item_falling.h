@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class FieldBoard;
 class Item;
 class Square;
 
@@ -44,6 +45,9 @@ public:
     // reach its square, and does not overtake one that has further to go.
     [[nodiscard]] static bool HeldBehind(const Item& self, Vec3 at, Vec3 dir);
     [[nodiscard]] static std::vector<Vec3> GenerateWaypoints(const Square* from, const Square& target);
+    // Whether a piece of the board has landed and its landing match, still to come, will destroy
+    // something: a match around it, or the ingredient it is at the end of its way.
+    [[nodiscard]] static bool LandingStillActs(const FieldBoard& field);
 
 private:
     static Routine FallingCor(Item* item, std::vector<Vec3> waypoints);

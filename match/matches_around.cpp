@@ -50,7 +50,7 @@ std::vector<Item*> FindMatchesAround(Square& square, bool /*separating*/, int ma
     return region;
 }
 
-std::vector<Combine> GetMatchesAround(Item& item) {
+std::vector<Combine> CombinesAround(Item& item) {
     Square* sq = item.square.get();
     if (!sq) return {};
     std::vector<Item*> region = FindMatchesAround(*sq, false, 3, nullptr);
@@ -59,7 +59,11 @@ std::vector<Combine> GetMatchesAround(Item& item) {
     combine.ConvertToCombine(&region);
     std::map<Item*, Combine*> d;
     for (Item* it : region) d[it] = &combine;
-    std::vector<Combine> found = CombineManager::Current().CheckCombines(d, {&combine});
+    return CombineManager::Current().CheckCombines(d, {&combine});
+}
+
+std::vector<Combine> GetMatchesAround(Item& item) {
+    std::vector<Combine> found = CombinesAround(item);
     if (LevelManager* lm = LevelManager::THIS) lm->combo += static_cast<int>(found.size());
     return found;
 }

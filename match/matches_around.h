@@ -23,5 +23,7 @@ std::vector<Item*> FindMatchesAround(Square& square, bool separating = false, in
 // The combines around the piece's square, each with its special kind; their number is added to
 // the controller's combo counter.
 std::vector<Combine> GetMatchesAround(Item& item);
+// The same combines, counted nowhere: what GetMatchesAround would find now.
+std::vector<Combine> CombinesAround(Item& item);
 
 }  // namespace orv

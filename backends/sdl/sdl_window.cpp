@@ -141,6 +141,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     }
     // SDL's software renderer draws into the window's surface, which keeps what it holds.
     w->keptSurface_ = w->rendererName_ == "software";
+    if (w->keptSurface_) w->vsync_ = false;  // its frames go out through the surface, not the renderer's present
     w->renderer_->drawOntoKeptTarget(w->keptSurface_);
     return w;
 }
