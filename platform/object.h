@@ -213,12 +213,14 @@ T* GameObject::getComponent() const {
         // cast that compares names; the general search below still decides when that finds none.
         // The last one found is kept until a component is added or goes.
         if (foundType_ == &typeid(T)) return static_cast<T*>(found_);
-        for (const auto& c : components_)
-            if (&typeid(*c) == &typeid(T) && !c->destroying_) {
+        for (const auto& c : components_) {
+            const Component& component = *c;  // its dynamic type, read from the object itself
+            if (&typeid(component) == &typeid(T) && !c->destroying_) {
                 foundType_ = &typeid(T);
                 found_ = c.get();
                 return static_cast<T*>(found_);
             }
+        }
     }
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
