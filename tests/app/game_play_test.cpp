@@ -182,6 +182,13 @@ struct PlayedGame {
         return -1;
     }
 
+    // The level's first target asks for the colour the swap lines up.
+    void targetTheColourOf(const Move& m) {
+        TargetCounter& counter = lm().levelData->TargetCounters[0];
+        counter.extraObject = "item/" + std::to_string(matchedColour(m));
+        counter.extraObjects = {counter.extraObject};
+    }
+
     [[nodiscard]] int played(const std::string& prefix) {
         int n = 0;
         for (const auto& p : audio.output().played()) n += !p.music && p.clip.rfind(prefix, 0) == 0;
@@ -351,9 +358,7 @@ TEST(GamePlay, AWonLevelShowsTheCompleteWordAndSendsTrailsFromTheMovesLabel) {
     g.lm().levelData->TargetCounters[0].count = 1;  // one more piece of the target's colour wins
     const auto match = g.findSwap(true);
     ASSERT_TRUE(match);
-    TargetCounter& counter = g.lm().levelData->TargetCounters[0];
-    counter.extraObject = "item/" + std::to_string(g.matchedColour(*match));
-    counter.extraObjects = {counter.extraObject};
+    g.targetTheColourOf(*match);
     g.swipe(*match);
     ASSERT_TRUE(g.tw.runUntil([&] { return g.lm().gameStatus() == GameState::PreWinAnimations; }, 10));
     EXPECT_NE(g.tw.world.findActive("CompleteWord"), nullptr);
@@ -383,9 +388,7 @@ TEST(GamePlay, TheTargetCountOnScreenGoesDownWhenACollectedPieceLands) {
     // The level asks for the colour of a swap the board has.
     const auto match = g.findSwap(true);
     ASSERT_TRUE(match);
-    TargetCounter& counter = g.lm().levelData->TargetCounters[0];
-    counter.extraObject = "item/" + std::to_string(g.matchedColour(*match));
-    counter.extraObjects = {counter.extraObject};
+    g.targetTheColourOf(*match);
     g.swipe(*match);
     ASSERT_TRUE(g.tw.runUntil([] { return !AnimateItems::All().empty(); }, 1));
     // The pieces fly to the slot and are only counted there.
