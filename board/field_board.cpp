@@ -471,6 +471,15 @@ std::vector<Square*> FieldBoard::GetEmptySquares() const {
     return out;
 }
 
+bool FieldBoard::Holds(const Square& square) const {
+    // A square is kept at the place of its column and row; one that is not there (a board built
+    // again while its old squares are still going) is looked for.
+    const std::size_t at = static_cast<std::size_t>(square.row) * static_cast<std::size_t>(maxCols()) +
+                           static_cast<std::size_t>(square.col);
+    if (square.col >= 0 && square.row >= 0 && at < squaresArray.size() && squaresArray[at] == &square) return true;
+    return square.field == this && std::find(squaresArray.begin(), squaresArray.end(), &square) != squaresArray.end();
+}
+
 std::vector<ILongDestroyable*> FieldBoard::GetDestroyingItems() const {
     std::vector<ILongDestroyable*> out;
     World* world = World::currentOrNull();
@@ -483,7 +492,18 @@ std::vector<ILongDestroyable*> FieldBoard::GetDestroyingItems() const {
     return out;
 }
 
-bool FieldBoard::DestroyingItemsExist() const { return !GetDestroyingItems().empty(); }
+// Asked on every pass of a move's cascade: answered from the two-part destructions' own list,
+// with the same members the scene search of GetDestroyingItems takes.
+bool FieldBoard::DestroyingItemsExist() const {
+    World* world = World::currentOrNull();
+    if (!world) return false;
+    for (const ILongDestroyable* d : ILongDestroyable::All()) {
+        const auto* component = dynamic_cast<const Component*>(d);
+        if (component && world->searchFinds(*component) && !d->IsAnimationFinished() && d->CanBeStarted())
+            return true;
+    }
+    return false;
+}
 
 int FieldBoard::CountSquaresByType(SquareTypes type) const {
     int n = 0;

@@ -97,6 +97,8 @@ public:
     // Column and row from the vector's x and y, rounded to the nearest (halves to even).
     [[nodiscard]] Square* GetSquare(Vec2 position) const;
     [[nodiscard]] std::vector<Square*> GetSquares(bool withUndestroyble = false) const;
+    // Whether the square is one of this board's squares (squaresArray holds it).
+    [[nodiscard]] bool Holds(const Square& square) const;
     [[nodiscard]] std::vector<Item*> GetItems(bool onlySimple = false, const std::vector<Item*>* exceptItems = nullptr,
                                               bool nonDestroying = false) const;
     [[nodiscard]] std::vector<Item*> GetRandomItems(int count) const;

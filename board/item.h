@@ -56,6 +56,22 @@ public:
     [[nodiscard]] std::string SpriteFor(int c) const;
 };
 
+// One of a piece's fall flags (`falling`, `needFall`). It reads and is set as a bool; setting it
+// keeps the piece on the thread's list of moving pieces (those with either flag up), which a
+// falling piece reads to find what is ahead of it without looking at every square.
+class FallFlag {
+public:
+    explicit FallFlag(Item& owner) : owner_(owner) {}
+    FallFlag(const FallFlag&) = delete;
+    FallFlag& operator=(const FallFlag& other) { return *this = static_cast<bool>(other); }
+    inline FallFlag& operator=(bool value);
+    operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): it stands for a bool
+
+private:
+    Item& owner_;
+    bool value_ = false;
+};
+
 class Item final : public Component {
 public:
     Item();
@@ -67,7 +83,7 @@ public:
     int scoreForItem = 10;
     Handle<Square> square;
     Handle<Square> previousSquare;
-    bool needFall = false;
+    FallFlag needFall{*this};
     Handle<FieldBoard> field;
     bool dragThis = false;
     Vec2 mousePos{};
@@ -75,7 +91,7 @@ public:
     Vec2 switchDirection{};
     Handle<Square> neighborSquare;
     Handle<Item> switchItem;
-    bool falling = false;
+    FallFlag falling{*this};
     ItemsTypes nextType = ItemsTypes::NONE;
     ItemsTypes currentType = ItemsTypes::NONE;
     ItemsTypes debugType = ItemsTypes::NONE;
@@ -150,8 +166,41 @@ public:
     // The timed part of ChangeType.
     Routine ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestroy, bool destroyBlock);
 
+    // Every piece of this thread with `falling` or `needFall` up, in no particular order; pieces
+    // of an inactive object, of no square or of another world of the thread included.
+    [[nodiscard]] static const std::vector<Item*>& Moving() { return moving_; }
+
 protected:
     void onEnable() override;
+
+private:
+    friend class FallFlag;
+    static constexpr std::size_t kNotMoving = static_cast<std::size_t>(-1);
+    void movingChanged() {
+        const bool moving = falling || needFall;
+        if (moving == (movingSlot_ != kNotMoving)) return;
+        if (moving) {
+            movingSlot_ = moving_.size();
+            moving_.push_back(this);
+        } else {
+            leaveMoving();
+        }
+    }
+    void leaveMoving() {
+        // The last one takes this one's place.
+        moving_[movingSlot_] = moving_.back();
+        moving_[movingSlot_]->movingSlot_ = movingSlot_;
+        moving_.pop_back();
+        movingSlot_ = kNotMoving;
+    }
+    static inline thread_local std::vector<Item*> moving_;
+    std::size_t movingSlot_ = kNotMoving;
 };
+
+FallFlag& FallFlag::operator=(bool value) {
+    value_ = value;
+    owner_.movingChanged();
+    return *this;
+}
 
 }  // namespace orv

@@ -19,18 +19,6 @@ int picturesShown(const std::vector<std::string>& pictures, const SpriteRenderer
     return static_cast<int>(std::count(pictures.begin(), pictures.end(), r->sprite));
 }
 
-// Whether a scene-wide search of `world` would find the marker: its object is active, neither
-// it nor anything above it is being destroyed, and it lies in the world's scene or among the
-// objects that outlive scene loads.
-bool inPlay(const TargetComponent& marker, World& world) {
-    if (marker.destroyed()) return false;
-    const GameObject& o = marker.gameObject();
-    if (!o.activeInHierarchy()) return false;
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (p->destroyed()) return false;
-    return o.isChildOf(world.scene().root()) || o.isChildOf(world.persistentRoot());
-}
-
 std::vector<FieldBoard*> allBoards() {
     std::vector<FieldBoard*> boards = LevelAccess::boards();
     if (boards.empty())
@@ -71,7 +59,7 @@ int TargetCounter::GetSquareTargetCount(bool subLevel) const {
     int total = 0;
     for (TargetComponent* marker : TargetComponent::All()) {
         if (subLevel && marker->field.get() != current) continue;
-        if (!inPlay(*marker, *world)) continue;
+        if (!world->searchFinds(*marker)) continue;
         if (auto* square = marker->getComponent<Square>()) {
             for (SpriteRenderer* r : square->GetSpriteRenderers()) total += picturesShown(extraObjects, r);
         } else if (auto* item = marker->getComponent<Item>()) {

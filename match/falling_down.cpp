@@ -327,12 +327,16 @@ bool restsOnItsSquare(const Item& it) {
 Routine FallingDown::WatchProgress(long startFrame) {
     std::size_t mark = 0;
     double still = 0;
-    for (;;) {
+    for (int frame = 0;; ++frame) {
         co_await nextFrame();
         LevelManager* lm = LevelManager::THIS;
         if (!lm || !lm->findMatchesStarted || !loop_.running()) co_return;
         FieldBoard* field = lm->field();
         if (!field) co_return;
+        if (frame % kProgressLookFrames != 0) {
+            still += Time::deltaTime();
+            continue;
+        }
         const std::size_t now = progressMark(*field);
         if (now != mark) {
             mark = now;

@@ -30,6 +30,9 @@ public:
 
     static thread_local FallingDown* THIS;
     static constexpr double kNoProgressSeconds = 10.0;
+    // The check looks at the board every this many frames: a tenth of a second is nothing next
+    // to the time it waits, and the look is most of a move's frame work when made every frame.
+    static constexpr int kProgressLookFrames = 6;
     // The errors logged for the moves of this thread that the no-progress check had to end (the
     // bot reports them).
     static thread_local std::vector<std::string> stuckMoves;

@@ -31,11 +31,12 @@ bool ItemFalling::HeldBehind(const Item& self, Vec3 at, Vec3 dir) {
     const FieldBoard* field = mine ? mine->field : nullptr;
     if (!field || field->squaresArray.empty()) return false;
     const Vec3 target = restingPosition(*mine);
-    for (Square* s : field->squaresArray) {
-        const Item* other = s ? s->Item() : nullptr;
-        // A resting piece lies on its own square, which is never in the way before this piece
-        // reaches its own; only one still moving can be.
-        if (!other || other == &self || other->square.get() != s || !(other->falling || other->needFall)) continue;
+    // A resting piece lies on its own square, which is never in the way before this piece
+    // reaches its own; only one still moving can be: one of the moving pieces that a square of
+    // this board holds.
+    for (const Item* other : Item::Moving()) {
+        const Square* s = other->square.get();
+        if (other == &self || !s || s->Item() != other || !field->Holds(*s)) continue;
         // Drawn within the look-ahead, in the way.
         const Vec3 d = other->transform().position() - at;
         const float along = d.x * dir.x + d.y * dir.y;

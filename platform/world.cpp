@@ -147,6 +147,15 @@ void World::collectAllActive(std::vector<GameObject*>& out) const {
     for (const auto& c : persistent_->children()) c->collect(out, false);
 }
 
+bool World::searchFinds(const Component& component) const {
+    if (component.destroyed()) return false;
+    const GameObject& o = component.gameObject();
+    if (!o.activeInHierarchy()) return false;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->destroyed()) return false;
+    return o.isChildOf(scene_->root()) || o.isChildOf(*persistent_);
+}
+
 GameObject* World::findActive(std::string_view name) const {
     std::vector<GameObject*> all;
     collectAllActive(all);

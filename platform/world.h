@@ -126,6 +126,11 @@ public:
     [[nodiscard]] T* findObjectOfType() const;
     template <class T>
     [[nodiscard]] std::vector<T*> findObjectsOfType() const;
+    // Whether those queries would find the component: its object is active, neither the
+    // component nor its object nor anything above it is being destroyed, and it lies in this
+    // world's scene or among the objects that outlive scene loads. Lets a kind that keeps a list
+    // of its own members answer a query without walking the scene.
+    [[nodiscard]] bool searchFinds(const Component& component) const;
 
     void destroy(GameObject* obj, float delay = 0);
     void destroy(Component* component);

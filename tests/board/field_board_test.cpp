@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "board/field_board.h"
@@ -385,6 +386,67 @@ TEST_F(FieldBoardTest, BigBlockIsOneLayerSharedByTheSquaresItCovers) {
     EXPECT_NE(other, shared);
     EXPECT_EQ(other->sizeInSquares, (Vector2Int{1, 1}));
     EXPECT_EQ(f.board().CountSquaresByType(SquareTypes::BigBlock), 5);
+}
+
+// A move's cascade asks on every pass whether a two-part destruction is still to run. It counts
+// one whose second part can start and has not finished, while a scene search would find it; the
+// scene search itself (GetDestroyingItems) must agree in every case.
+TEST(TwoPartDestructions, CountOnlyWhileInPlayAndStillToRun) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardFixture&, testing::TestWorld&, ItemPackage&)> change;
+        bool exist;
+    } cases[] = {
+        {"not ready to start", [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.canBeStarted = false; }, false},
+        {"ready to start", [](BoardFixture&, testing::TestWorld&, ItemPackage&) {}, true},
+        {"its second part has finished",
+         [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.secondPartFinished = true; }, false},
+        {"its piece is hidden",
+         [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.gameObject().setActive(false); }, false},
+        {"its board is hidden",
+         [](BoardFixture& f, testing::TestWorld&, ItemPackage&) { f.board().gameObject().setActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestWorld tw;
+        BoardFixture f({". ."}, {"3 0"});
+        f.item(0, 0)->SetType(ItemsTypes::PACKAGE, false);
+        tw.frame();
+        auto* package = f.item(0, 0)->getComponent<ItemPackage>();
+        ASSERT_NE(package, nullptr);
+        package->canBeStarted = true;
+        c.change(f, tw, *package);
+        EXPECT_EQ(f.board().DestroyingItemsExist(), c.exist);
+        EXPECT_EQ(!f.board().GetDestroyingItems().empty(), c.exist);
+    }
+    // A world made on the thread for a while is searched on its own.
+    testing::TestWorld tw;
+    BoardFixture f({". ."}, {"3 0"});
+    f.item(0, 0)->SetType(ItemsTypes::PACKAGE, false);
+    tw.frame();
+    f.item(0, 0)->getComponent<ItemPackage>()->canBeStarted = true;
+    {
+        World inner;
+        EXPECT_FALSE(f.board().DestroyingItemsExist());
+    }
+    EXPECT_TRUE(f.board().DestroyingItemsExist());
+}
+
+// The fall asks whether a square is one of the board's own; a square of another board is not,
+// nor one of the board's squares from before it was built again.
+TEST(BoardSquares, ABoardHoldsOnlyItsOwnSquares) {
+    testing::TestWorld tw;
+    BoardFixture first({". . .", ". . ."});
+    BoardFixture second({". . .", ". . ."});
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            EXPECT_TRUE(first.board().Holds(first.square(col, row)));
+            EXPECT_FALSE(first.board().Holds(second.square(col, row)));
+        }
+    Square& old = first.square(1, 1);
+    first.board().CreateField();
+    EXPECT_FALSE(first.board().Holds(old));
+    EXPECT_TRUE(first.board().Holds(first.square(1, 1)));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // countdown, and the chocolate's spread step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/item_kinds.h"
@@ -147,6 +150,45 @@ TEST_F(ItemTest, ChocolateSpreadsToTheFirstNeighbourThatHoldsAPieceItMayEat) {
     EXPECT_EQ(f.board().SpreadChocolateFrom(origin, plainOnly), &f.square(2, 1));
     EXPECT_EQ(f.board().SpreadChocolateFrom(origin, plainOnly), nullptr);
     EXPECT_EQ(f.board().CountSquaresByType(SquareTypes::ThrivingBlock), 4);
+}
+
+// A falling piece finds what is ahead of it among the moving pieces: a piece is on that list
+// exactly while `falling` or `needFall` is up, however the flags are set, and leaves it when it
+// goes.
+TEST_F(ItemTest, APieceIsMovingWhileEitherFallFlagIsUp) {
+    auto times = [](const Item* it) { return std::count(Item::Moving().begin(), Item::Moving().end(), it); };
+    BoardFixture f({". ."}, {"1 0"});
+    Item* a = f.item(0, 0);
+    Item* b = f.item(1, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        long a, b;
+    } steps[] = {
+        {"at rest", [] {}, 0, 0},
+        {"falling", [&] { a->falling = true; }, 1, 0},
+        {"given a square too", [&] { a->needFall = true; }, 1, 0},
+        {"the fall over, the square still to go to", [&] { a->falling = false; }, 1, 0},
+        {"the other takes the flag's value", [&] { b->needFall = a->needFall; }, 1, 1},
+        {"at rest again", [&] { a->needFall = false; }, 0, 1},
+        {"a flag set to what it was", [&] { a->falling = false; b->needFall = true; }, 0, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(times(a), s.a);
+        EXPECT_EQ(times(b), s.b);
+    }
+    // A moving piece that is destroyed leaves the list.
+    const std::size_t before = Item::Moving().size();
+    GameObject& gone = GameObject::create("Gone");
+    Item& piece = gone.addComponent<Item>();
+    piece.falling = true;
+    EXPECT_EQ(Item::Moving().size(), before + 1);
+    destroy(&gone);
+    world.frame();
+    EXPECT_EQ(Item::Moving().size(), before);
+    EXPECT_EQ(times(b), 1);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_P(BoardScan, OnlyPiecesThatMayMatchMakeLines) {
     for (auto [c, r, how] : tc.marks) {
         Item* it = f.item(c, r);
         ASSERT_NE(it, nullptr);
-        (how == 'f' ? it->falling : it->destroying) = true;
+        if (how == 'f') it->falling = true;
+        else it->destroying = true;
     }
     // Colour bombs and ingredients carry the line's colour, so only the rule keeps them out.
     for (Item* it : f.board().GetItems())
