@@ -1,5 +1,9 @@
 #include "board/loading_manager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "board/level_format.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -30,6 +34,22 @@ bool LoadingManager::Exists(Resources& resources, int level) {
     } catch (const ContentError&) {
         return false;
     }
+}
+
+int LoadingManager::LastLevel(Resources& resources) {
+    // One look at the folder, not a file test per level: every start of play asks.
+    std::set<int> stored;
+    const std::string prefix = LevelResourcePath(0).substr(0, LevelResourcePath(0).size() - 1);
+    for (const std::string& path : resources.list("Levels")) {
+        if (path.rfind(prefix, 0) != 0) continue;
+        const std::string number = path.substr(prefix.size());
+        if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), ::isdigit)) continue;
+        const int level = std::stoi(number);
+        if (LevelResourcePath(level) == path) stored.insert(level);  // the name Exists looks for
+    }
+    int last = 0;
+    while (stored.contains(last + 1) || Exists(resources, last + 1)) ++last;
+    return last;
 }
 
 LevelLoadResult LoadingManager::LoadForPlay(int currentLevel) { return LoadForPlay(Resources::current(), currentLevel); }

@@ -30,6 +30,9 @@ public:
     // Whether level `level` has a stored description.
     [[nodiscard]] static bool Exists(int level);
     [[nodiscard]] static bool Exists(Resources& resources, int level);
+    // The last level with a stored description: levels are numbered from 1 without gaps, so
+    // this is the last of the unbroken run from level 1 (0 when level 1 has none).
+    [[nodiscard]] static int LastLevel(Resources& resources);
 
     // Loads level `currentLevel` for play. On refusal the error is logged and returned, and
     // the result holds no description.

@@ -27,6 +27,7 @@
 #include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
+#include "platform/reachability.h"
 #include "platform/camera.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -172,6 +173,9 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
                                 : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
     HeadlessRunner runner(world);
+    // The bot plays the same on every machine: its ads see a local network whatever this
+    // machine's interfaces say (and no level start asks the system for them).
+    ReachabilityOverride network(NetworkReachability::ReachableViaLocalAreaNetwork);
     Random::initState(seed);
     // The same simulated ad network as every run, on the virtual clock, with draws of its own.
     startAds(world, seed, true);

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 
 namespace orv {
@@ -30,13 +31,6 @@ namespace {
 
 // The server date as text; the zero date while none has been received.
 std::string serverTimeText() { return ServerTime::THIS ? ServerTime::THIS->nowText() : zeroDateTimeText(); }
-
-// The number of the last level with a stored description: levels are numbered from 1 without gaps.
-int lastLevelNumber() {
-    int n = 0;
-    while (LoadingManager::Exists(n + 1)) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -65,7 +59,7 @@ void InitScript::awake() {
         MenuReference::THIS->Reward->setActive(true);
         MenuReference::THIS->Reward->setActive(false);
     }
-    if (CrosssceneData::totalLevels == 0) CrosssceneData::totalLevels = lastLevelNumber();
+    if (CrosssceneData::totalLevels == 0) CrosssceneData::totalLevels = LoadingManager::LastLevel(Resources::current());
 }
 
 void InitScript::readStores() {

@@ -133,6 +133,43 @@ TEST(LoadingManager, LevelNumbersWithoutDescription) {
     EXPECT_EQ(r.level->levelNum, 2);
 }
 
+// The last level is the end of the unbroken run of stored descriptions from level 1, whether a
+// level has a file of its own or an entry in the shared list; files named otherwise are no level.
+TEST(LoadingManager, TheLastLevelEndsTheRunFromLevelOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        int sharedEntries;  // -1: no shared list
+        int last;
+    } cases[] = {
+        {"no level", {}, -1, 0},
+        {"files 1 to 3", {"Level_1", "Level_2", "Level_3"}, -1, 3},
+        {"a gap after 2", {"Level_1", "Level_2", "Level_4", "Level_5"}, -1, 2},
+        {"no level 1", {"Level_2", "Level_3"}, -1, 0},
+        {"names that are not levels", {"Level_1", "Level_02", "Level_2x", "Level_", "Level_+3", "Other_3"}, -1, 1},
+        {"the shared list covers 1 and 2", {"Level_3"}, 2, 3},
+        {"files beyond the shared list's end", {"Level_1", "Level_4"}, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestWorld world;
+        ContentFolder folder;
+        for (const std::string& name : c.files) folder.write("Levels/" + name + ".json", kGoodLevel);
+        if (c.sharedEntries >= 0) {
+            std::string list = "{\"levels\": [";
+            for (int i = 0; i < c.sharedEntries; ++i) list += std::string(i ? "," : "") + kGoodLevel;
+            folder.write("Levels/LevelScriptable.json", list + "]}");
+        }
+        Resources resources(folder.root);
+        const int last = LoadingManager::LastLevel(resources);
+        EXPECT_EQ(last, c.last);
+        // The same as asking level by level.
+        int asked = 0;
+        while (LoadingManager::Exists(resources, asked + 1)) ++asked;
+        EXPECT_EQ(last, asked);
+    }
+}
+
 // Every level that ships loads, and every one of its boards starts with no ready match.
 TEST(ShippedLevels, LoadAndBuildWithoutReadyMatches) {
     testing::TestWorld world;
