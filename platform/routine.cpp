@@ -36,11 +36,14 @@ void RoutineRef::Awaiter::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state;
     s->wait = WaitKind::Routine;
     s->awaited = target->shared_from_this();
+    World::current().routines().waitsFor(WaitKind::Routine);
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;
-    const TimeState& t = World::current().time();
+    World& world = World::current();
+    const TimeState& t = world.time();
+    world.routines().waitsFor(kind);
     s->wait = kind;
     s->frame = t.frameCount;
     s->predicate = std::move(predicate);
@@ -82,6 +85,7 @@ bool Scheduler::startChild(RoutineState& parent, Routine::Handle child) {
     s->parent = parent.shared_from_this();
     parent.wait = WaitKind::Routine;
     parent.awaited = s;
+    waitsFor(WaitKind::Routine);
     resume(s);
     if (s->finished) {
         // Ran to its end without waiting: the parent goes straight on.
@@ -176,8 +180,7 @@ void Scheduler::stopAll() {
     routines_.clear();
 }
 
-bool Scheduler::ready(const RoutineState& s, WaitKind pass) const {
-    const TimeState& t = World::current().time();
+bool Scheduler::ready(const RoutineState& s, WaitKind pass, const TimeState& t) {
     switch (s.wait) {
         case WaitKind::None:
             return pass == WaitKind::NextFrame;
@@ -203,6 +206,7 @@ bool Scheduler::ready(const RoutineState& s, WaitKind pass) const {
 
 void Scheduler::runPass(WaitKind pass) {
     ++passDepth_;
+    const TimeState& time = World::current().time();
     // Routines started during the pass first run on the next one.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
@@ -225,15 +229,33 @@ void Scheduler::runPass(WaitKind pass) {
             }
             continue;
         }
-        if (ready(*s, pass)) resume(s->shared_from_this());
+        if (ready(*s, pass, time)) resume(s->shared_from_this());
     }
     --passDepth_;
     if (passDepth_ == 0) compact();
 }
 
-void Scheduler::runFixedPass() { runPass(WaitKind::FixedUpdate); }
+// A routine whose owner has gone is stopped by the next pass that runs; the update pass always
+// runs, and an owner that goes stops its routines itself in any case.
+void Scheduler::runFixedPass() {
+    if (!fixedPassWanted_) return;
+    runPass(WaitKind::FixedUpdate);
+    fixedPassWanted_ = anyWaits(WaitKind::FixedUpdate);
+}
+
 void Scheduler::runUpdatePass() { runPass(WaitKind::NextFrame); }
-void Scheduler::runEndOfFramePass() { runPass(WaitKind::EndOfFrame); }
+
+void Scheduler::runEndOfFramePass() {
+    if (!endOfFramePassWanted_) return;
+    runPass(WaitKind::EndOfFrame);
+    endOfFramePassWanted_ = anyWaits(WaitKind::EndOfFrame);
+}
+
+bool Scheduler::anyWaits(WaitKind kind) const {
+    return std::any_of(routines_.begin(), routines_.end(), [kind](const std::shared_ptr<RoutineState>& s) {
+        return !s->over() && (s->wait == kind || s->wait == WaitKind::Routine);
+    });
+}
 
 void Scheduler::compact() {
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->over() && !s->running; });

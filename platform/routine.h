@@ -32,6 +32,7 @@ namespace orv {
 
 class Component;
 struct RoutineState;
+struct TimeState;
 class Scheduler;
 
 class Routine {
@@ -159,18 +160,30 @@ public:
 
     // Used by the awaiters: starts `child` on the owner of `parent` as a part of it.
     bool startChild(RoutineState& parent, Routine::Handle child);
+    // Used by the awaiters: a routine now waits for `kind`.
+    void waitsFor(WaitKind kind) {
+        if (kind == WaitKind::FixedUpdate || kind == WaitKind::Routine) fixedPassWanted_ = true;
+        if (kind == WaitKind::EndOfFrame || kind == WaitKind::Routine) endOfFramePassWanted_ = true;
+    }
 
 private:
     void resume(const std::shared_ptr<RoutineState>& s);
     void afterResume(const std::shared_ptr<RoutineState>& s);
     void finish(const std::shared_ptr<RoutineState>& s);
     void destroyFrame(RoutineState& s);
-    [[nodiscard]] bool ready(const RoutineState& s, WaitKind pass) const;
+    [[nodiscard]] static bool ready(const RoutineState& s, WaitKind pass, const TimeState& time);
     void runPass(WaitKind pass);
+    // Whether a routine that is not over waits for `kind` or for another routine.
+    [[nodiscard]] bool anyWaits(WaitKind kind) const;
     void compact();
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     int passDepth_ = 0;
+    // Whether a routine may wait for the fixed step or the frame's end (or for another routine,
+    // which every pass looks at). Most frames have none: those passes are then left out, where
+    // they would only look at every routine waiting for something else.
+    bool fixedPassWanted_ = false;
+    bool endOfFramePassWanted_ = false;
 };
 
 }  // namespace orv
