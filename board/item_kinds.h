@@ -9,37 +9,18 @@
 #include <vector>
 
 #include "board/item.h"
+#include "platform/instance_list.h"
 
 namespace orv {
 
 // A two-part destruction: the first part runs with the match, the second when its turn comes.
-class ILongDestroyable {
+class ILongDestroyable : public InstanceList<ILongDestroyable> {
 public:
-    ILongDestroyable() {
-        slot_ = all_.size();
-        all_.push_back(this);
-    }
-    virtual ~ILongDestroyable() {
-        // The last one takes this one's place.
-        all_[slot_] = all_.back();
-        all_[slot_]->slot_ = slot_;
-        all_.pop_back();
-    }
-    ILongDestroyable(const ILongDestroyable&) = delete;
-    ILongDestroyable& operator=(const ILongDestroyable&) = delete;
-
-    // Every two-part destruction of this thread that exists, in no particular order; those of
-    // an inactive or dying object, or of another world of the thread, included.
-    [[nodiscard]] static const std::vector<ILongDestroyable*>& All() { return all_; }
-
+    virtual ~ILongDestroyable() = default;
     virtual void SecondPartDestroyAnimation(std::function<void()> callback) = 0;
     [[nodiscard]] virtual bool CanBeStarted() const = 0;
     [[nodiscard]] virtual bool IsAnimationFinished() const = 0;
     [[nodiscard]] virtual int GetPriority() const = 0;
-
-private:
-    static inline thread_local std::vector<ILongDestroyable*> all_;
-    std::size_t slot_ = 0;
 };
 
 // What the special kinds share.
@@ -94,7 +75,7 @@ public:
 
 class ItemSpiral : public ItemSpecialBase {};
 
-class itemTimeBomb : public ItemSpecialBase {
+class itemTimeBomb : public ItemSpecialBase, public InstanceList<itemTimeBomb> {
 public:
     itemTimeBomb();
     ~itemTimeBomb() override;

@@ -43,9 +43,11 @@ std::string WinLoseLine(WinLoseOutcome outcome, int score, int stars, int limitL
 
 namespace {
 
+// Asked at the end of every move: the bombs' own list, with the scene search's rule.
 bool anyBombExpired() {
-    for (itemTimeBomb* bomb : World::current().findObjectsOfType<itemTimeBomb>())
-        if (bomb->timer <= 0) return true;
+    const World& world = World::current();
+    for (const itemTimeBomb* bomb : InstanceList<itemTimeBomb>::All())
+        if (world.searchFinds(*bomb) && bomb->timer <= 0) return true;
     return false;
 }
 

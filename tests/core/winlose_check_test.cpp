@@ -61,6 +61,22 @@ TEST_P(CheckWinLoseTest, SetsTheStateTheLevelCallsFor) {
 INSTANTIATE_TEST_SUITE_P(Table, CheckWinLoseTest, ::testing::ValuesIn(kCheckCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Only a bomb in play can go off: one whose piece is hidden (back in the pool) does not fail the level.
+TEST(CheckWinLoseBombTest, AHiddenBombOutDoesNotFail) {
+    LevelScene scene({". . .", ". . ."}, {"0 1 T2", "1 2 0"});
+    scene.level().TargetCounters = {destroyTarget(4)};
+    scene.level().limit = 5;
+    auto* bomb = scene.fixture->item(2, 0)->getComponent<itemTimeBomb>();
+    ASSERT_NE(bomb, nullptr);
+    bomb->timer = 0;
+    bomb->gameObject().setActive(false);
+    scene.state(GameState::Playing);
+
+    scene.controller->CheckWinLose();
+
+    EXPECT_EQ(scene.controller->gameStatus(), GameState::Playing) << gameStateName(scene.controller->gameStatus());
+}
+
 TEST(CheckWinLoseAutoplayTest, AutomaticPlayWritesTheResultAndRestartsTheLevel) {
     LevelScene scene({". . .", ". . ."}, {"0 1 2", "1 2 0"});
     scene.level().TargetCounters = {destroyTarget(2)};

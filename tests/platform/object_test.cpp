@@ -2,12 +2,16 @@
 // destruction, scene loads by name and in the background, objects that survive a load, pooling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/instance_list.h"
 #include "platform/pool.h"
 #include "platform/tween.h"
 #include "support/test_world.h"
@@ -246,6 +250,54 @@ TEST(Objects, AFinalComponentIsFoundAfterComponentsComeAndGo) {
         const Tag* found = c.after(o, tw);
         EXPECT_EQ(found ? found->id : 0, c.wantId);
     }
+}
+
+struct Listed : Component, InstanceList<Listed> {};
+struct OtherListed : Component, InstanceList<OtherListed> {};
+
+std::set<const Listed*> listedNow() {
+    std::set<const Listed*> out;
+    for (const Listed* l : InstanceList<Listed>::All()) out.insert(l);
+    return out;
+}
+
+// A kind's list holds every member that exists on the thread, whatever becomes of the others, and
+// the scene search's rule (searchFinds) picks from it exactly what the search finds.
+TEST(Objects, AKindsListHoldsItsMembersAndTheSearchRulePicksWhatASearchFinds) {
+    testing::TestWorld tw;
+    GameObject& hidden = GameObject::create("hidden");
+    hidden.setActive(false);
+    GameObject& kept = GameObject::create("kept");
+    tw.world.dontDestroyOnLoad(kept);
+    GameObject& doomed = GameObject::create("doomed");
+    Listed* shown = &GameObject::create("shown").addComponent<Listed>();
+    Listed* underHidden = &GameObject::create("child", &hidden).addComponent<Listed>();
+    Listed* persistent = &GameObject::create("child", &kept).addComponent<Listed>();
+    Listed* dying = &GameObject::create("child", &doomed).addComponent<Listed>();
+    Listed* lastMade = &GameObject::create("last").addComponent<Listed>();
+    GameObject::create("other").addComponent<OtherListed>();
+    EXPECT_EQ(listedNow(), (std::set<const Listed*>{shown, underHidden, persistent, dying, lastMade}));
+    EXPECT_EQ(InstanceList<OtherListed>::All().size(), 1u);
+
+    destroy(&doomed, 1.0f);  // still there, not yet going
+    auto agrees = [&] {
+        const std::vector<Listed*> found = tw.world.findObjectsOfType<Listed>();
+        for (const Listed* l : InstanceList<Listed>::All())
+            EXPECT_EQ(tw.world.searchFinds(*l), std::find(found.begin(), found.end(), l) != found.end()) << l->name();
+    };
+    agrees();
+    {
+        World inner;  // another world of the thread searches its own scene
+        for (const Listed* l : InstanceList<Listed>::All()) EXPECT_FALSE(inner.searchFinds(*l)) << l->name();
+    }
+    // The first one made goes: the last takes its place and every other stays.
+    destroy(&shown->gameObject());
+    tw.frame();
+    EXPECT_EQ(listedNow(), (std::set<const Listed*>{underHidden, persistent, dying, lastMade}));
+    agrees();
+    std::size_t elsewhere = 1;
+    std::thread([&] { elsewhere = InstanceList<Listed>::All().size(); }).join();
+    EXPECT_EQ(elsewhere, 0u);
 }
 
 TEST(Objects, DestroyedObjectsGetTheirCallsAndLeaveAtFrameEnd) {
