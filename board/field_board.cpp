@@ -394,18 +394,6 @@ void FieldBoard::CreateField() {
 
 // ---- Lookups ----
 
-Square* FieldBoard::GetSquare(int col, int row, bool safe) const {
-    const int rows = maxRows(), cols = maxCols();
-    if (rows <= 0 || cols <= 0 || squaresArray.size() < static_cast<std::size_t>(rows * cols)) return nullptr;
-    if (safe) {
-        col = std::clamp(col, 0, cols - 1);
-        row = std::clamp(row, 0, rows - 1);
-    } else if (col < 0 || row < 0 || col >= cols || row >= rows) {
-        return nullptr;
-    }
-    return squaresArray[static_cast<std::size_t>(row * cols + col)];
-}
-
 Square* FieldBoard::GetSquare(Vec2 position) const {
     // Rounds halves to the even neighbour, whatever rounding mode the caller left set.
     const int saved = std::fegetround();

@@ -9,6 +9,7 @@
 // "Items". The pivot, a child made at the centre of the squares, is the board's position.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,7 +94,17 @@ public:
 
     // ---- Lookups ----
     // Outside the grid: none, or with `safe` the clamped square.
-    [[nodiscard]] Square* GetSquare(int col, int row, bool safe = false) const;
+    [[nodiscard]] Square* GetSquare(int col, int row, bool safe = false) const {
+        const int rows = maxRows(), cols = maxCols();
+        if (rows <= 0 || cols <= 0 || squaresArray.size() < static_cast<std::size_t>(rows * cols)) return nullptr;
+        if (safe) {
+            col = std::clamp(col, 0, cols - 1);
+            row = std::clamp(row, 0, rows - 1);
+        } else if (col < 0 || row < 0 || col >= cols || row >= rows) {
+            return nullptr;
+        }
+        return squaresArray[static_cast<std::size_t>(row * cols + col)];
+    }
     // Column and row from the vector's x and y, rounded to the nearest (halves to even).
     [[nodiscard]] Square* GetSquare(Vec2 position) const;
     [[nodiscard]] std::vector<Square*> GetSquares(bool withUndestroyble = false) const;

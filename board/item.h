@@ -157,6 +157,11 @@ public:
     void SetAnimationDestroyingFinished() { animationFinished = true; }
     // The renderers of the piece that exist (target counting compares their pictures).
     [[nodiscard]] std::vector<SpriteRenderer*> GetSpriteRenderers() const;
+    // Calls `visit` with each of those renderers, in the same order, building no list.
+    template <class Visit>
+    void ForEachSpriteRenderer(Visit&& visit) const {
+        gameObject().forEachComponentInChildren<SpriteRenderer>(visit);
+    }
     [[nodiscard]] SpriteRenderer* spriteRenderer() const;
 
     // Whether the piece is a plain piece with no kind change pending.

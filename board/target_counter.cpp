@@ -63,7 +63,7 @@ int TargetCounter::GetSquareTargetCount(bool subLevel) const {
         if (auto* square = marker->getComponent<Square>()) {
             for (SpriteRenderer* r : square->GetSpriteRenderers()) total += picturesShown(extraObjects, r);
         } else if (auto* item = marker->getComponent<Item>()) {
-            for (SpriteRenderer* r : item->GetSpriteRenderers()) total += picturesShown(extraObjects, r);
+            item->ForEachSpriteRenderer([&](const SpriteRenderer* r) { total += picturesShown(extraObjects, r); });
         }
     }
     return total;

@@ -162,6 +162,10 @@ public:
     [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // Calls `visit` with each component getComponentsInChildren would list, in its order, and
+    // builds no list; `visit` must leave the objects and their components as they are.
+    template <class T, class Visit>
+    void forEachComponentInChildren(Visit&& visit, bool includeInactive = false) const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     [[nodiscard]] const Liveness& liveness() const { return liveness_; }
@@ -238,13 +242,28 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
-    std::vector<GameObject*> all;
-    collect(all, includeInactive);
     std::vector<T*> out;
-    for (GameObject* o : all)
-        for (const auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    forEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
     return out;
+}
+
+template <class T, class Visit>
+void GameObject::forEachComponentInChildren(Visit&& visit, bool includeInactive) const {
+    // The objects in the order collect takes them: this one, then each child's subtree.
+    if (!includeInactive && !activeInHierarchy_) return;
+    if (destroying_) return;
+    for (const auto& c : components_) {
+        T* t = nullptr;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final type: the cast succeeds exactly when the type is T.
+            const Component& component = *c;  // its dynamic type, read from the object itself
+            if (typeid(component) == typeid(T)) t = static_cast<T*>(c.get());
+        } else {
+            t = dynamic_cast<T*>(c.get());
+        }
+        if (t && !c->destroying_) visit(t);
+    }
+    for (const auto& child : children_) child->forEachComponentInChildren<T>(visit, includeInactive);
 }
 
 template <class T>

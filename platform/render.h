@@ -14,7 +14,7 @@
 
 namespace orv {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     std::string sprite;      // sprite id
     Color color = Color::white();

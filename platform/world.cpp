@@ -357,10 +357,13 @@ void World::runComponentPass(int list, unsigned char idleBit, Call call) {
 }
 
 void World::processDestroyQueue() {
-    if (destroyQueue_.empty()) return;
+    const double now = time_.time + 1e-9;
+    // Most frames with something queued have nothing due yet (a delayed destroy waits on).
+    if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), [now](const PendingDestroy& d) { return d.at <= now; }))
+        return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
-    for (auto& d : destroyQueue_) (d.at <= time_.time + 1e-9 ? due : later).push_back(d);
+    for (auto& d : destroyQueue_) (d.at <= now ? due : later).push_back(std::move(d));
     destroyQueue_ = std::move(later);
     for (auto& d : due) {
         if (Component* c = d.component.get()) destroyComponentNow(c);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,55 @@ TEST(Objects, AFinalComponentIsFoundAfterComponentsComeAndGo) {
         const Tag* found = c.after(o, tw);
         EXPECT_EQ(found ? found->id : 0, c.wantId);
     }
+}
+
+struct Shape : Component {
+    int id = 0;
+};
+struct Round final : Shape {};
+
+// The components of a kind under an object come in one order, the object's own first and then
+// each child's subtree, whether listed or visited, for a final kind and for one others derive
+// from; inactive objects only when asked for, a component that is going never.
+TEST(Objects, ComponentsUnderAnObjectComeInTreeOrder) {
+    testing::TestWorld tw;
+    GameObject& root = GameObject::create("root");
+    GameObject& a = GameObject::create("a", &root);
+    GameObject& a1 = GameObject::create("a1", &a);
+    GameObject& hidden = GameObject::create("hidden", &root);
+    GameObject& b = GameObject::create("b", &root);
+    auto add = [](GameObject& o, int id, bool round) -> Shape& {
+        Shape& s = round ? static_cast<Shape&>(o.addComponent<Round>()) : o.addComponent<Shape>();
+        s.id = id;
+        return s;
+    };
+    add(root, 1, true);
+    add(root, 2, false);
+    add(a1, 3, true);
+    add(a, 4, true);
+    add(hidden, 5, true);
+    add(b, 6, false);
+    Shape& going = add(b, 7, true);
+    add(b, 8, true);
+    hidden.setActive(false);
+    destroy(&going);
+    tw.world.step(0);  // the destroy is carried out; `going` is gone
+    auto ids = [](const auto& list) {
+        std::vector<int> out;
+        for (const Shape* s : list) out.push_back(s->id);
+        return out;
+    };
+    auto visited = [&](bool inactive, auto kind) {
+        std::vector<int> out;
+        root.forEachComponentInChildren<typename decltype(kind)::type>([&](const Shape* s) { out.push_back(s->id); },
+                                                                        inactive);
+        return out;
+    };
+    EXPECT_EQ(ids(root.getComponentsInChildren<Round>()), (std::vector<int>{1, 4, 3, 8}));
+    EXPECT_EQ(ids(root.getComponentsInChildren<Shape>()), (std::vector<int>{1, 2, 4, 3, 6, 8}));
+    EXPECT_EQ(ids(root.getComponentsInChildren<Round>(true)), (std::vector<int>{1, 4, 3, 5, 8}));
+    EXPECT_EQ(visited(false, std::type_identity<Round>{}), (std::vector<int>{1, 4, 3, 8}));
+    EXPECT_EQ(visited(true, std::type_identity<Shape>{}), (std::vector<int>{1, 2, 4, 3, 5, 6, 8}));
 }
 
 struct Listed : Component, InstanceList<Listed> {};
