@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+#include <tuple>
 
 #include "board/field_board.h"
 #include "board/item.h"
@@ -61,7 +65,47 @@ bool CombineManager::AnyLine(const MatchCells& m) {
     return lineStarts(m, across, down);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The test below 32 cells at a time, on processors that have AVX2 (chosen once, at start-up).
+// Blocks may run past the last row into codes that make no line; the view has room for the last
+// block's reads two rows down.
+constexpr int kWidestStride = BoardCells::kMaxSide + BoardCells::kSpare;
+static_assert((BoardCells::kMaxSide * kWidestStride - 1) / 32 * 32 + 32 + 2 * kWidestStride <=
+                  static_cast<int>(std::tuple_size_v<decltype(BoardCells::line)>),
+              "the cell view's line codes leave room for 32-cell reads two rows down");
+
+__attribute__((target("avx2"))) bool anyLineWide(const std::int8_t* line, std::size_t n, std::size_t s) {
+    __m256i any = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < n; i += 32) {
+        const std::int8_t* p = line + i;
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i right1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i right2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+        const __m256i down1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s));
+        const __m256i down2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * s));
+        const __m256i across = _mm256_and_si256(_mm256_cmpeq_epi8(c, right1), _mm256_cmpeq_epi8(c, right2));
+        const __m256i down = _mm256_and_si256(_mm256_cmpeq_epi8(c, down1), _mm256_cmpeq_epi8(c, down2));
+        any = _mm256_or_si256(any, _mm256_or_si256(across, down));
+    }
+    return _mm256_testz_si256(any, any) == 0;
+}
+
+const bool kWideLines = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+}  // namespace
+#endif
+
 bool CombineManager::AnyLine(const BoardCells& bc) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kWideLines)
+        return anyLineWide(bc.line.data(), static_cast<std::size_t>(bc.rows * bc.stride), static_cast<std::size_t>(bc.stride));
+#endif
+    return AnyLineNarrow(bc);
+}
+
+bool CombineManager::AnyLineNarrow(const BoardCells& bc) {
     const int n = bc.rows * bc.stride;
     const std::int8_t* line = bc.line.data();
     const auto s = static_cast<std::size_t>(bc.stride);

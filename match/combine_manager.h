@@ -52,9 +52,11 @@ public:
     // ---- Over a cell view ----
     // Whether the view holds any line of three of one colour across or down.
     [[nodiscard]] static bool AnyLine(const MatchCells& cells);
-    // The same straight from the board's cell view, sixteen cells at a time: the quick test that
-    // lets a board at rest skip the scan.
+    // The same straight from the board's cell view, 32 cells at a time (16 on a processor without
+    // AVX2, chosen at start-up): the quick test that lets a board at rest skip the scan.
     [[nodiscard]] static bool AnyLine(const BoardCells& cells);
+    // The 16-cell form, whatever the processor.
+    [[nodiscard]] static bool AnyLineNarrow(const BoardCells& cells);
     // The whole-board scan: the matches to destroy, as indices into cellCombine(). The list and
     // the combines stay valid until the next scan.
     const std::vector<int>& ScanCells(const MatchCells& cells);

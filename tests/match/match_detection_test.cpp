@@ -230,8 +230,8 @@ TEST(Scan, QuickPathAgreesWithTheFullSearch) {
     EXPECT_GT(withLines, 300);
 }
 
-// The quick test on the board's cell view answers as the scan's bytes do, on boards of every size
-// up to 16 x 16 with holes and pieces that take no part in lines (a line must not run over a row's
+// The quick test on the board's cell view answers as the scan's bytes do, 32 or 16 cells at a
+// time, on boards of every size up to 16 x 16 with holes and pieces that take no part in lines (a line must not run over a row's
 // end or past the last row).
 TEST(Scan, AnyLineOnTheCellViewAgreesWithTheScansBytes) {
     std::mt19937 gen(5);
@@ -254,6 +254,7 @@ TEST(Scan, AnyLineOnTheCellViewAgreesWithTheScansBytes) {
             }
         const bool expected = CombineManager::AnyLine(bytes);
         ASSERT_EQ(CombineManager::AnyLine(view), expected) << rows << " x " << cols << ", board " << n;
+        ASSERT_EQ(CombineManager::AnyLineNarrow(view), expected) << rows << " x " << cols << ", board " << n;
         withLines += expected;
     }
     EXPECT_GT(withLines, 400);
