@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <string_view>
 
 #include "board/level_format.h"
 #include "platform/log.h"
@@ -12,6 +13,7 @@ namespace orv {
 
 namespace {
 constexpr const char* kSharedList = "Levels/LevelScriptable";
+constexpr std::string_view kLevelFile = "Levels/Level_";  // and the level's number
 
 LevelLoadResult refuse(std::string why) {
     Log::error(why);
@@ -19,7 +21,7 @@ LevelLoadResult refuse(std::string why) {
 }
 }  // namespace
 
-std::string LoadingManager::LevelResourcePath(int level) { return "Levels/Level_" + std::to_string(level); }
+std::string LoadingManager::LevelResourcePath(int level) { return std::string(kLevelFile) + std::to_string(level); }
 
 bool LoadingManager::Exists(int level) { return Exists(Resources::current(), level); }
 
@@ -39,11 +41,11 @@ bool LoadingManager::Exists(Resources& resources, int level) {
 int LoadingManager::LastLevel(Resources& resources) {
     // One look at the folder, not a file test per level: every start of play asks.
     std::set<int> stored;
-    const std::string prefix = LevelResourcePath(0).substr(0, LevelResourcePath(0).size() - 1);
+    auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
     for (const std::string& path : resources.list("Levels")) {
-        if (path.rfind(prefix, 0) != 0) continue;
-        const std::string number = path.substr(prefix.size());
-        if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), ::isdigit)) continue;
+        if (!path.starts_with(kLevelFile)) continue;
+        const std::string number = path.substr(kLevelFile.size());
+        if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), digit)) continue;
         const int level = std::stoi(number);
         if (LevelResourcePath(level) == path) stored.insert(level);  // the name Exists looks for
     }
