@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <iterator>
+#include <vector>
 
 #include "app/scenes.h"
+#include "board/level_data.h"
+#include "board/loading_manager.h"
 #include "backends/headless/headless.h"
 #include "core/autoplay.h"
 #include "core/game_state.h"
@@ -18,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace {
@@ -71,8 +74,23 @@ double emptyFrameMicroseconds() {
     return took.count() / kFrames;
 }
 
-// The shipped levels of one 8x8 board.
-constexpr int kLevels8x8[] = {3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 26, 27, 28, 29, 31, 33, 36, 37, 39};
+// The shipped levels of one 8x8 board, read from their descriptions.
+const std::vector<int>& levels8x8() {
+    static const std::vector<int> levels = [] {
+        Log::setQuiet(true);
+        World world;
+        Resources& resources = world.resources();
+        std::vector<int> out;
+        for (int level = 1; level <= LoadingManager::LastLevel(resources); ++level) {
+            const LevelLoadResult loaded = LoadingManager::LoadForPlay(resources, level);
+            if (loaded && loaded.level->fields.size() == 1 && loaded.level->fields[0].maxRows == 8 &&
+                loaded.level->fields[0].maxCols == 8)
+                out.push_back(level);
+        }
+        return out;
+    }();
+    return levels;
+}
 
 // Whole bot games: the complete levels per second on one core (goal: 100 of 8x8), and the time
 // per frame over the games next to an empty frame. Argument: the level, or 0 for every 8x8 level
@@ -81,15 +99,17 @@ void BM_BotLevel(benchmark::State& state) {
     double frames = 0;
     unsigned seed = 1;
     std::size_t next = 0;
+    const std::vector<int>& mix = levels8x8();
     for (auto _ : state) {
         int level = static_cast<int>(state.range(0));
-        if (level == 0) level = kLevels8x8[next++ % std::size(kLevels8x8)];
+        if (level == 0) level = mix[next++ % mix.size()];
         AutoplayOptions options;
         AutoplayResult r = runAutoplay(level, seed++, options);
         frames += r.seconds * 60;
     }
     state.counters["levels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["goal_levels/s"] = 100;
+    if (state.range(0) == 0) state.counters["levels_in_turn"] = static_cast<double>(mix.size());
     state.counters["frame_us"] = benchmark::Counter(
         frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["empty_frame_us"] = emptyFrameMicroseconds();

@@ -74,7 +74,6 @@ void ColorComponent::RandomizeColor() {
 Item::Item() = default;
 Item::~Item() {
     if (usedItem == this) usedItem = nullptr;
-    if (movingSlot_ != kNotMoving) leaveMoving();
 }
 
 int Item::color() const {

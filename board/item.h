@@ -10,12 +10,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/items_types.h"
 #include "board/square_blocks.h"
 #include "platform/handle.h"
+#include "platform/instance_list.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -171,35 +173,28 @@ public:
     // The timed part of ChangeType.
     Routine ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestroy, bool destroyBlock);
 
+    // A piece's mark while `falling` or `needFall` is up: the marks' own list is the thread's list
+    // of moving pieces.
+    struct MovingMark : InstanceList<MovingMark> {
+        explicit MovingMark(Item& moving) : piece(moving) {}
+        Item& piece;
+    };
     // Every piece of this thread with `falling` or `needFall` up, in no particular order; pieces
     // of an inactive object, of no square or of another world of the thread included.
-    [[nodiscard]] static const std::vector<Item*>& Moving() { return moving_; }
+    [[nodiscard]] static InstanceList<MovingMark>::Members Moving() { return InstanceList<MovingMark>::All(); }
 
 protected:
     void onEnable() override;
 
 private:
     friend class FallFlag;
-    static constexpr std::size_t kNotMoving = static_cast<std::size_t>(-1);
     void movingChanged() {
         const bool moving = falling || needFall;
-        if (moving == (movingSlot_ != kNotMoving)) return;
-        if (moving) {
-            movingSlot_ = moving_.size();
-            moving_.push_back(this);
-        } else {
-            leaveMoving();
-        }
+        if (moving == movingMark_.has_value()) return;
+        if (moving) movingMark_.emplace(*this);
+        else movingMark_.reset();
     }
-    void leaveMoving() {
-        // The last one takes this one's place.
-        moving_[movingSlot_] = moving_.back();
-        moving_[movingSlot_]->movingSlot_ = movingSlot_;
-        moving_.pop_back();
-        movingSlot_ = kNotMoving;
-    }
-    static inline thread_local std::vector<Item*> moving_;
-    std::size_t movingSlot_ = kNotMoving;
+    std::optional<MovingMark> movingMark_;
 };
 
 FallFlag& FallFlag::operator=(bool value) {

@@ -82,12 +82,9 @@ namespace {
 bool anyPieceCanFall(const FieldBoard& field) {
     for (const Square* sq : field.squaresArray) {
         if (!sq) continue;
+        if (ItemFalling::IsOpen(sq)) return true;
         const Item* it = sq->Item();
-        if (!it) {
-            if (!sq->IsNone() && sq->CanGoInto()) return true;
-        } else if (it->needFall && !it->falling && it->square.get() == sq) {
-            return true;
-        }
+        if (it && it->needFall && !it->falling && it->square.get() == sq) return true;
     }
     return false;
 }

@@ -34,7 +34,8 @@ bool ItemFalling::HeldBehind(const Item& self, Vec3 at, Vec3 dir) {
     // A resting piece lies on its own square, which is never in the way before this piece
     // reaches its own; only one still moving can be: one of the moving pieces that a square of
     // this board holds.
-    for (const Item* other : Item::Moving()) {
+    for (const Item::MovingMark* mark : Item::Moving()) {
+        const Item* other = &mark->piece;
         const Square* s = other->square.get();
         if (other == &self || !s || s->Item() != other || !field->Holds(*s)) continue;
         // Drawn within the look-ahead, in the way.
@@ -85,7 +86,7 @@ void ItemFalling::CheckSquareBelow(Item& item) {
         const std::array<Square*, 2> diagonals = DiagonalsAhead(*sq);
         if (!IsOpen(diagonals[0]) && !IsOpen(diagonals[1])) return;
     }
-    if (!item.falling) CheckFallOut(*sq);
+    CheckFallOut(*sq);
     // A piece given a square (a new one, or one that slid) falls there.
     if (item.needFall && !item.falling && item.square) {
         StartFallingTo(item, GenerateWaypoints(item.previousSquare.get(), *item.square));
@@ -261,7 +262,6 @@ std::array<Square*, 2> ItemFalling::DiagonalsAhead(const Square& sq) {
 void ItemFalling::CheckNearEmptySquares(Item& item) {
     Square* sq = item.square.get();
     if (!sq || !sq->CanGoOut() || match::StopFall() || item.falling) return;
-    if (!sq->field) return;
     for (Square* d : DiagonalsAhead(*sq)) {
         // The checks of the square itself first: they are cheap, and on a full board one fails.
         if (!d || d->Item() || d->IsNone() || !d->CanGoInto()) continue;

@@ -180,6 +180,9 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
     void updateActiveInHierarchy(bool parentActive);
     void collect(std::vector<GameObject*>& out, bool includeInactive) const;
+    // The component as a T, or nullptr.
+    template <class T>
+    [[nodiscard]] static T* kindOf(Component* c);
 
     Transform transform_;
     bool activeSelf_ = true;
@@ -211,23 +214,31 @@ T& GameObject::addComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::getComponent() const {
+T* GameObject::kindOf(Component* c) {
     if constexpr (std::is_final_v<T>) {
-        // A type nothing derives from is found by the address of its type record alone, with no
-        // cast that compares names; the general search below still decides when that finds none.
-        // The last one found is kept until a component is added or goes.
-        if (foundType_ == &typeid(T)) return static_cast<T*>(found_);
-        for (const auto& c : components_) {
-            const Component& component = *c;  // its dynamic type, read from the object itself
-            if (&typeid(component) == &typeid(T) && !c->destroying_) {
-                foundType_ = &typeid(T);
-                found_ = c.get();
-                return static_cast<T*>(found_);
-            }
-        }
+        // Nothing derives from a final type: the cast would succeed exactly when the type is T,
+        // which its type record tells without the cast's walk (the address settles it at once; the
+        // full comparison is for two copies of one record, as libraries loaded apart can give).
+        const std::type_info& type = typeid(*c);
+        return &type == &typeid(T) || type == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
     }
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    // The last component of a final type found is kept until a component is added or goes.
+    if constexpr (std::is_final_v<T>)
+        if (foundType_ == &typeid(T)) return static_cast<T*>(found_);
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        if (T* t = kindOf<T>(c.get()); t && !c->destroying_) {
+            if constexpr (std::is_final_v<T>) {
+                foundType_ = &typeid(T);
+                found_ = t;
+            }
+            return t;
+        }
     return nullptr;
 }
 
@@ -252,17 +263,8 @@ void GameObject::forEachComponentInChildren(Visit&& visit, bool includeInactive)
     // The objects in the order collect takes them: this one, then each child's subtree.
     if (!includeInactive && !activeInHierarchy_) return;
     if (destroying_) return;
-    for (const auto& c : components_) {
-        T* t = nullptr;
-        if constexpr (std::is_final_v<T>) {
-            // Nothing derives from a final type: the cast succeeds exactly when the type is T.
-            const Component& component = *c;  // its dynamic type, read from the object itself
-            if (typeid(component) == typeid(T)) t = static_cast<T*>(c.get());
-        } else {
-            t = dynamic_cast<T*>(c.get());
-        }
-        if (t && !c->destroying_) visit(t);
-    }
+    for (const auto& c : components_)
+        if (T* t = kindOf<T>(c.get()); t && !c->destroying_) visit(t);
     for (const auto& child : children_) child->forEachComponentInChildren<T>(visit, includeInactive);
 }
 

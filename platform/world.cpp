@@ -379,15 +379,14 @@ void World::destroyComponentNow(Component* c) {
         leavePasses(c);
         c->onDisable();
     }
-    c->destroying_ = true;
-    c->gameObject().foundType_ = nullptr;
-    if (c->awoken_) c->onDestroy();
     GameObject& obj = c->gameObject();
+    c->destroying_ = true;
+    obj.foundType_ = nullptr;  // a kept find may be this one; what is found again from here on is not
+    if (c->awoken_) c->onDestroy();
     for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
         if (it->get() == c) {
             std::unique_ptr<Component> dying = std::move(*it);
             obj.components_.erase(it);
-            obj.foundType_ = nullptr;
             dying->liveness_.kill();
             unregisterComponent(c);
             break;

@@ -7,15 +7,12 @@
 
 #include "app/scenes.h"
 #include "core/autoplay.h"
+#include "support/bot_replay.h"
 
 namespace orv {
 namespace {
 
-struct Replay {
-    int level;
-    unsigned seed;
-    const char* showed;
-};
+using testing::Replay;
 
 class BotReplays : public ::testing::TestWithParam<Replay> {};
 
@@ -23,18 +20,13 @@ TEST_P(BotReplays, TheRunIsDecidedAndEveryMoveEndsOnItsOwn) {
     const Replay& r = GetParam();
     AutoplayOptions options;
     options.registerScenes = registerScenes;
-    const AutoplayResult result = runAutoplay(r.level, r.seed, options);
-    EXPECT_TRUE(result.status == AutoplayStatus::Won || result.status == AutoplayStatus::Lost)
-        << "level " << r.level << " seed " << r.seed << " (" << r.showed << "): " << result.line;
-    for (const std::string& stuck : result.stuckMoves) ADD_FAILURE() << r.showed << ": " << stuck;
+    testing::expectDecidedOnItsOwn(r, runAutoplay(r.level, r.seed, options));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BotReplays,
     ::testing::Values(Replay{37, 208, "a square of four found on landing went off under the next swap"}),
-    [](const auto& i) {
-        return "level_" + std::to_string(i.param.level) + "_seed_" + std::to_string(i.param.seed);
-    });
+    testing::replayName);
 
 }  // namespace
 }  // namespace orv

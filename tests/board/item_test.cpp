@@ -156,7 +156,11 @@ TEST_F(ItemTest, ChocolateSpreadsToTheFirstNeighbourThatHoldsAPieceItMayEat) {
 // exactly while `falling` or `needFall` is up, however the flags are set, and leaves it when it
 // goes.
 TEST_F(ItemTest, APieceIsMovingWhileEitherFallFlagIsUp) {
-    auto times = [](const Item* it) { return std::count(Item::Moving().begin(), Item::Moving().end(), it); };
+    auto times = [](const Item* it) {
+        long n = 0;
+        for (const Item::MovingMark* mark : Item::Moving()) n += &mark->piece == it;
+        return n;
+    };
     BoardFixture f({". ."}, {"1 0"});
     Item* a = f.item(0, 0);
     Item* b = f.item(1, 0);

@@ -12,26 +12,20 @@
 #include "core/autoplay.h"
 #include "match/item_falling.h"
 #include "platform/log.h"
+#include "support/bot_replay.h"
 
 namespace orv {
 namespace {
 
 using testing::CascadeScene;
 
-struct Replay {
-    int level;
-    unsigned seed;
-    const char* showed;
-};
+using testing::Replay;
 
 class FreezeReplays : public ::testing::TestWithParam<Replay> {};
 
 TEST_P(FreezeReplays, TheRunIsDecidedAndEveryMoveEndsOnItsOwn) {
     const Replay& r = GetParam();
-    const AutoplayResult result = runAutoplay(r.level, r.seed, {});
-    EXPECT_TRUE(result.status == AutoplayStatus::Won || result.status == AutoplayStatus::Lost)
-        << "level " << r.level << " seed " << r.seed << " (" << r.showed << "): " << result.line;
-    for (const std::string& stuck : result.stuckMoves) ADD_FAILURE() << r.showed << ": " << stuck;
+    testing::expectDecidedOnItsOwn(r, runAutoplay(r.level, r.seed, {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         Replay{8, 464, "the hint showed a line through a colour bomb that the swap refused"},
         Replay{8, 146, "the colour-bomb hint named no piece to move"},
         Replay{9, 125, "a time bomb swapped with a colour bomb stayed drawn on the other square"}),
-    [](const auto& i) {
-        return "level_" + std::to_string(i.param.level) + "_seed_" + std::to_string(i.param.seed);
-    });
+    testing::replayName);
 
 // A piece falling down the middle column towards row 4, drawn at row 1, with another piece half a
 // unit ahead of it: it waits behind that piece only when the piece is still moving and its own
