@@ -19,7 +19,6 @@
 #include "gui/popup_builders.h"
 #include "gui/screen_layout.h"
 #include "gui/server_time.h"
-#include "match/match_cycle.h"
 #include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
@@ -196,7 +195,6 @@ void buildGame(Scene& scene) {
     controller.FieldsParent = level.find("FieldsParent");
     controller.orientationGameCameraHandle = framing;
     controller.mapCamera = scroll;
-    InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
     // The lives counter's date comes from the remote time service through the web.
