@@ -164,7 +164,8 @@ TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
 }
 
 // Stores written by an older or damaged game: the lives and the timer are read clamped, the count
-// of missing lives never overflows, and the label always shows a time within one period.
+// of missing lives never overflows, the label always shows a time within one period, and a timer
+// read from the store runs down from there.
 TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
     struct Case {
         const char* name;
@@ -172,12 +173,17 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
         float timer;
         int livesRead;
         const char* label;
+        const char* labelAMinuteOn;
     } cases[] = {
-        {"lowest integer lives", INT_MIN, 100, 0, "01:40"},
-        {"negative lives", -3, 100, 0, "01:40"},
-        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00"},
-        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00"},
-        {"timer longer than a period", 4, 1e30f, 4, "16:00"},
+        {"lowest integer lives", INT_MIN, 100, 0, "01:40", "00:40"},
+        {"negative lives", -3, 100, 0, "01:40", "00:40"},
+        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00", "15:00"},
+        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00", "15:00"},
+        {"timer a little longer than a period", 4, 961, 4, "16:00", "15:00"},
+        {"timer of a billion seconds", 4, 1e9f, 4, "16:00", "15:00"},
+        {"timer longer than a period", 4, 1e30f, 4, "16:00", "15:00"},
+        {"largest timer", 4, std::numeric_limits<float>::max(), 4, "16:00", "15:00"},
+        {"negative timer", 4, -1e30f, 4, "16:00", "15:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +198,9 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
         s.tw.frame();
         s.tw.frame();
         EXPECT_EQ(counter.text->text, c.label);
+        s.tw.runFor(59.5);
+        EXPECT_EQ(counter.text->text, c.labelAMinuteOn);
+        EXPECT_LE(InitScript::RestLifeTimer, 960);
     }
 }
 
