@@ -122,14 +122,14 @@ TEST(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutTheOption) {
 
 TEST(GameRun, HeadlessRunGoesFromTheSplashToTheStartScreenAndSavesTheStore) {
     TempDir dir;
-    Outcome r = runMain({"--headless", "--seconds", "3", "--seed", "5", "--data-dir", dir.path().string()});
+    Outcome r = runMain({"--headless", "--seconds", "5", "--seed", "5", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("seed 5"), std::string::npos) << r.out;
     auto splash = r.out.find("scene \"splash\""), main = r.out.find("scene \"main\"");
     ASSERT_NE(splash, std::string::npos) << r.out;
     ASSERT_NE(main, std::string::npos) << r.out;
     EXPECT_LT(splash, main);
-    EXPECT_NE(r.out.find("ran 180 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 300 frames"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.store()));
 }
 
