@@ -14,7 +14,7 @@
 #include "app/run_pictures.h"
 #include "app/scenes.h"
 #include "app/scripted_input.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "shell/root_device_check.h"
