@@ -75,9 +75,15 @@ Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     Screen screen;
-    LogCapture log;
-    screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
-    screen.missingPicture = log.contains("No picture for the sprite");
+    std::vector<LogLine> logged;
+    {
+        LogCapture log;
+        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+        screen.missingPicture = log.contains("No picture for the sprite");
+        logged = log.lines();
+    }
+    for (const LogLine& line : logged)  // on to the caller's capture, or the terminal
+        line.level == LogLevel::Error ? Log::error(line.text) : Log::info(line.text);
     screen.output = out.str() + err.str();
     std::ifstream head(png, std::ios::binary);
     std::string magic(4, '\0');
