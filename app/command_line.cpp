@@ -14,8 +14,10 @@
 #include "app/run_pictures.h"
 #include "app/scenes.h"
 #include "app/scripted_input.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
+#include "shell/root_device_check.h"
 
 namespace orv {
 namespace {
@@ -129,6 +131,11 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (std::string why; !renderSettings(options).fontOpens(why)) {
         err << "orvanta: " << why << "\n";
         return 1;
+    }
+    // Whichever scene the run starts with, and the bot too, plays only the content the build made.
+    if (auto damaged = DamagedGameFiles(Resources::defaultRoot())) {
+        err << "orvanta: " << *damaged << "\n";
+        return kExitFailed;
     }
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
     return runGame(options, actions, out, err);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/integrity.h"
 #include "platform/prefs.h"
 
 namespace orv {
@@ -121,14 +122,14 @@ TEST(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutTheOption) {
 
 TEST(GameRun, HeadlessRunGoesFromTheSplashToTheStartScreenAndSavesTheStore) {
     TempDir dir;
-    Outcome r = runMain({"--headless", "--seconds", "3", "--seed", "5", "--data-dir", dir.path().string()});
+    Outcome r = runMain({"--headless", "--seconds", "5", "--seed", "5", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("seed 5"), std::string::npos) << r.out;
     auto splash = r.out.find("scene \"splash\""), main = r.out.find("scene \"main\"");
     ASSERT_NE(splash, std::string::npos) << r.out;
     ASSERT_NE(main, std::string::npos) << r.out;
     EXPECT_LT(splash, main);
-    EXPECT_NE(r.out.find("ran 180 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 300 frames"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.store()));
 }
 
@@ -340,6 +341,14 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
     const fs::path assets = dir.path() / "assets", broken = dir.path() / "broken";
     fs::copy(ORVANTA_ASSETS_DIR, assets, fs::copy_options::recursive);
     std::ofstream(assets / "Levels/Level_2.json") << R"({"limit": 1e400, "fields": []})";
+    // The checksums a build of the edited copy would make.
+    const fs::path rebuilt = dir.path() / "rebuilt.sha256";
+    {
+        std::ofstream list(rebuilt);
+        for (const auto& entry : fs::recursive_directory_iterator(assets))
+            if (entry.is_regular_file())
+                list << fileSha256(entry.path()).value() << "  " << fs::relative(entry.path(), assets).string() << "\n";
+    }
     fs::create_directories(broken);
     std::ofstream(Preferences::fileIn(broken), std::ios::binary) << std::string(4096, 'x');
     const char* savedAssets = std::getenv("ORVANTA_ASSETS_DIR");
@@ -350,12 +359,20 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         int status;
         std::string says;
         bool lockFolder = false;
-        bool brokenAssets = false;
+        bool editedAssets = false;
+        bool rebuiltAfterEditing = false;
         bool noHome = false;  // HOME, XDG_DATA_HOME and ORVANTA_DATA_DIR unset
     } cases[] = {
         {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
         {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
-        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false, true},
+        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false,
+         true, true},
+        {"the bot on content changed since the build", {"--headless", "--autoplay", "--level", "1"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the map on content changed since the build", {"--headless", "--scene", "game", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
         {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
@@ -364,11 +381,12 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         // The folder's own reason, not the lock file's that follows from it.
         {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
          6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
-        {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, true},
+        {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.brokenAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.editedAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.rebuiltAfterEditing) ::setenv("ORVANTA_ASSET_MANIFEST", rebuilt.c_str(), 1);
         std::optional<DataFolderLock> held;
         if (c.lockFolder) held.emplace(dir.path());
         std::vector<std::pair<const char*, std::optional<std::string>>> unset;
@@ -384,6 +402,7 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         held.reset();
         if (savedAssets) ::setenv("ORVANTA_ASSETS_DIR", savedAssetsValue.c_str(), 1);
         else ::unsetenv("ORVANTA_ASSETS_DIR");
+        ::unsetenv("ORVANTA_ASSET_MANIFEST");
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/log.h"
 
 namespace orv {
 namespace {
@@ -186,6 +187,23 @@ INSTANTIATE_TEST_SUITE_P(Pictured, Screens, testing::ValuesIn(screenCases()), []
     for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
+
+// The splash offers the app-open ad once the simulated network can have loaded it: every start
+// whose ad loaded shows it over the splash, and most starts have one.
+TEST(ScreensAtStart, TheAppOpenAdShowsOnTheSplashWheneverItLoaded) {
+    int seen = 0;
+    for (int seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        LogCapture log;
+        const Screen screen = picture({"--scene", "splash", "--seed", std::to_string(seed), "--seconds", "4", "--at", "3"});
+        ASSERT_EQ(screen.status, 0) << screen.output;
+        const Shown* title = screen.find("AdNetwork/FullScreenAd/Title");
+        const bool shown = title && title->text == "TEST AD · App open";
+        EXPECT_EQ(shown, log.contains("App Open ad loaded")) << screen.listing();
+        seen += shown;
+    }
+    EXPECT_GE(seen, 4);
+}
 
 TEST(ScreensInPlay, TheBoardShowsItsPieces) {
     const Screen screen = picture({"--autoplay", "--level", "1", "--seed", "1", "--at", "20"});
