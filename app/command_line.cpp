@@ -95,7 +95,14 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         // --help is a parse "error" that exits 0; every real one is a wrong command line.
         return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
-    if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (*prefs) {
+        try {
+            return printPreferences(resolveDataDir(options.dataDir), out, err);
+        } catch (const PreferencesError& e) {
+            err << "orvanta: " << e.what() << "\n";
+            return kExitStore;
+        }
+    }
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return kExitUsage;

@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -30,6 +31,7 @@ struct Screen {
     std::string output;
     std::vector<Shown> shown;
     bool png = false;
+    bool missingPicture = false;  // a sprite was drawn with no picture of its own
 
     // The first drawn object whose path ends with `path` (a whole name or more).
     [[nodiscard]] const Shown* find(const std::string& path) const {
@@ -50,9 +52,21 @@ struct Screen {
     }
 };
 
-Screen picture(std::vector<std::string> args) {
+// What a player has stored before the run (boosts owned, ...); none: a first start in memory.
+using Stored = std::vector<std::pair<std::string, int>>;
+
+Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
+    if (!stored.empty()) {
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        Preferences store(Preferences::fileIn(data));
+        for (const auto& [key, value] : stored) store.setInt(key, value);
+        store.save();
+        args.insert(args.end(), {"--data-dir", data.string()});
+    }
     const fs::path png = dir / "screen.png", list = dir / "screen.txt";
     fs::remove(png);
     fs::remove(list);
@@ -61,7 +75,15 @@ Screen picture(std::vector<std::string> args) {
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     Screen screen;
-    screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    std::vector<LogLine> logged;
+    {
+        LogCapture log;
+        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+        screen.missingPicture = log.contains("No picture for the sprite");
+        logged = log.lines();
+    }
+    for (const LogLine& line : logged)  // on to the caller's capture, or the terminal
+        line.level == LogLevel::Error ? Log::error(line.text) : Log::info(line.text);
     screen.output = out.str() + err.str();
     std::ifstream head(png, std::ios::binary);
     std::string magic(4, '\0');
@@ -87,6 +109,7 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
+    Stored stored = {};
 };
 
 // The bot wins level 1 with seed 1 in about 45 s and runs out of moves on level 12 with seed 2
@@ -177,6 +200,16 @@ const std::vector<ScreenCase>& screenCases() {
          {{"LevelsMap/Level1/Face", ""}, {"LevelsMap/Level2/Face", ""}, {"LevelsMap/Level3/Lock", ""},
           {"LevelsMap/Canvas/Lifes", ""}, {"MenuPlay/Image/Level", "2"}},
          {"LevelsMap/Level2/Lock", "MenuComplete/Image", "Level/Canvas/Hud/Score"}},
+        {"the bomb boost's blast on the touched piece",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "BoostBar/Bomb@9", "--tap", "Square 3,3@10", "--at", "10.45"}),
+         {{"simple_explosion", ""}},
+         {"area_explosion", "BoostShop/Image"},
+         {{"Bomb", 3}}},
+        {"the area boost's blast over the block around the touched piece",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "BoostBar/ExplodeArea@9", "--tap", "Square 3,3@10", "--at", "10.45"}),
+         {{"area_explosion", ""}},
+         {"simple_explosion", "BoostShop/Image"},
+         {{"ExplodeArea", 3}}},
     };
     return cases;
 }
@@ -188,10 +221,12 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, ShowTheirObjectsAndWords) {
     const ScreenCase& c = GetParam();
-    const Screen screen = picture(c.args);
+    const Screen screen = picture(c.args, c.stored);
     // The bot's level is decided (0); a plain run ends well, every tap made (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;
+    // Every sprite drawn had its picture.
+    EXPECT_FALSE(screen.missingPicture);
     for (const Expect& e : c.shows) {
         const Shown* s = screen.find(e.path);
         if (!s) {

@@ -21,6 +21,8 @@ TEST(WebTimeService, TheServersDateOrTheDeviceClock) {
          true},
         {"failed", "https://time.example/now", {.ok = false, .status = 503, .body = "2031-05-06 07:08:09", .error = "x"},
          false},
+        {"a day February does not have", "https://time.example/now",
+         {.ok = true, .status = 200, .body = "2024-02-31 07:08:09", .error = {}}, false},
         {"not configured", "", {.ok = true, .status = 200, .body = "2031-05-06 07:08:09", .error = {}}, false},
     };
     for (const Case& c : cases) {
