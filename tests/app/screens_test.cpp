@@ -117,6 +117,8 @@ struct ScreenCase {
 // taps wait for their buttons.
 const std::vector<std::string> kIntoLevel1 = {"--scene", "game", "--tap", "Level1@1", "--tap", "MenuPlay/Image/Play@2"};
 
+const char* const kMediumRectangle = "AdNetwork/Banner orvanta-sim/medium-rectangle";
+
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
@@ -148,6 +150,26 @@ const std::vector<ScreenCase>& screenCases() {
          {{"MenuPause/Image/Play/Text", "Resume"}, {"MenuPause/Image/BackToMap/Text", "Quit to map"},
           {"MenuPause/Sound/Caption", "Sound"}, {"MenuPause/Music/Caption", "Music"}},
          {"LevelsMap/Level1/Face"}},
+        {"pause with the medium rectangle over the level",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "PauseButton/Pause@9", "--at", "20"}),
+         {{kMediumRectangle, "TEST AD.*"}, {"MenuPause/Image/Title", "Paused"}, {"MenuPause/Sound/Sound", ""},
+          {"MenuPause/Music/Music", ""}, {"MenuPause/Image/Play/Text", "Resume"}},
+         {}},
+        {"pause: the switches and Resume are reached with the banner up",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "PauseButton/Pause@9", "--tap", "MenuPause/Sound/Sound@20", "--tap",
+                            "MenuPause/Music/Music@20", "--tap", "MenuPause/Image/Play@20", "--at", "24"}),
+         {{"Hud/Limit", "[0-9]+"}},
+         {"MenuPause/Image", kMediumRectangle}},
+        {"settings with the medium rectangle over the map",
+         {"--scene", "game", "--seed", "1", "--tap", "SettingsButton@1", "--at", "12"},
+         {{kMediumRectangle, "TEST AD.*"}, {"Settings/Image/Title", "Settings"}, {"Settings/Image/Close", ""},
+          {"Settings/Sound/Sound", ""}, {"Settings/Music/Music", ""}, {"Settings/Image/Rate/Text", "Rate"}},
+         {}},
+        {"settings: the switches and Close are reached with the banner up",
+         {"--scene", "game", "--seed", "1", "--tap", "SettingsButton@1", "--tap", "Settings/Sound/Sound@12", "--tap",
+          "Settings/Music/Music@12", "--tap", "Settings/Image/Close@12", "--at", "16"},
+         {{"Canvas/Play", ""}},  // closing the map's settings leads to the start screen
+         {"Settings/Image", kMediumRectangle}},
         {"continue offer after the last move",
          {"--autoplay", "--level", "12", "--seed", "2", "--at", "400"},
          {{"PreFailed/Banner/Moves/Title", "Out of moves!"}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
