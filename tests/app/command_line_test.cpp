@@ -168,6 +168,26 @@ std::vector<ShownLine> readShown(const fs::path& file) {
     return lines;
 }
 
+// A number out of range is named in a short line, not with the largest double written out.
+TEST(GameRun, ANumberOutOfRangeIsRefusedInAFewWords) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seconds", "-1"}, "--seconds: -1 is not above 0"},
+        {{"--seconds", "1e309"}, "--seconds: 1e309 is too large a number"},
+        {{"--seconds", "inf"}, "--seconds: inf is not a finite number"},
+        {{"--at", "-0.5", "--shown", "x.txt"}, "--at: -0.5 is below 0"},
+        {{"--frames", "0"}, "--frames: 0 is not above 0"},
+        {{"--frames", "-1e400"}, "--frames: -1e400 is too large a number"},
+    };
+    for (const auto& [args, says] : cases) {
+        std::vector<std::string> all = {"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        Outcome r = runMain(all);
+        EXPECT_EQ(r.status, 2) << says;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
+}
+
 TEST(GameRun, HeadlessRunWithoutADataFolderLeavesTheStoreInMemory) {
     TempDir home;
     const char* saved = std::getenv("ORVANTA_DATA_DIR");
