@@ -62,6 +62,26 @@ std::string reasonFor(sqlite3* db, int code) {
     }
 }
 
+// Makes the data folder and its parents. Empty when it is there; otherwise why not. A link to
+// nothing on the way is named as such: the system's own word for it is "File exists".
+std::string makeFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    fs::create_directories(folder, ec);
+    if (!ec) return {};
+    if (ec == std::errc::file_exists) {
+        fs::path step;
+        for (const fs::path& part : folder) {
+            step /= part;
+            std::error_code linkError;
+            if (fs::is_symlink(step, linkError) && !fs::exists(step, linkError))
+                return fmt::format("{} is a symbolic link to {}, which does not exist", step.string(),
+                                   fs::read_symlink(step, linkError).string());
+        }
+    }
+    return ec.message();
+}
+
 }  // namespace
 
 Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
@@ -86,12 +106,10 @@ Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
 void Preferences::open(Access access) {
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     std::error_code ec;
-    if (access == Access::ReadWrite && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
+    if (access == Access::ReadWrite)
+        if (const std::string why = makeFolder(folder); !why.empty())
             throw PreferencesError(
-                fmt::format("Cannot make the data folder {} for the preference store: {}", folder.string(), ec.message()));
-    }
+                fmt::format("Cannot make the data folder {} for the preference store: {}", folder.string(), why));
     // A store with no log beside it was closed cleanly and no game has it open: a look at it reads
     // the file as it stands and makes no log or shared-memory file, so it changes nothing, and
     // works in a folder this user may not write. A store in use is read through its log.
@@ -328,12 +346,10 @@ std::string prefValueText(const PrefValue& v) {
 }
 
 DataFolderLock::DataFolderLock(const fs::path& dataDir) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
     // A folder that cannot be made (a read-only home) is named with its own reason, not with
     // the lock file's that follows from it.
-    if (ec)
-        throw PreferencesError(fmt::format("Cannot make the data folder {}: {}", dataDir.string(), ec.message()));
+    if (const std::string why = makeFolder(dataDir); !why.empty())
+        throw PreferencesError(fmt::format("Cannot make the data folder {}: {}", dataDir.string(), why));
     const fs::path file = dataDir / "preferences.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)

@@ -418,8 +418,13 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         // The folder's own reason, not the lock file's that follows from it.
         {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
          6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"a data folder under a link to nothing", {"--headless", "--frames", "2", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
+        {"the bot's data folder under a link to nothing", {"--headless", "--autoplay", "--level", "1", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
         {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "gone");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.editedAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
