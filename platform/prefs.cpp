@@ -101,6 +101,7 @@ Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
         db_ = nullptr;
         throw;
     }
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
 }
 
 void Preferences::open(Access access) {
@@ -138,6 +139,7 @@ void Preferences::open(Access access) {
                                            file_.string(), folder.string(), why));
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Opening waits a while for a program that is writing; saves wait much less (see save()).
     sqlite3_busy_timeout(db_, 2000);
 }
 
@@ -276,7 +278,18 @@ void Preferences::deleteAll() {
 void Preferences::save() {
     if (!hasUnsavedChanges()) return;
     if (db_) {
-        exec("BEGIN IMMEDIATE");
+        // A save runs on the game's thread: it waits briefly for another writer, and not at all
+        // while the store stayed busy since the last try, so a store held busy never freezes the
+        // game at every save. The writes stay held for the next save.
+        sqlite3_busy_timeout(db_, busyAtLastSave_ ? 0 : kSaveWaitMs);
+        try {
+            exec("BEGIN IMMEDIATE");
+        } catch (const PreferencesError&) {
+            const int code = sqlite3_errcode(db_) & 0xff;
+            busyAtLastSave_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            throw;
+        }
+        busyAtLastSave_ = false;
         try {
             writePending();
             // What other programs saved meanwhile is read back with this store's own writes.

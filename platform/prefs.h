@@ -89,6 +89,8 @@ private:
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: deleted
     bool clearAll_ = false;
     bool opened_ = false;
+    bool busyAtLastSave_ = false;
+    static constexpr int kSaveWaitMs = 100;
 };
 
 // Held by a game that plays on a data folder, so that a second one on the same folder is told

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <limits>
 
@@ -234,12 +235,17 @@ TEST(Preferences, ABusyStoreSaysSoAndKeepsTheWrites) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     p.setInt("scorecount", 40);
-    try {
-        p.save();
-        ADD_FAILURE() << "saved into a store another program was writing";
-    } catch (const PreferencesError& e) {
-        EXPECT_NE(std::string(e.what()).find("busy"), std::string::npos) << e.what();
+    // The game saves at every step; a store held busy must not hold the game up each time.
+    const auto started = std::chrono::steady_clock::now();
+    for (int save = 0; save < 10; ++save) {
+        try {
+            p.save();
+            ADD_FAILURE() << "saved into a store another program was writing";
+        } catch (const PreferencesError& e) {
+            EXPECT_NE(std::string(e.what()).find("busy"), std::string::npos) << e.what();
+        }
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "ten saves gave up soon";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(p.hasUnsavedChanges());
