@@ -87,13 +87,16 @@ std::string makeFolder(const fs::path& folder) {
 Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
     open(access);
     try {
-        const bool made = refuseUnlessOurs();
+        const bool made = refuseUnlessOurs(access);
         if (access == Access::ReadWrite) {
             // A store already made is only read here, so that opening one that another program
             // is writing does not wait for it.
             if (!made || !inWalMode()) exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=FULL");
-            if (!made) exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+            if (!made) {
+                exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+                exec(fmt::format("PRAGMA user_version={}", kStoreVersion).c_str());
+            }
         }
         readAll();
     } catch (...) {
@@ -155,8 +158,9 @@ bool Preferences::inWalMode() {
     return text && std::string(reinterpret_cast<const char*>(text)) == "wal";
 }
 
-bool Preferences::refuseUnlessOurs() {
-    // Reading first: a file that is not a database fails here, before anything is written to it.
+bool Preferences::refuseUnlessOurs(Access access) {
+    // Everything here only reads: a file that is not the game's store, or one the game must not
+    // write, is refused before anything (even the switch to a write-ahead log) changes it.
     Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!tables) fail("cannot be read", sqlite3_errcode(db_));
     bool any = false, ours = false;
@@ -171,7 +175,46 @@ bool Preferences::refuseUnlessOurs() {
         throw PreferencesError(fmt::format(
             "The preference store {} is a database of another program (it has no prefs table); it was left as it is",
             file_.string()));
-    return ours;
+    if (!ours) return false;
+
+    std::vector<std::string> columns;
+    Statement info(db_, "PRAGMA table_info(prefs)");
+    if (!info) fail("cannot be read", sqlite3_errcode(db_));
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        if (const unsigned char* name = sqlite3_column_text(info.get(), 1))
+            columns.emplace_back(reinterpret_cast<const char*>(name));
+    if (rc != SQLITE_DONE) fail("cannot be read", rc);
+    std::vector<std::string> sorted = columns;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != std::vector<std::string>{"key", "type", "value"}) {
+        std::string list;
+        for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + logQuote(c, 40);
+        throw PreferencesError(fmt::format("The preference store {} is a database of another program (its prefs table "
+                                           "has the columns {}, not key, type and value); it was left as it is",
+                                           file_.string(), list));
+    }
+
+    // A store damaged where a read of the table does not look (the list of free pages, an index)
+    // would be damaged further by the next write.
+    Statement check(db_, "PRAGMA quick_check(1)");
+    if (!check) fail("cannot be read", sqlite3_errcode(db_));
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) fail("cannot be read whole", rc);
+    const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+    const std::string said = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    if (said != "ok")
+        throw PreferencesError(fmt::format("The preference store {} is damaged ({}); it was left as it is", file_.string(),
+                                           logQuote(said, 200)));
+
+    Statement version(db_, "PRAGMA user_version");
+    if (!version || sqlite3_step(version.get()) != SQLITE_ROW) fail("cannot be read", sqlite3_errcode(db_));
+    const sqlite3_int64 madeBy = sqlite3_column_int64(version.get(), 0);
+    if (madeBy > kStoreVersion && access == Access::ReadWrite)
+        throw PreferencesError(fmt::format(
+            "The preference store {} was written by a newer game (store version {}; this game writes version {}); "
+            "it is not written by this one and was left as it is",
+            file_.string(), madeBy, kStoreVersion));
+    return true;
 }
 
 void Preferences::readAll() {
