@@ -59,7 +59,8 @@ private:
     std::vector<Worker> workers_;
 };
 
-// The stand-in: answers from a table of addresses, else with `fallback`, on the next frame.
+// The stand-in: answers from a table of addresses, else with `fallback`, on the next frame; an
+// address that is not http or https fails, as it would on the network. It records every address asked.
 class LocalWebRequests : public WebRequests {
 public:
     void get(const std::string& url, double timeoutSeconds, WebCallback done) override;

@@ -90,9 +90,11 @@ TEST(WebRequests, TheLocalStandInAnswersFromItsTableOnTheNextFrame) {
     std::vector<bool> outcomes;
     web.get("https://down.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
     web.get("https://other.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
+    web.get("", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });  // no address: never fetched
     EXPECT_TRUE(outcomes.empty());
     tw.frame();
-    EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(web.requested, (std::vector<std::string>{"https://down.example/", "https://other.example/", ""}));
 }
 
 }  // namespace
