@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -49,9 +50,21 @@ struct Screen {
     }
 };
 
-Screen picture(std::vector<std::string> args) {
+using Stored = std::vector<std::pair<std::string, int>>;
+
+// With `stored`, the run keeps its preferences in a data folder that holds those values first.
+Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
+    if (!stored.empty()) {
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        Preferences prefs(Preferences::fileIn(data));
+        for (const auto& [key, value] : stored) prefs.setInt(key, value);
+        prefs.save();
+        args.insert(args.end(), {"--data-dir", data.string()});
+    }
     const fs::path png = dir / "screen.png", list = dir / "screen.txt";
     fs::remove(png);
     fs::remove(list);
@@ -86,6 +99,7 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
+    Stored stored = {};              // preferences the run starts with
 };
 
 // The bot wins level 1 with seed 1 in about 45 s and runs out of moves on level 12 with seed 2
@@ -98,8 +112,56 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+// Every level open on the map.
+const Stored kAllOpen = {{"ReachedLevel", 40}};
+
+// The start popup of a level whose only target is of one kind: its words name the target with
+// its number, and its slot shows the same number, not the tick of a target already met.
+ScreenCase startPopup(const char* name, int level, const char* goal, const char* count,
+                      std::vector<std::string> hides = {"MenuPlay/Image/Targets/Target2/Picture"}) {
+    const std::string tap = "Level" + std::to_string(level) + "@1";
+    return {name,
+            {"--scene", "game", "--tap", tap, "--at", "3"},
+            {{"MenuPlay/Image/TargetDescription", goal},
+             {"MenuPlay/Image/Targets/Target1/Count", count},
+             {"MenuPlay/Image/TargetCaption", "One-star score"},
+             {"MenuPlay/Image/TargetScore", "[0-9]+"},
+             {"MenuPlay/Image/BestScore", "Best score:0"}},
+            with({"MenuPlay/Image/Targets/Target1/Tick"}, hides),
+            kAllOpen};
+}
+
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
+        startPopup("start popup: pieces of a colour", 1, "Collect 15 red pieces", "15"),
+        startPopup("start popup: solid blocks", 3, "Break 4 solid blocks", "4"),
+        startPopup("start popup: sugar", 4, "Break [0-9]+ sugar blocks", "[0-9]+"),
+        startPopup("start popup: ingredients", 5, "Bring down 2 ingredients", "2"),
+        startPopup("start popup: jelly", 6, "Cover 32 squares with jelly", "32"),
+        startPopup("start popup: wire", 9, "Break 8 wires", "8"),
+        startPopup("start popup: score", 11, "Score 3000 points", "3000"),
+        startPopup("start popup: chocolate", 12, "Break 10 chocolate", "10"),
+        startPopup("start popup: marshmallow", 14, "Break [0-9]+ marshmallows", "[0-9]+"),
+        startPopup("start popup: big blocks", 16, "Break 3 big blocks", "3"),
+        startPopup("start popup: spirals", 18, "Break [0-9]+ spirals?", "[0-9]+"),
+        startPopup("start popup: chocolate dispenser and chocolate", 21,
+                   "Break 1 chocolate dispenser, break [0-9]+ chocolate", "1", {"MenuPlay/Image/Targets/Target2/Tick"}),
+        {"jelly level in play: the squares still to cover",
+         {"--autoplay", "--level", "6", "--seed", "3", "--at", "12"},
+         {{"Level/Canvas/Targets/Target1/Count", "(1[6-9]|2[0-9]|3[01])"}},
+         {"Level/Canvas/Targets/Target1/Tick"}},
+        {"jelly level won: nothing left to cover",
+         {"--autoplay", "--level", "6", "--seed", "3", "--at", "50"},
+         {{"Level/Canvas/Targets/Target1/Tick", ""}},
+         {"Level/Canvas/Targets/Target1/Count"}},
+        {"time bomb at the start of its level",
+         {"--autoplay", "--level", "20", "--seed", "1", "--at", "3"},
+         {{"FieldBoard/Items/TimeBomb/Timer", "12"}, {"Hud/Limit", "26"}},
+         {}},
+        {"time bomb after a few moves",
+         {"--autoplay", "--level", "20", "--seed", "1", "--at", "6"},
+         {{"FieldBoard/Items/TimeBomb/Timer", "10"}, {"Hud/Limit", "24"}},
+         {}},
         {"start popup of the first level",
          {"--scene", "game", "--tap", "Level1@1", "--at", "2.5"},
          {{"MenuPlay/Image/Level", "1"}, {"MenuPlay/Image/TargetScore", "[0-9]+"}, {"MenuPlay/Image/Play/Text", "Play"},
@@ -132,7 +194,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"failed popup after giving up",
          {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
          {{"MenuFailed/Image/Title", "Level failed"}, {"MenuFailed/Image/Again/Text", "Retry"},
-          {"MenuFailed/Image/Map/Text", "Map"}, {"MenuFailed/Image/FailedDescription", ".+"}},
+          {"MenuFailed/Image/Map/Text", "Map"},
+          {"MenuFailed/Image/FailedDescription", "Not reached: [1-9][0-9]* chocolate left"}},
          {"PreFailed/Banner", "MenuComplete/Image"}},
         {"reward popup after a win",
          {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
@@ -165,7 +228,7 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Screens, ShowTheirObjectsAndWords) {
     const ScreenCase& c = GetParam();
-    const Screen screen = picture(c.args);
+    const Screen screen = picture(c.args, c.stored);
     // The bot's level is decided (0); a plain run ends well, every tap made (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;
