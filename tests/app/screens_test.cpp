@@ -250,6 +250,35 @@ INSTANTIATE_TEST_SUITE_P(Pictured, Screens, testing::ValuesIn(screenCases()), []
     return name;
 });
 
+// What a whole game plays, as its `sounds:` line says: each case a run and the sounds it must
+// have played, a player's moments among them (a swap, pieces landing, an ingredient collected,
+// a blocker that no target counts breaking, the failed popup).
+TEST(Sounds, AWholeGamePlaysTheSoundOfEachMoment) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"a won level", {"--autoplay", "--level", "1", "--seed", "1"}, {"swish1", "drop[0-9]", "destroy[0-9]", "complete2"}},
+        {"ingredients brought down", {"--autoplay", "--level", "5", "--seed", "1"}, {"getStarIngr x2"}},
+        {"sugar that is not the level's target", {"--autoplay", "--level", "37", "--seed", "1"}, {"block_destroy"}},
+        {"a lost level's failed popup",
+         {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
+         {"gameOver1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen screen = picture(c.args);
+        ASSERT_EQ(screen.status, 0) << screen.output;
+        std::smatch line;
+        ASSERT_TRUE(std::regex_search(screen.output, line, std::regex("sounds: ([^\n]*)"))) << screen.output;
+        for (const std::string& sound : c.sounds)
+            EXPECT_TRUE(std::regex_search(line[1].str(), std::regex("(^|, )" + sound + "( |,|$)")))
+                << sound << " is not among: " << line[1];
+    }
+}
+
 TEST(ScreensInPlay, TheBoardShowsItsPieces) {
     const Screen screen = picture({"--autoplay", "--level", "1", "--seed", "1", "--at", "20"});
     ASSERT_EQ(screen.status, 0) << screen.output;
