@@ -14,8 +14,11 @@
 #include "app/run_pictures.h"
 #include "app/scenes.h"
 #include "app/scripted_input.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "platform/prefs.h"
+#include "platform/replaceable_file.h"
+#include "platform/resources.h"
+#include "shell/root_device_check.h"
 
 namespace orv {
 namespace {
@@ -93,7 +96,14 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         // --help is a parse "error" that exits 0; every real one is a wrong command line.
         return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
-    if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (*prefs) {
+        try {
+            return printPreferences(resolveDataDir(options.dataDir), out, err);
+        } catch (const PreferencesError& e) {
+            err << "orvanta: " << e.what() << "\n";
+            return kExitStore;
+        }
+    }
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return kExitUsage;
@@ -114,6 +124,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
         return kExitUsage;
     }
+    if (!options.screenshot.empty()) {
+        // Refused before the run, not after a run of minutes.
+        if (std::string why = whyNotReplaceable(options.screenshot); !why.empty()) {
+            err << "orvanta: --screenshot " << options.screenshot << ": " << why << "\n";
+            return kExitUsage;
+        }
+    }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
         return kExitUsage;
@@ -122,6 +139,11 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (std::string why; !renderSettings(options).fontOpens(why)) {
         err << "orvanta: " << why << "\n";
         return 1;
+    }
+    // Whichever scene the run starts with, and the bot too, plays only the content the build made.
+    if (auto damaged = DamagedGameFiles(Resources::defaultRoot())) {
+        err << "orvanta: " << *damaged << "\n";
+        return kExitFailed;
     }
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
     return runGame(options, actions, out, err);

@@ -95,6 +95,7 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     check.LoadingPanel = loading;
     check.ProbeUrl = settings.ProbeUrl;
     check.RequestTimeout = settings.RequestTimeout;
+    check.MaxAnswerBytes = static_cast<std::size_t>(settings.ProbeMaxBytes);
     root.setActive(true);
 }
 

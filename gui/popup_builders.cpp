@@ -113,8 +113,19 @@ std::function<void(GameObject&)> callWith(AnimationEventManager* menu, void (Ani
     };
 }
 
-GameObject& closeButton(GameObject& panel, AnimationEventManager* menu) {
-    return button(panel, "Close", "X", {620, 1000}, {80, 80}, closeColour, call(menu, &AnimationEventManager::CloseMenu));
+GameObject& closeButton(GameObject& panel, AnimationEventManager* menu, Vec2 at = {620, 1000}) {
+    return button(panel, "Close", "X", at, {80, 80}, closeColour, call(menu, &AnimationEventManager::CloseMenu));
+}
+
+// A popup that shows the medium rectangle (which stands at the top of the screen) keeps its panel,
+// and with it every control, in the part of the screen below the banner. Returns the panel's top.
+float panelBelowTheBanner(GameObject& root) {
+    root.addComponent<RectBannerController>();
+    const float top = BelowTheMediumRectangle() - 20, bottom = 30;
+    auto* rect = root.find("Image")->getComponent<UIRect>();
+    rect->center = {360, (top + bottom) / 2};
+    rect->size = {620, top - bottom};
+    return top;
 }
 
 GameObject& label(GameObject& parent, const std::string& name, Vec2 center, const std::string& value = "",
@@ -286,13 +297,13 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
 GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
-    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
+    const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 990}, "Paused", 52);
-    audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
-    audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", "Resume", {360, 500}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
-    button(panel, "BackToMap", "Quit to map", {360, 360}, {320, 100}, closeColour,
+    label(panel, "Title", {360, top - 60}, "Paused", 52);
+    audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
+    audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
+    button(panel, "Play", "Resume", {360, top - 415}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "BackToMap", "Quit to map", {360, top - 550}, {320, 100}, closeColour,
            call(menu, &AnimationEventManager::BackToMap));
     return root;
 }
@@ -300,12 +311,13 @@ GameObject& buildMenuPause(GameObject& canvas) {
 GameObject& buildSettings(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "Settings", menu);
-    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
-    audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
-    audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
+    const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    button(panel, "Rate", "Rate", {360, 480}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
-    closeButton(panel, menu);
+    label(panel, "Title", {360, top - 60}, "Settings", 52);
+    audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
+    audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
+    button(panel, "Rate", "Rate", {360, top - 430}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
+    closeButton(panel, menu, {620, top - 50});
     return root;
 }
 

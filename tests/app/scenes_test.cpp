@@ -23,6 +23,7 @@
 #include "platform/web.h"
 #include "platform/world.h"
 #include "scene_driver.h"
+#include "shell/shell_settings.h"
 
 namespace orv {
 namespace {
@@ -36,7 +37,9 @@ TEST(Scenes, SplashFillsItsBarAndOpensTheStartScreen) {
     g.tw.runFor(1);
     auto* bar = g.tw.world.findActive("Bar")->getComponent<UIImage>();
     EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
-    EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, 2.5));
+    // The start screen follows the app-open ad's moment by 2 s.
+    const double startScreenAt = ShellSettings::load().LoadDelay + 2;
+    EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, startScreenAt - 1 + 0.5));
 }
 
 TEST(Scenes, PlayOpensTheGameSceneOnTheMap) {

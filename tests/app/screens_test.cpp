@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace orv {
@@ -30,6 +31,7 @@ struct Screen {
     std::string output;
     std::vector<Shown> shown;
     bool png = false;
+    bool missingPicture = false;  // a sprite was drawn with no picture of its own
 
     // The first drawn object whose path ends with `path` (a whole name or more).
     [[nodiscard]] const Shown* find(const std::string& path) const {
@@ -50,9 +52,9 @@ struct Screen {
     }
 };
 
+// What a player has stored before the run (boosts owned, ...); none: a first start in memory.
 using Stored = std::vector<std::pair<std::string, int>>;
 
-// With `stored`, the run keeps its preferences in a data folder that holds those values first.
 Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     const fs::path dir = fs::temp_directory_path() / ("orvanta-screens-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -60,9 +62,9 @@ Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     if (!stored.empty()) {
         const fs::path data = dir / "data";
         fs::create_directories(data);
-        Preferences prefs(Preferences::fileIn(data));
-        for (const auto& [key, value] : stored) prefs.setInt(key, value);
-        prefs.save();
+        Preferences store(Preferences::fileIn(data));
+        for (const auto& [key, value] : stored) store.setInt(key, value);
+        store.save();
         args.insert(args.end(), {"--data-dir", data.string()});
     }
     const fs::path png = dir / "screen.png", list = dir / "screen.txt";
@@ -73,7 +75,15 @@ Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     Screen screen;
-    screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    std::vector<LogLine> logged;
+    {
+        LogCapture log;
+        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+        screen.missingPicture = log.contains("No picture for the sprite");
+        logged = log.lines();
+    }
+    for (const LogLine& line : logged)  // on to the caller's capture, or the terminal
+        line.level == LogLevel::Error ? Log::error(line.text) : Log::info(line.text);
     screen.output = out.str() + err.str();
     std::ifstream head(png, std::ios::binary);
     std::string magic(4, '\0');
@@ -99,13 +109,15 @@ struct ScreenCase {
     std::vector<std::string> args;
     std::vector<Expect> shows;
     std::vector<std::string> hides;  // objects that must not be drawn
-    Stored stored = {};              // preferences the run starts with
+    Stored stored = {};
 };
 
 // The bot wins level 1 with seed 1 in about 45 s and runs out of moves on level 12 with seed 2
 // in about 90 s; the popups that follow stay up until tapped, so the moments are generous and the
 // taps wait for their buttons.
 const std::vector<std::string> kIntoLevel1 = {"--scene", "game", "--tap", "Level1@1", "--tap", "MenuPlay/Image/Play@2"};
+
+const char* const kMediumRectangle = "AdNetwork/Banner orvanta-sim/medium-rectangle";
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -186,6 +198,26 @@ const std::vector<ScreenCase>& screenCases() {
          {{"MenuPause/Image/Play/Text", "Resume"}, {"MenuPause/Image/BackToMap/Text", "Quit to map"},
           {"MenuPause/Sound/Caption", "Sound"}, {"MenuPause/Music/Caption", "Music"}},
          {"LevelsMap/Level1/Face"}},
+        {"pause with the medium rectangle over the level",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "PauseButton/Pause@9", "--at", "20"}),
+         {{kMediumRectangle, "TEST AD.*"}, {"MenuPause/Image/Title", "Paused"}, {"MenuPause/Sound/Sound", ""},
+          {"MenuPause/Music/Music", ""}, {"MenuPause/Image/Play/Text", "Resume"}},
+         {}},
+        {"pause: the switches and Resume are reached with the banner up",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "PauseButton/Pause@9", "--tap", "MenuPause/Sound/Sound@20", "--tap",
+                            "MenuPause/Music/Music@20", "--tap", "MenuPause/Image/Play@20", "--at", "24"}),
+         {{"Hud/Limit", "[0-9]+"}},
+         {"MenuPause/Image", kMediumRectangle}},
+        {"settings with the medium rectangle over the map",
+         {"--scene", "game", "--seed", "1", "--tap", "SettingsButton@1", "--at", "12"},
+         {{kMediumRectangle, "TEST AD.*"}, {"Settings/Image/Title", "Settings"}, {"Settings/Image/Close", ""},
+          {"Settings/Sound/Sound", ""}, {"Settings/Music/Music", ""}, {"Settings/Image/Rate/Text", "Rate"}},
+         {}},
+        {"settings: the switches and Close are reached with the banner up",
+         {"--scene", "game", "--seed", "1", "--tap", "SettingsButton@1", "--tap", "Settings/Sound/Sound@12", "--tap",
+          "Settings/Music/Music@12", "--tap", "Settings/Image/Close@12", "--at", "16"},
+         {{"Canvas/Play", ""}},  // closing the map's settings leads to the start screen
+         {"Settings/Image", kMediumRectangle}},
         {"continue offer after the last move",
          {"--autoplay", "--level", "12", "--seed", "2", "--at", "400"},
          {{"PreFailed/Banner/Moves/Title", "Out of moves!"}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
@@ -217,6 +249,16 @@ const std::vector<ScreenCase>& screenCases() {
          {{"LevelsMap/Level1/Face", ""}, {"LevelsMap/Level2/Face", ""}, {"LevelsMap/Level3/Lock", ""},
           {"LevelsMap/Canvas/Lifes", ""}, {"MenuPlay/Image/Level", "2"}},
          {"LevelsMap/Level2/Lock", "MenuComplete/Image", "Level/Canvas/Hud/Score"}},
+        {"the bomb boost's blast on the touched piece",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "BoostBar/Bomb@9", "--tap", "Square 3,3@10", "--at", "10.45"}),
+         {{"simple_explosion", ""}},
+         {"area_explosion", "BoostShop/Image"},
+         {{"Bomb", 3}}},
+        {"the area boost's blast over the block around the touched piece",
+         with(kIntoLevel1, {"--seed", "1", "--tap", "BoostBar/ExplodeArea@9", "--tap", "Square 3,3@10", "--at", "10.45"}),
+         {{"area_explosion", ""}},
+         {"simple_explosion", "BoostShop/Image"},
+         {{"ExplodeArea", 3}}},
     };
     return cases;
 }
@@ -232,6 +274,8 @@ TEST_P(Screens, ShowTheirObjectsAndWords) {
     // The bot's level is decided (0); a plain run ends well, every tap made (0).
     ASSERT_EQ(screen.status, 0) << screen.output;
     EXPECT_TRUE(screen.png) << screen.output;
+    // Every sprite drawn had its picture.
+    EXPECT_FALSE(screen.missingPicture);
     for (const Expect& e : c.shows) {
         const Shown* s = screen.find(e.path);
         if (!s) {
@@ -277,6 +321,23 @@ TEST(Sounds, AWholeGamePlaysTheSoundOfEachMoment) {
             EXPECT_TRUE(std::regex_search(line[1].str(), std::regex("(^|, )" + sound + "( |,|$)")))
                 << sound << " is not among: " << line[1];
     }
+}
+
+// The splash offers the app-open ad once the simulated network can have loaded it: every start
+// whose ad loaded shows it over the splash, and most starts have one.
+TEST(ScreensAtStart, TheAppOpenAdShowsOnTheSplashWheneverItLoaded) {
+    int seen = 0;
+    for (int seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        LogCapture log;
+        const Screen screen = picture({"--scene", "splash", "--seed", std::to_string(seed), "--seconds", "4", "--at", "3"});
+        ASSERT_EQ(screen.status, 0) << screen.output;
+        const Shown* title = screen.find("AdNetwork/FullScreenAd/Title");
+        const bool shown = title && title->text == "TEST AD · App open";
+        EXPECT_EQ(shown, log.contains("App Open ad loaded")) << screen.listing();
+        seen += shown;
+    }
+    EXPECT_GE(seen, 4);
 }
 
 TEST(ScreensInPlay, TheBoardShowsItsPieces) {
