@@ -208,6 +208,7 @@ void buildGame(Scene& scene) {
     const ShellSettings shell = ShellSettings::load();
     clock.url = shell.TimeServiceUrl;
     clock.timeoutSeconds = shell.RequestTimeout;
+    clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);

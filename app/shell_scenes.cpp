@@ -93,6 +93,7 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     check.LoadingPanel = loading;
     check.ProbeUrl = settings.ProbeUrl;
     check.RequestTimeout = settings.RequestTimeout;
+    check.MaxAnswerBytes = static_cast<std::size_t>(settings.ProbeMaxBytes);
 }
 
 void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
