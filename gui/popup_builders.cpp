@@ -581,6 +581,11 @@ GameObject& buildMapBar(GameObject& parent) {
     GameObject& bar = GameObject::create("MapBar", &parent);
     auto& events = bar.addComponent<GUIEvents>();
     constexpr float y = layout::kMapBarY;
+    // The bar under the counters takes the taps that land on it, so that none reaches a level
+    // of the map behind it, and hides the map scrolled under it.
+    constexpr float barHeight = layout::kScreenHeight - layout::kMapBarBottom;
+    GameObject& back = element(bar, "Bar", {360, layout::kMapBarBottom + barHeight / 2}, {720, barHeight}, 4);
+    image(back, "ui/panel", {0.16f, 0.11f, 0.31f, 1}).raycastTarget = true;
     GameObject& balance = element(bar, "Balance", {420, y}, {240, 70}, 5);
     image(balance, "ui/panel", {0.24f, 0.17f, 0.42f, 0.9f});
     image(element(balance, "Icon", {330, y}, {48, 48}, 6), "ui/gem", {0.45f, 0.85f, 1, 1});

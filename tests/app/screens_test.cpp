@@ -218,6 +218,11 @@ const std::vector<ScreenCase>& screenCases() {
           "Settings/Music/Music@12", "--tap", "Settings/Image/Close@12", "--at", "16"},
          {{"Canvas/Play", ""}},  // closing the map's settings leads to the start screen
          {"Settings/Image", kMediumRectangle}},
+        {"the map's top bar over a fresh map, tapped",
+         {"--scene", "game", "--tap", "MapBar/Bar@1", "--at", "4"},
+         {{"LevelsMap/Canvas/MapBar/Bar", ""}, {"MapBar/Balance/Gems", "[0-9]+"}, {"LevelsMap/Canvas/Lifes", "[0-9]+"},
+          {"MapBar/SettingsButton", ""}, {"LevelsMap/Level5/Star3", ""}, {"LevelsMap/Level1/Face", ""}},
+         {"MenuPlay/Image"}},
         {"continue offer after the last move",
          {"--autoplay", "--level", "12", "--seed", "2", "--at", "400"},
          {{"PreFailed/Banner/Moves/Title", "Out of moves!"}, {"PreFailed/Banner/Buttons/Buy/FailedPrice", "[0-9]+"},
