@@ -16,6 +16,7 @@
 #include "app/scripted_input.h"
 #include "bot/autoplay.h"
 #include "platform/prefs.h"
+#include "platform/replaceable_file.h"
 #include "platform/resources.h"
 #include "shell/root_device_check.h"
 
@@ -124,6 +125,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (options.at && options.screenshot.empty() && options.shown.empty()) {
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
         return kExitUsage;
+    }
+    if (!options.screenshot.empty()) {
+        // Refused before the run, not after a run of minutes.
+        if (std::string why = whyNotReplaceable(options.screenshot); !why.empty()) {
+            err << "orvanta: --screenshot " << options.screenshot << ": " << why << "\n";
+            return kExitUsage;
+        }
     }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";

@@ -78,7 +78,7 @@ void WebTimeService::requestDate(std::function<void(std::string)> answer) {
         answer({});
         return;
     }
-    web->get(url, timeoutSeconds, [answer = std::move(answer), where = url](const WebResponse& r) {
+    web->get(url, timeoutSeconds, maxAnswerBytes, [answer = std::move(answer), where = url](const WebResponse& r) {
         if (!r.ok) Log::errorf("the time service {} did not answer: {}", where, r.error);
         std::string text = r.ok ? r.body : std::string();
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
@@ -117,7 +117,7 @@ void ServerTime::receive(const std::string& answer) {
         if (auto parsed = parseDateTime(answer))
             date = *parsed;
         else
-            Log::errorf("time service answered \"{}\", which is not a date; using the device clock", answer);
+            Log::errorf("time service answered \"{}\", which is not a date; using the device clock", logQuote(answer));
     }
     if (!TestDate.empty())
         if (auto test = parseDateTime(TestDate)) date = *test;

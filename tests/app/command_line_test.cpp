@@ -2,6 +2,7 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -229,6 +230,22 @@ TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+TEST(GameRun, AScreenshotOverALinkOrAPipeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const fs::path kept = dir.path() / "kept.txt", link = dir.path() / "link.png", pipe = dir.path() / "pipe.png";
+    std::ofstream(kept) << "keep me";
+    fs::create_symlink(kept, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [target, kind] : {std::pair{link, "a symbolic link"}, std::pair{pipe, "a pipe"}}) {
+        Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--screenshot", target.string()});
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(target.string() + ": it is " + kind), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the run did not start";
+    }
+    EXPECT_EQ(readFile(kept), "keep me");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {

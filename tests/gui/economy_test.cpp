@@ -164,7 +164,8 @@ TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
 }
 
 // Stores written by an older or damaged game: the lives and the timer are read clamped, the count
-// of missing lives never overflows, and the label always shows a time within one period.
+// of missing lives never overflows, the label always shows a time within one period, and a timer
+// read from the store runs down from there.
 TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
     struct Case {
         const char* name;
@@ -172,15 +173,20 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
         float timer;
         int livesRead;
         const char* label;
+        const char* labelAMinuteOn;
         const char* exitDate = nullptr;  // the stored exit date; noon of the day by default
     } cases[] = {
-        {"lowest integer lives", INT_MIN, 100, 0, "01:40"},
-        {"negative lives", -3, 100, 0, "01:40"},
-        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00"},
-        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00"},
-        {"timer longer than a period", 4, 1e30f, 4, "16:00"},
+        {"lowest integer lives", INT_MIN, 100, 0, "01:40", "00:40"},
+        {"negative lives", -3, 100, 0, "01:40", "00:40"},
+        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00", "15:00"},
+        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00", "15:00"},
+        {"timer a little longer than a period", 4, 961, 4, "16:00", "15:00"},
+        {"timer of a billion seconds", 4, 1e9f, 4, "16:00", "15:00"},
+        {"timer longer than a period", 4, 1e30f, 4, "16:00", "15:00"},
+        {"largest timer", 4, std::numeric_limits<float>::max(), 4, "16:00", "15:00"},
+        {"negative timer", 4, -1e30f, 4, "16:00", "15:00"},
         // Read as December 1 it would be three weeks away and refill every life.
-        {"an exit date November does not have", 4, 100, 4, "01:40", "2026-11-31 12:00:00"},
+        {"an exit date November does not have", 4, 100, 4, "01:40", "00:40", "2026-11-31 12:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +201,9 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
         s.tw.frame();
         s.tw.frame();
         EXPECT_EQ(counter.text->text, c.label);
+        s.tw.runFor(59.5);
+        EXPECT_EQ(counter.text->text, c.labelAMinuteOn);
+        EXPECT_LE(InitScript::RestLifeTimer, 960);
     }
 }
 
