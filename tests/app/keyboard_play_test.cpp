@@ -15,18 +15,18 @@ using testing::Game;
 // Runs frames, pressing what the keyboard player wants every few frames, until `done`.
 bool playByKeys(Game& g, KeyboardPlay& keys, const std::function<bool()>& done, int maxFrames, int* pressed = nullptr) {
     testing::KeyboardPlayer player;
-    std::optional<Key> held = std::nullopt;
+    Key held = Key::Other;  // Other: none held
     for (int frame = 0; frame < maxFrames; ++frame) {
         g.tw.frame();
         keys.afterFrame();
         if (done()) return true;
-        if (held) {
-            g.tw.world.input().keyUp(*held);
-            held.reset();
+        if (held != Key::Other) {
+            g.tw.world.input().keyUp(held);
+            held = Key::Other;
         } else if (frame % 3 == 0) {
-            held = player.next(keys);
-            if (held) {
-                g.tw.world.input().keyDown(*held);
+            if (const std::optional<Key> next = player.next(keys)) {
+                held = *next;
+                g.tw.world.input().keyDown(held);
                 if (pressed) ++*pressed;
             }
         }
