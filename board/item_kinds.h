@@ -1,7 +1,7 @@
 // The kind components of pieces, one per ItemsTypes value, each beside the Item component on the
 // piece object. They hold the kind's own data (the time bomb's countdown, the package's priority,
 // the marmalade's partner); what a special piece destroys when it goes off is the match cycle's
-// (ItemHooks::kindDestroy).
+// (the board cycle's KindDestroy).
 #pragma once
 
 #include <functional>
@@ -82,7 +82,7 @@ public:
 
     int timer = 10;
     int startTimer = 10;
-    std::string label;  // the countdown as shown on the bomb
+    std::string label;  // the countdown as shown on the bomb (its child "Timer" draws it)
 
     // One turn has ended: timer := max(timer - 1, 0).
     void OnTurnEnd();
