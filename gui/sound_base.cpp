@@ -16,6 +16,40 @@ thread_local SoundBase* SoundBase::Instance = nullptr;
 namespace {
 // How long a clip played through PlayLimitSound holds back the same clip.
 constexpr double limitedPlaySeconds = 0.2;
+// The bank's clips by field name: what Play plays, and every sound the bank can name.
+struct Single {
+    std::string_view name;
+    std::string SoundBase::*clip;
+    bool limited;
+};
+constexpr Single singles[] = {
+    {"click", &SoundBase::click, false},
+    {"alert", &SoundBase::alert, false},
+    {"timeOut", &SoundBase::timeOut, false},
+    {"cash", &SoundBase::cash, false},
+    {"boostBomb", &SoundBase::boostBomb, false},
+    {"boostColorReplace", &SoundBase::boostColorReplace, false},
+    {"explosion", &SoundBase::explosion, false},
+    {"explosion2", &SoundBase::explosion2, true},
+    {"getStarIngr", &SoundBase::getStarIngr, false},
+    {"strippedExplosion", &SoundBase::strippedExplosion, true},
+    {"block_destroy", &SoundBase::block_destroy, false},
+    {"wrongMatch", &SoundBase::wrongMatch, false},
+    {"noMatch", &SoundBase::noMatch, false},
+    {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
+    {"appearPackage", &SoundBase::appearPackage, false},
+    {"destroyPackage", &SoundBase::destroyPackage, false},
+    {"colorBombExpl", &SoundBase::colorBombExpl, false},
+};
+struct List {
+    std::string_view name;
+    std::vector<std::string> SoundBase::*clips;
+};
+constexpr List lists[] = {
+    {"swish", &SoundBase::swish},   {"drop", &SoundBase::drop},         {"star", &SoundBase::star},
+    {"gameOver", &SoundBase::gameOver}, {"destroy", &SoundBase::destroy}, {"complete", &SoundBase::complete},
+};
+
 }  // namespace
 
 SoundBase::SoundBase() = default;
@@ -82,38 +116,6 @@ void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index)
 }
 
 void SoundBase::Play(std::string_view name) {
-    struct Single {
-        std::string_view name;
-        std::string SoundBase::*clip;
-        bool limited;
-    };
-    static constexpr Single singles[] = {
-        {"click", &SoundBase::click, false},
-        {"alert", &SoundBase::alert, false},
-        {"timeOut", &SoundBase::timeOut, false},
-        {"cash", &SoundBase::cash, false},
-        {"boostBomb", &SoundBase::boostBomb, false},
-        {"boostColorReplace", &SoundBase::boostColorReplace, false},
-        {"explosion", &SoundBase::explosion, false},
-        {"explosion2", &SoundBase::explosion2, true},
-        {"getStarIngr", &SoundBase::getStarIngr, false},
-        {"strippedExplosion", &SoundBase::strippedExplosion, true},
-        {"block_destroy", &SoundBase::block_destroy, false},
-        {"wrongMatch", &SoundBase::wrongMatch, false},
-        {"noMatch", &SoundBase::noMatch, false},
-        {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
-        {"appearPackage", &SoundBase::appearPackage, false},
-        {"destroyPackage", &SoundBase::destroyPackage, false},
-        {"colorBombExpl", &SoundBase::colorBombExpl, false},
-    };
-    struct List {
-        std::string_view name;
-        std::vector<std::string> SoundBase::*clips;
-    };
-    static constexpr List lists[] = {
-        {"swish", &SoundBase::swish},   {"drop", &SoundBase::drop},         {"star", &SoundBase::star},
-        {"gameOver", &SoundBase::gameOver}, {"destroy", &SoundBase::destroy}, {"complete", &SoundBase::complete},
-    };
     for (const Single& s : singles)
         if (s.name == name) {
             if (s.limited)
@@ -128,6 +130,16 @@ void SoundBase::Play(std::string_view name) {
             return;
         }
     Log::errorf("the sound bank has no sound named \"{}\"", name);
+}
+
+std::vector<std::string> SoundBase::clipNames() const {
+    std::vector<std::string> out;
+    for (const Single& s : singles)
+        if (!(this->*s.clip).empty()) out.push_back(this->*s.clip);
+    for (const List& l : lists)
+        for (const std::string& clip : this->*l.clips)
+            if (!clip.empty()) out.push_back(clip);
+    return out;
 }
 
 void SoundBase::useDefaultClips() {
