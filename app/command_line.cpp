@@ -18,6 +18,7 @@
 #include "platform/asset_folders.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/replaceable_file.h"
 #include "platform/resources.h"
 #include "shell/root_device_check.h"
 
@@ -114,7 +115,14 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         // --help is a parse "error" that exits 0; every real one is a wrong command line.
         return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
-    if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (*prefs) {
+        try {
+            return printPreferences(resolveDataDir(options.dataDir), out, err);
+        } catch (const PreferencesError& e) {
+            err << "orvanta: " << e.what() << "\n";
+            return kExitStore;
+        }
+    }
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return kExitUsage;
@@ -134,6 +142,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (options.at && options.screenshot.empty() && options.shown.empty()) {
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
         return kExitUsage;
+    }
+    if (!options.screenshot.empty()) {
+        // Refused before the run, not after a run of minutes.
+        if (std::string why = whyNotReplaceable(options.screenshot); !why.empty()) {
+            err << "orvanta: --screenshot " << options.screenshot << ": " << why << "\n";
+            return kExitUsage;
+        }
     }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";

@@ -97,8 +97,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 
     // A window is the player's game and keeps the player's store; a headless run is a tool's
     // and keeps one only where a data folder is named.
-    const std::optional<std::filesystem::path> dataDir =
-        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    std::optional<std::filesystem::path> dataDir;
+    try {
+        dataDir = options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitStore;
+    }
     // Analytics outlives the world too: the ad controller logs the first installation through it.
     FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
     WorldConfig config;

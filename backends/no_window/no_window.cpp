@@ -74,7 +74,7 @@ int Offscreen::height() const { return 0; }
 // Only a window asks the network; headless runs answer their requests locally.
 CurlWebRequests::CurlWebRequests() = default;
 CurlWebRequests::~CurlWebRequests() = default;
-void CurlWebRequests::get(const std::string&, double, WebCallback done) {
+void CurlWebRequests::get(const std::string&, double, std::size_t, WebCallback done) {
     WebResponse response;
     response.error = kNoFrontEnd;
     done(response);

@@ -70,6 +70,9 @@ public:
     // window sends only that part to the display.
     void drawOntoKeptTarget(bool kept) { keptTarget_ = kept; }
     [[nodiscard]] Area lastArea() const { return lastArea_; }
+    // The last frame drew the whole target, the bars around a screen of another shape included
+    // (the first frame, or one after the window was uncovered or resized).
+    [[nodiscard]] bool lastFrameWhole() const { return lastWhole_; }
 
     // Device pixels per window pixel (a high-density display: SDL's drawable size over the
     // window's); above 1 the 2x sheets are drawn whatever the window's size.
@@ -165,6 +168,7 @@ private:
     std::vector<OpKey> lastKeys_;
     bool keptTarget_ = false;
     Area lastArea_;
+    bool lastWhole_ = false;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::set<std::string, std::less<>> reportedUnknown_;

@@ -230,7 +230,10 @@ void SdlWindow::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    if (!surface || windowW <= 0 || windowH <= 0) {
+    // A frame drawn whole is sent whole: after a resize the bars around the screen are new too,
+    // and the display holds nothing of them yet.
+    if (!surface || windowW <= 0 || windowH <= 0 || renderer_->lastFrameWhole()) {
+        if (surface) sent_ = {0, 0, surface->w, surface->h};
         SDL_UpdateWindowSurface(window_);
         return;
     }
@@ -247,6 +250,7 @@ void SdlWindow::present() {
     const int y1 = std::min(surface->h, static_cast<int>(static_cast<float>(bottom) * sy) + 2);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    sent_ = {part.x, part.y, part.w, part.h};
     SDL_UpdateWindowSurfaceRects(window_, &part, 1);
 }
 

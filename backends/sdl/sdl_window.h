@@ -46,6 +46,11 @@ public:
     [[nodiscard]] bool vsync() const { return vsync_; }
     // The software OpenGL driver that was passed over for SDL's software renderer; empty if none.
     [[nodiscard]] const std::string& softwareGl() const { return softwareGl_; }
+    // Drawing on the window's own surface: the part of it (in its pixels) that the last frame
+    // presented sent to the display.
+    [[nodiscard]] bool drawsOnSurface() const { return keptSurface_; }
+    [[nodiscard]] SdlRenderer::Area lastSent() const { return sent_; }
+    [[nodiscard]] SDL_Window* handle() const { return window_; }
 
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
@@ -65,6 +70,7 @@ private:
     bool vsync_ = false;
     bool keptSurface_ = false;  // drawing straight onto the window's surface
     std::string softwareGl_;
+    SdlRenderer::Area sent_;
     // Frames run at most this often; a display's refresh paces them further with vertical sync.
     static constexpr double kFrameSeconds = 1.0 / 60;
 };

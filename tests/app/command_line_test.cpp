@@ -2,6 +2,7 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -272,6 +273,22 @@ TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
     }
 }
 
+TEST(GameRun, AScreenshotOverALinkOrAPipeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const fs::path kept = dir.path() / "kept.txt", link = dir.path() / "link.png", pipe = dir.path() / "pipe.png";
+    std::ofstream(kept) << "keep me";
+    fs::create_symlink(kept, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [target, kind] : {std::pair{link, "a symbolic link"}, std::pair{pipe, "a pipe"}}) {
+        Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--screenshot", target.string()});
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(target.string() + ": it is " + kind), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the run did not start";
+    }
+    EXPECT_EQ(readFile(kept), "keep me");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
     TempDir dir;
     const fs::path shot = dir.path() / "bot.png";
@@ -402,6 +419,7 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         bool lockFolder = false;
         bool editedAssets = false;
         bool rebuiltAfterEditing = false;
+        bool noHome = false;  // HOME, XDG_DATA_HOME and ORVANTA_DATA_DIR unset
     } cases[] = {
         {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
         {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
@@ -418,6 +436,10 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
          Preferences::fileIn(broken).string()},
         {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
+        // The folder's own reason, not the lock file's that follows from it.
+        {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
+         6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,7 +447,16 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         if (c.rebuiltAfterEditing) ::setenv("ORVANTA_ASSET_MANIFEST", rebuilt.c_str(), 1);
         std::optional<DataFolderLock> held;
         if (c.lockFolder) held.emplace(dir.path());
+        std::vector<std::pair<const char*, std::optional<std::string>>> unset;
+        if (c.noHome)
+            for (const char* name : {"HOME", "XDG_DATA_HOME", "ORVANTA_DATA_DIR"}) {
+                const char* v = std::getenv(name);
+                unset.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+                ::unsetenv(name);
+            }
         Outcome r = runMain(c.args);
+        for (const auto& [name, value] : unset)
+            if (value) ::setenv(name, value->c_str(), 1);
         held.reset();
         if (savedAssets) ::setenv("ORVANTA_ASSETS_DIR", savedAssetsValue.c_str(), 1);
         else ::unsetenv("ORVANTA_ASSETS_DIR");
@@ -522,6 +553,16 @@ TEST(Install, PackageIsADebOfTheGameItsContentAndItsDesktopEntry) {
     const Process depends = run("dpkg-deb -f '" + deb.string() + "' Depends");
     for (const char* package : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsqlite3-0", "fonts-dejavu-core"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << ": " << depends.output;
+}
+
+// Without a display the play command says how to play anyway, with commands that run from the
+// checkout, before it builds anything.
+TEST(PlayScript, WithoutADisplaySaysHowToPlayHeadless) {
+    const fs::path play = fs::path(ORVANTA_ASSETS_DIR).parent_path() / "scripts" / "play";
+    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + play.string() + "' --seed 3");
+    EXPECT_EQ(p.status, 1) << p.output;
+    EXPECT_NE(p.output.find("scripts/play --headless --seed 3"), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("install-deps"), std::string::npos) << p.output;
 }
 
 // The real window on a virtual display: taps go through its event queue as the mouse's do.
