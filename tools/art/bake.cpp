@@ -145,6 +145,41 @@ bool bakePictures(const fs::path& assets) {
     return static_cast<bool>(out);
 }
 
+// The window's icon, painted as the desktop entry's is: three red pieces in a row on the board's
+// purple (0x3d2b6b).
+bool bakeWindowIcon(const fs::path& assets) {
+    constexpr int kSize = 64;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return false;
+    const Picture base = SpriteArt::paint("shape/rounded", kSize, kSize);
+    const Picture piece = SpriteArt::paint("item/0", 20, 20);
+    auto* px = static_cast<Uint32*>(icon->pixels);
+    const int stride = icon->pitch / 4;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Uint32 alpha = base.at(x, y) >> 24;
+            Uint32 out = alpha << 24 | 0x3d2b6bu;
+            const int px0 = x - 2, py0 = y - 22;
+            if (py0 >= 0 && py0 < 20 && px0 >= 0 && px0 < 60) {
+                const Uint32 p = piece.at(px0 % 20, py0);
+                const Uint32 a = p >> 24;
+                if (a > 0) {
+                    auto blend = [&](int shift) {
+                        const Uint32 over = (p >> shift) & 0xff, under = (out >> shift) & 0xff;
+                        return ((over * a + under * (255 - a)) / 255) << shift;
+                    };
+                    out = (out & 0xff000000u) | blend(16) | blend(8) | blend(0);
+                }
+            }
+            px[y * stride + x] = out;
+        }
+    const fs::path file = assets / "pictures/window-icon.png";
+    const bool saved = IMG_SavePNG(icon, file.c_str()) == 0;
+    SDL_FreeSurface(icon);
+    if (!saved) std::fprintf(stderr, "orvanta-bake: cannot write %s: %s\n", file.c_str(), IMG_GetError());
+    return saved;
+}
+
 bool bakeSounds(const fs::path& assets) {
     std::set<std::string> clips;
     SoundBase bank;
@@ -182,5 +217,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvanta-bake: %s is not a folder\n", argv[1]);
         return 2;
     }
-    return orv::bakePictures(assets) && orv::bakeSounds(assets) ? 0 : 1;
+    return orv::bakePictures(assets) && orv::bakeWindowIcon(assets) && orv::bakeSounds(assets) ? 0 : 1;
 }
