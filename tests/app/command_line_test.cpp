@@ -539,6 +539,10 @@ TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
     EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
     // The taps opened the start popup and started the level.
     EXPECT_NE(p.output.find("level 1: WaitForPopup"), std::string::npos) << p.output;
+    // The engine's log (the ads' requests) went into its file beside the store, not to the terminal.
+    EXPECT_EQ(p.output.find("[info] "), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("[error] "), std::string::npos) << p.output;
+    EXPECT_NE(readFile(dir.path() / "orvanta.log").find("[info] Requesting"), std::string::npos);
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
     int pieces = 0;
     for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
