@@ -74,10 +74,12 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
     app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
-    app.add_option("--key", options.keys, "Press Escape, Space or Return at a moment: KEY@SECONDS (repeatable)");
+    app.add_option("--key", options.keys, "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, Right, Up, Down");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
+    app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
     app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(CLI::PositiveNumber);

@@ -146,7 +146,7 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
                       std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
                       std::vector<std::string>{"--headless", "--tap", "Play@soon"},
-                      std::vector<std::string>{"--headless", "--key", "Tab@1"}}) {
+                      std::vector<std::string>{"--headless", "--key", "F1@1"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
         EXPECT_NE(runMain(args).status, 0) << args[1];
