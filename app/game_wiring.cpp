@@ -151,7 +151,7 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
     add(e, "LevelHooks::spendBoost", bool(h.spendBoost));
     add(e, "LevelHooks::setOpenLevel", bool(h.setOpenLevel));
     add(e, "LevelHooks::targetPosition", bool(h.targetPosition));
-    // Left empty on purpose: LevelHooks::showTournamentComplete (no tournaments).
+    add(e, "LevelHooks::showTournamentComplete", bool(h.showTournamentComplete));
 
     const SwapInput* swap = controller.gameObject().getComponent<SwapInput>();
     add(e, "SwapInput::boostOnPiece", swap && swap->boostOnPiece);

@@ -108,7 +108,7 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     WinScene scene;
     Prefs::setInt("IsInTournamanet", 1);
     bool shown = false;
-    scene.controller->hooks.showTournamentComplete = [&] { shown = true; };
+    scene.controller->hooks.showTournamentComplete = [&] { return shown = true; };
     scene.level().limit = 2;
     LevelManager::Score = 700;
     scene.state(GameState::PreWinAnimations);
