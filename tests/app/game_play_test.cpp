@@ -323,6 +323,80 @@ TEST(GamePlay, AStripedPieceInAMatchPlaysItsBlastAndShowsItsLine) {
     EXPECT_EQ(g.tw.world.findActive("StripesEffect"), nullptr);  // gone after its second
 }
 
+// The board's frame on the screen, in pixels from the top left: left, top, right, bottom.
+std::array<float, 4> boardFrame(PlayedGame& g) {
+    FieldBoard& board = g.board();
+    const float halfW = board.squareWidth / 2, halfH = board.squareHeight / 2;
+    const Vec3 first = board.GetSquare(0, 0)->worldPosition();
+    const Vec3 last = board.GetSquare(board.maxCols() - 1, board.maxRows() - 1)->worldPosition();
+    const Vec2 topLeft = g.screenOf({first.x - halfW, first.y + halfH, 0});
+    const Vec2 bottomRight = g.screenOf({last.x + halfW, last.y - halfH, 0});
+    return {topLeft.x, 1280 - topLeft.y, bottomRight.x, 1280 - bottomRight.y};
+}
+
+// A striped line's beam and the pieces that drop in from above are cut at the board's frame:
+// outside it, the screen shows what it showed before the move wherever they pass. (Pieces that
+// fly to the target counters leave the board on purpose; the strip over the board is looked at
+// while none flies.)
+TEST(GamePlay, TheBoardsPiecesAndEffectsAreDrawnInsideItsFrameOnly) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    Item* mover = g.piece(kChainSwap.col, kChainSwap.row);
+    mover->NextType(ItemsTypes::HORIZONTAL_STRIPED);
+    mover->ChangeType({}, false, false);
+    g.tw.runFrames(2);
+    const auto [left, top, right, bottom] = boardFrame(g);
+    Offscreen screen(720, 1280);
+    screen.draw(g.tw.world);
+    const int beamRow = static_cast<int>(1280 - g.screenOf(g.board().GetSquare(0, 6)->worldPosition()).y);
+    // Beside the board along the beam's row, and the strip just over the board's top edge.
+    std::vector<std::pair<int, int>> beside, over;
+    for (int x = 4; x < static_cast<int>(left) - 3; x += 6) beside.emplace_back(x, beamRow);
+    for (int x = static_cast<int>(right) + 3; x < 716; x += 6) beside.emplace_back(x, beamRow);
+    for (int x = static_cast<int>(left) + 10; x < static_cast<int>(right) - 10; x += 6)
+        over.emplace_back(x, static_cast<int>(top) - 8);
+    const auto colours = [&](const std::vector<std::pair<int, int>>& at) {
+        std::vector<std::tuple<float, float, float>> out;
+        for (auto [x, y] : at) {
+            const Color c = screen.pixel(x, y);
+            out.emplace_back(c.r, c.g, c.b);
+        }
+        return out;
+    };
+    const auto besideBefore = colours(beside), overBefore = colours(over);
+
+    g.swipe(kChainSwap);
+    int beamFrames = 0, dropFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        g.tw.frame();
+        screen.draw(g.tw.world);
+        if (g.tw.world.findActive("StripesEffect")) {
+            ++beamFrames;
+            ASSERT_EQ(colours(beside), besideBefore) << "frame " << frame << ": the beam is drawn beside the board";
+        }
+        bool above = false;
+        for (int c = 0; c < g.board().maxCols(); ++c)
+            if (Item* p = g.piece(c, 0); p && 1280 - g.screenOf(p->transform().position()).y < top) above = true;
+        if (!above) continue;
+        ++dropFrames;
+        const auto now = colours(over);
+        for (std::size_t i = 0; i < over.size(); ++i) {
+            bool nearFlight = false;
+            for (AnimateItems* flight : AnimateItems::All()) {
+                const Vec2 at = g.screenOf(flight->transform().position());
+                nearFlight = nearFlight || Vec2::distance({at.x, 1280 - at.y}, Vec2{static_cast<float>(over[i].first),
+                                                                                     static_cast<float>(over[i].second)}) < 80;
+            }
+            if (!nearFlight)
+                ASSERT_EQ(now[i], overBefore[i]) << "frame " << frame << ": a piece is drawn over the board at x "
+                                                 << over[i].first;
+        }
+    }
+    EXPECT_GT(beamFrames, 0);
+    EXPECT_GT(dropFrames, 0) << "no piece dropped in from above the board";
+}
+
 TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
     PlayedGame g;
     g.play();
