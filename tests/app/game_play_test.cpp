@@ -24,6 +24,7 @@
 #include "core/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
+#include "match/ai.h"
 #include "match/swap_input.h"
 #include "match/target_checks.h"
 #include "platform/audio.h"
@@ -397,6 +398,33 @@ TEST(GamePlay, TheBoardsPiecesAndEffectsAreDrawnInsideItsFrameOnly) {
     EXPECT_GT(dropFrames, 0) << "no piece dropped in from above the board";
 }
 
+// The hint stops as soon as the player makes a move: its glow goes and its pieces are back at
+// their size while they slide, and no hint shows again until the board rests.
+TEST(GamePlay, TheHintStopsWhenItsMoveBegins) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    const Vec3 rest = g.piece(0, 0)->transform().localScale();
+    const int before = AI::THIS->tipsShown;
+    ASSERT_TRUE(g.tw.runUntil([&] { return AI::THIS->tipsShown > before; }, 10));
+    g.tw.runFrames(3);  // the pieces are swelling
+    ASSERT_NE(g.tw.world.findActive("Hint"), nullptr);
+    Item* mover = AI::THIS->TipItem();
+    ASSERT_NE(mover, nullptr);
+    const Vec3 way = AI::THIS->vDirection;
+    const Move hinted{mover->square->col, mover->square->row, way.x > 0.5f ? 1 : way.x < -0.5f ? -1 : 0,
+                      way.y > 0.5f ? -1 : way.y < -0.5f ? 1 : 0};
+    const int shown = AI::THIS->tipsShown;
+    g.swipe(hinted);
+    EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr);
+    for (const Handle<Item>& piece : AI::THIS->lastTip)
+        if (piece && !piece->destroying)
+            EXPECT_NEAR(piece->transform().localScale().x, rest.x, 1e-4f);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("Hint") != nullptr || !g.lm().DragBlocked(); }, 10));
+    EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr) << "a hint showed during the move";
+    EXPECT_EQ(AI::THIS->tipsShown, shown);
+}
+
 TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
     PlayedGame g;
     g.play();
@@ -444,6 +472,31 @@ TEST(GamePlay, AWonLevelShowsTheCompleteWordAndSendsTrailsFromTheMovesLabel) {
     EXPECT_NEAR(from.y, label.y, 1);
     EXPECT_NE(g.tw.world.findActive("WinTrail")->getComponent<SpriteRenderer>(), nullptr);
     EXPECT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("CompleteWord") == nullptr; }, 3));
+}
+
+// A winning move that also earns a praise word: "Complete!" takes its place, and the two are never
+// on the screen together.
+TEST(GamePlay, ThePraiseWordGivesWayToCompleteWhenTheMoveWins) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    bool praised = false;
+    const auto id = LevelManager::OnCombo.subscribe([&] { praised = true; });
+    g.lm().levelData->TargetCounters[0].count = 1;
+    g.swipe(kChainSwap);
+    bool together = false, complete = false;
+    for (int frame = 0; frame < 600 && g.lm().gameStatus() != GameState::Win; ++frame) {
+        g.tw.frame();
+        const bool word = g.tw.world.findActive("gratzWord1") || g.tw.world.findActive("gratzWord2") ||
+                          g.tw.world.findActive("gratzWord3");
+        const bool done = g.tw.world.findActive("CompleteWord") != nullptr;
+        complete = complete || done;
+        together = together || (word && done);
+    }
+    LevelManager::OnCombo.unsubscribe(id);
+    EXPECT_TRUE(praised);
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(together);
 }
 
 // ---- Targets ----
