@@ -179,11 +179,16 @@ GameObject& buildMenuPlay(GameObject& canvas) {
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 1008}, "Level", 36);
     counterLabel(panel, "Level", {360, 958}, 60);
-    label(panel, "TargetCaption", {360, 902}, "Target score", 26);
-    counterLabel(panel, "TargetScore", {360, 868}, 34);
-    buildTargets(panel, {360, 792}, 100, popupOrder + 1, false);
-    GameObject& line = counterLabel(panel, "TutorialText", {360, 682}, 26);
-    line.getComponent<UIRect>()->size = {560, 70};
+    // What the level asks, with its numbers, over the targets' pictures and counts.
+    GameObject& goal = counterLabel(panel, "TargetDescription", {360, 893}, 26);
+    goal.getComponent<UIRect>()->size = {580, 40};
+    buildTargets(panel, {360, 812}, 90, popupOrder + 1, false);
+    // The one-star score and the best score of the level, side by side.
+    label(panel, "TargetCaption", {220, 744}, "One-star score", 22).getComponent<UIRect>()->size = {260, 30};
+    counterLabel(panel, "TargetScore", {220, 714}, 30).getComponent<UIRect>()->size = {260, 36};
+    counterLabel(panel, "BestScore", {500, 729}, 26).getComponent<UIRect>()->size = {260, 40};
+    GameObject& line = counterLabel(panel, "TutorialText", {360, 664}, 24);
+    line.getComponent<UIRect>()->size = {560, 60};
     line.getComponent<UIText>()->color = {1, 0.92f, 0.6f, 1};
     GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
@@ -197,8 +202,10 @@ GameObject& buildMenuPlay(GameObject& canvas) {
 GameObject& buildPrePlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "PrePlay", menu, true, prePlaySeconds);
-    // Not a "Limit" label: that one also runs the clock, which only the board's label may do.
-    counterLabel(*root.find("Image"), "TargetScore", {360, 640}, 60);
+    // What the level asks, as play starts. Not a "Limit" label: that one also runs the clock,
+    // which only the board's label may do.
+    GameObject& goal = counterLabel(*root.find("Image"), "TargetDescription", {360, 640}, 48);
+    goal.getComponent<UIRect>()->size = {560, 200};
     return root;
 }
 

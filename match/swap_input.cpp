@@ -325,6 +325,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     }
 
     // Exchange the board.
+    playSound("swish");
     neighbour->Item(self);
     own->Item(other.get());
     other->square = own;

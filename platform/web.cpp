@@ -31,6 +31,9 @@ void LocalWebRequests::get(const std::string& url, double, std::size_t maxAnswer
     requested.push_back(url);
     auto it = answers.find(url);
     WebResponse response = it != answers.end() ? it->second : fallback;
+    // As the network would: an address that is not http or https (an empty one too) is never fetched.
+    if (it == answers.end() && !url.starts_with("http://") && !url.starts_with("https://"))
+        response = {.ok = false, .status = 0, .body = {}, .error = fmt::format("not a web address: \"{}\"", url)};
     if (response.body.size() > maxAnswerBytes)
         response = {.ok = false, .status = response.status, .body = {}, .error = webAnswerTooLong(maxAnswerBytes)};
     if (auto queue = currentQueue()) queue->post([done = std::move(done), response] { done(response); });

@@ -76,7 +76,8 @@ private:
 };
 
 // The stand-in: answers from a table of addresses, else with `fallback`, on the next frame; an
-// answer longer than the request's limit fails as it would on the network.
+// address that is not http or https, or an answer longer than the request's limit, fails as it
+// would on the network. It records every address asked.
 class LocalWebRequests : public WebRequests {
 public:
     using WebRequests::get;

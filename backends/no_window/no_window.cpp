@@ -55,6 +55,7 @@ void SdlAudio::playEffect(const std::string&, float, const std::string&) {}
 void SdlAudio::playMusic(const std::string&, bool, float, const std::string&) {}
 void SdlAudio::stopMusic() {}
 void SdlAudio::setGroupGain(const std::string&, float) {}
+void SdlAudio::pause(bool) {}
 
 Offscreen::Offscreen(int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }
 Offscreen::Offscreen(int, int, int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }

@@ -146,7 +146,7 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
                       std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
                       std::vector<std::string>{"--headless", "--tap", "Play@soon"},
-                      std::vector<std::string>{"--headless", "--key", "Tab@1"}}) {
+                      std::vector<std::string>{"--headless", "--key", "F1@1"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
         EXPECT_NE(runMain(args).status, 0) << args[1];
@@ -166,6 +166,26 @@ std::vector<ShownLine> readShown(const fs::path& file) {
         lines.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
     }
     return lines;
+}
+
+// A number out of range is named in a short line, not with the largest double written out.
+TEST(GameRun, ANumberOutOfRangeIsRefusedInAFewWords) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seconds", "-1"}, "--seconds: -1 is not above 0"},
+        {{"--seconds", "1e309"}, "--seconds: 1e309 is too large a number"},
+        {{"--seconds", "inf"}, "--seconds: inf is not a finite number"},
+        {{"--at", "-0.5", "--shown", "x.txt"}, "--at: -0.5 is below 0"},
+        {{"--frames", "0"}, "--frames: 0 is not above 0"},
+        {{"--frames", "-1e400"}, "--frames: -1e400 is too large a number"},
+    };
+    for (const auto& [args, says] : cases) {
+        std::vector<std::string> all = {"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        Outcome r = runMain(all);
+        EXPECT_EQ(r.status, 2) << says;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
 }
 
 TEST(GameRun, HeadlessRunWithoutADataFolderLeavesTheStoreInMemory) {
@@ -398,8 +418,13 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         // The folder's own reason, not the lock file's that follows from it.
         {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
          6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"a data folder under a link to nothing", {"--headless", "--frames", "2", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
+        {"the bot's data folder under a link to nothing", {"--headless", "--autoplay", "--level", "1", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
         {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "gone");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.editedAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);

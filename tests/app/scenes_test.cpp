@@ -14,12 +14,14 @@
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "gui/screen_layout.h"
+#include "shell/shell_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/reachability.h"
 #include "platform/render.h"
 #include "platform/simulated_ads.h"
+#include "platform/web.h"
 #include "platform/world.h"
 #include "scene_driver.h"
 #include "shell/shell_settings.h"
@@ -222,6 +224,24 @@ TEST(Scenes, StartScreenShowsThePlayButton) {
                            g.tw.world.screenHeight() - static_cast<int>(play->center.y));
     EXPECT_GT(c.g, 0.6f);
     EXPECT_LT(c.r, 0.4f);
+}
+
+TEST(Scenes, TheStartScreenChecksTheConfiguredAddressOnceAndShowsNoErrorWhenItAnswers) {
+    LocalWebRequests web;
+    Game g("main");
+    g.tw.runFrames(3);
+    ASSERT_FALSE(web.requested.empty());
+    EXPECT_EQ(web.requested.front(), ShellSettings::load().ProbeUrl);
+    EXPECT_EQ(g.shown("ConnectionErrorText"), nullptr);
+    EXPECT_EQ(g.shown("InternetCheckButton"), nullptr);
+    // The check belongs to the screen's start: hiding and showing its panel asks nothing more.
+    GameObject* check = g.shown("InternetCheck");
+    ASSERT_NE(check, nullptr);
+    const std::size_t asked = web.requested.size();
+    check->setActive(false);
+    check->setActive(true);
+    g.tw.runFrames(3);
+    EXPECT_EQ(web.requested.size(), asked);
 }
 
 TEST(Scenes, TheMapDrawsTheLivesNumberOnTheHeart) {

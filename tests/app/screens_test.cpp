@@ -124,8 +124,56 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+// Every level open on the map.
+const Stored kAllOpen = {{"ReachedLevel", 40}};
+
+// The start popup of a level whose only target is of one kind: its words name the target with
+// its number, and its slot shows the same number, not the tick of a target already met.
+ScreenCase startPopup(const char* name, int level, const char* goal, const char* count,
+                      std::vector<std::string> hides = {"MenuPlay/Image/Targets/Target2/Picture"}) {
+    const std::string tap = "Level" + std::to_string(level) + "@1";
+    return {name,
+            {"--scene", "game", "--tap", tap, "--at", "3"},
+            {{"MenuPlay/Image/TargetDescription", goal},
+             {"MenuPlay/Image/Targets/Target1/Count", count},
+             {"MenuPlay/Image/TargetCaption", "One-star score"},
+             {"MenuPlay/Image/TargetScore", "[0-9]+"},
+             {"MenuPlay/Image/BestScore", "Best score:0"}},
+            with({"MenuPlay/Image/Targets/Target1/Tick"}, hides),
+            kAllOpen};
+}
+
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
+        startPopup("start popup: pieces of a colour", 1, "Collect 15 red pieces", "15"),
+        startPopup("start popup: solid blocks", 3, "Break 4 solid blocks", "4"),
+        startPopup("start popup: sugar", 4, "Break [0-9]+ sugar blocks", "[0-9]+"),
+        startPopup("start popup: ingredients", 5, "Bring down 2 ingredients", "2"),
+        startPopup("start popup: jelly", 6, "Cover 32 squares with jelly", "32"),
+        startPopup("start popup: wire", 9, "Break 8 wires", "8"),
+        startPopup("start popup: score", 11, "Score 3000 points", "3000"),
+        startPopup("start popup: chocolate", 12, "Break 10 chocolate", "10"),
+        startPopup("start popup: marshmallow", 14, "Break [0-9]+ marshmallows", "[0-9]+"),
+        startPopup("start popup: big blocks", 16, "Break 3 big blocks", "3"),
+        startPopup("start popup: spirals", 18, "Break [0-9]+ spirals?", "[0-9]+"),
+        startPopup("start popup: chocolate dispenser and chocolate", 21,
+                   "Break 1 chocolate dispenser, break [0-9]+ chocolate", "1", {"MenuPlay/Image/Targets/Target2/Tick"}),
+        {"jelly level in play: the squares still to cover",
+         {"--autoplay", "--level", "6", "--seed", "3", "--at", "12"},
+         {{"Level/Canvas/Targets/Target1/Count", "(1[6-9]|2[0-9]|3[01])"}},
+         {"Level/Canvas/Targets/Target1/Tick"}},
+        {"jelly level won: nothing left to cover",
+         {"--autoplay", "--level", "6", "--seed", "3", "--at", "50"},
+         {{"Level/Canvas/Targets/Target1/Tick", ""}},
+         {"Level/Canvas/Targets/Target1/Count"}},
+        {"time bomb at the start of its level",
+         {"--autoplay", "--level", "20", "--seed", "1", "--at", "3"},
+         {{"FieldBoard/Items/TimeBomb/Timer", "12"}, {"Hud/Limit", "26"}},
+         {}},
+        {"time bomb after a few moves",
+         {"--autoplay", "--level", "20", "--seed", "1", "--at", "6"},
+         {{"FieldBoard/Items/TimeBomb/Timer", "10"}, {"Hud/Limit", "24"}},
+         {}},
         {"start popup of the first level",
          {"--scene", "game", "--tap", "Level1@1", "--at", "2.5"},
          {{"MenuPlay/Image/Level", "1"}, {"MenuPlay/Image/TargetScore", "[0-9]+"}, {"MenuPlay/Image/Play/Text", "Play"},
@@ -191,7 +239,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"failed popup after giving up",
          {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
          {{"MenuFailed/Image/Title", "Level failed"}, {"MenuFailed/Image/Again/Text", "Retry"},
-          {"MenuFailed/Image/Map/Text", "Map"}, {"MenuFailed/Image/FailedDescription", ".+"}},
+          {"MenuFailed/Image/Map/Text", "Map"},
+          {"MenuFailed/Image/FailedDescription", "Not reached: [1-9][0-9]* chocolate left"}},
          {"PreFailed/Banner", "MenuComplete/Image"}},
         {"reward popup after a win",
          {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
@@ -257,6 +306,35 @@ INSTANTIATE_TEST_SUITE_P(Pictured, Screens, testing::ValuesIn(screenCases()), []
     for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
+
+// What a whole game plays, as its `sounds:` line says: each case a run and the sounds it must
+// have played, a player's moments among them (a swap, pieces landing, an ingredient collected,
+// a blocker that no target counts breaking, the failed popup).
+TEST(Sounds, AWholeGamePlaysTheSoundOfEachMoment) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"a won level", {"--autoplay", "--level", "1", "--seed", "1"}, {"swish1", "drop[0-9]", "destroy[0-9]", "complete2"}},
+        {"ingredients brought down", {"--autoplay", "--level", "5", "--seed", "1"}, {"getStarIngr x2"}},
+        {"sugar that is not the level's target", {"--autoplay", "--level", "37", "--seed", "1"}, {"block_destroy"}},
+        {"a lost level's failed popup",
+         {"--autoplay", "--level", "12", "--seed", "2", "--tap", "GiveUp@0", "--at", "400"},
+         {"gameOver1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen screen = picture(c.args);
+        ASSERT_EQ(screen.status, 0) << screen.output;
+        std::smatch line;
+        ASSERT_TRUE(std::regex_search(screen.output, line, std::regex("sounds: ([^\n]*)"))) << screen.output;
+        for (const std::string& sound : c.sounds)
+            EXPECT_TRUE(std::regex_search(line[1].str(), std::regex("(^|, )" + sound + "( |,|$)")))
+                << sound << " is not among: " << line[1];
+    }
+}
 
 // The splash offers the app-open ad once the simulated network can have loaded it: every start
 // whose ad loaded shows it over the splash, and most starts have one.

@@ -133,11 +133,14 @@ TEST(WebRequests, TheLocalStandInAnswersFromItsTableOnTheNextFrame) {
     std::vector<bool> outcomes;
     web.get("https://down.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
     web.get("https://other.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
+    web.get("", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });  // no address: never fetched
     web.fallback.body = "an answer of 26 characters";
     web.get("https://long.example/", 1, 25, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
     EXPECT_TRUE(outcomes.empty());
     tw.frame();
-    EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false})) << "the third answer is over its limit";
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false, false})) << "the fourth answer is over its limit";
+    EXPECT_EQ(web.requested,
+              (std::vector<std::string>{"https://down.example/", "https://other.example/", "", "https://long.example/"}));
 }
 
 }  // namespace
