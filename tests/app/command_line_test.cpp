@@ -564,10 +564,36 @@ TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
     EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
     // The taps opened the start popup and started the level.
     EXPECT_NE(p.output.find("level 1: WaitForPopup"), std::string::npos) << p.output;
+    // The engine's log (the ads' requests) went into its file beside the store, not to the terminal.
+    EXPECT_EQ(p.output.find("[info] "), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("[error] "), std::string::npos) << p.output;
+    EXPECT_NE(readFile(dir.path() / "orvanta.log").find("[info] Requesting"), std::string::npos);
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
     int pieces = 0;
     for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
     EXPECT_GT(pieces, 20) << readFile(shown);
+}
+
+// The desktop files the window under the game's entry: its class is the entry's StartupWMClass,
+// and it carries its own icon. (xprop and xwininfo come with x11-utils.)
+TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "xvfb-run, xprop or xwininfo is not installed";
+    TempDir dir;
+    const fs::path script = dir.path() / "probe.sh";
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' --seconds 5 >/dev/null 2>&1 &\n"
+                          << "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
+                          << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | head -1 | awk '{print $1}')\n"
+                          << "  [ -n \"$id\" ] && xprop -id \"$id\" WM_CLASS _NET_WM_ICON | head -2 && break\n"
+                          << "  sleep 0.5\n"
+                          << "done\n"
+                          << "wait\n";
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+    EXPECT_NE(p.output.find("WM_CLASS(STRING) = \"org.orvanta.Orvanta\""), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("Icon (64 x 64)"), std::string::npos) << p.output;
+    // The window's size and place are kept beside the store for the next run.
+    EXPECT_TRUE(fs::exists(dir.path() / "window-place"));
 }
 
 }  // namespace
