@@ -44,6 +44,9 @@ struct WindowSettings {
 // the game from a menu and sees no terminal; returns at once where there is no display.
 void showErrorDialog(const std::string& message);
 
+// The window's icon under the assets folder (orvanta-bake paints it).
+inline constexpr const char* kWindowIconFile = "pictures/window-icon.png";
+
 class SdlWindow {
 public:
     // A window's size and place on the desktop, in the desktop's units.

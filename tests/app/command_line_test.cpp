@@ -17,7 +17,9 @@
 
 #include "app/command_line.h"
 #include "platform/integrity.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 
 namespace orv {
 namespace {
@@ -61,6 +63,45 @@ Outcome runMain(std::vector<std::string> args) {
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of the overlay folder replaces the shipped file of the same name; the check covers the
+// shipped files and names the override. The data folder's "assets-overlay" is one, --assets-overlay
+// names another.
+TEST(AssetsOverlay, ReplacesAShippedFileAndIsNamed) {
+    TempDir dir;
+    const fs::path overlay = dir.path() / "skin", data = dir.path() / "data";
+    fs::create_directories(overlay / "Scriptable");
+    fs::create_directories(data / "assets-overlay/Scriptable");
+    const std::string settings = readFile(fs::path(ORVANTA_ASSETS_DIR) / "Scriptable/DebugSettings.json");
+    std::ofstream(overlay / "Scriptable/DebugSettings.json") << settings;
+    std::ofstream(data / "assets-overlay/Scriptable/DebugSettings.json") << settings;
+    std::ofstream(overlay / "not-shipped.json") << "{}";
+    struct Case {
+        std::vector<std::string> args;
+        fs::path used;
+    };
+    for (const Case& c : {Case{{"--assets-overlay", overlay.string()}, overlay / "Scriptable/DebugSettings.json"},
+                          Case{{"--data-dir", data.string()}, data / "assets-overlay/Scriptable/DebugSettings.json"}}) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = {"--headless", "--frames", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        LogCapture log;
+        const Outcome r = runMain(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(log.contains("Content override: Scriptable/DebugSettings.json is " + c.used.string()));
+        EXPECT_FALSE(log.contains("not-shipped.json"));
+    }
+    // A level changed in the overlay is the level played; the shipped one is left as it was.
+    const std::string level = readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json");
+    fs::create_directories(overlay / "Levels");
+    std::ofstream(overlay / "Levels/Level_1.json") << "{ not a level";
+    const Outcome broken = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--assets-overlay", overlay.string()});
+    EXPECT_EQ(broken.status, 5) << broken.out << broken.err;
+    EXPECT_EQ(readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json"), level);
+    const Outcome plain = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(Resources::defaultOverlay().empty());
 }
 
 TEST(PrefsCommand, PrintsEveryEntrySortedByKeyOneLineEach) {
