@@ -63,6 +63,13 @@ TEST(KeyboardPlay, LevelOneIsWonWithTheKeysAlone) {
     ASSERT_NE(SwapInput::THIS, nullptr);
     EXPECT_GT(SwapInput::THIS->swapsAccepted, 0);
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0) << "every move the player made was a match";
+    // Return hurries the win sequence as a tap does (it takes some 7 s of game time untouched here).
+    LevelManager* lm = LevelManager::THIS;
+    ASSERT_TRUE(g.tw.runUntil([&] { return lm->gameStatus() == GameState::PreWinAnimations; }, 10));
+    const double pressedAt = g.tw.world.time().unscaledTime;
+    press(g, keys, Key::Return);
+    ASSERT_TRUE(g.tw.runUntil([&] { return lm->gameStatus() == GameState::Win; }, 60));
+    EXPECT_LT(g.tw.world.time().unscaledTime - pressedAt, 2);
 }
 
 TEST(KeyboardPlay, TheMapsArrowsWalkTheOpenLevelsAndReturnOpensOne) {
