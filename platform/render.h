@@ -23,6 +23,15 @@ public:
     bool visible = true;
 };
 
+// Keeps the world sprites and texts of its object and of everything under it inside a
+// rectangle of the object's own space (before its position and scale): a board's pieces and
+// effects stay inside the board's frame, and what enters or leaves it is cut at its edge.
+class WorldClip final : public Component {
+public:
+    Vec2 center{};
+    Vec2 size{};
+};
+
 // A world-space text (score popups, combo words).
 class TextMesh : public Component {
 public:

@@ -227,6 +227,32 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     return w;
 }
 
+void showErrorDialog(const std::string& message) {
+    // A dialog needs a display; without one the message is only printed.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orvanta", message.c_str(), nullptr) != 0)
+        Log::errorf("the error could not be shown in a dialog: {}", SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::raiseIfAsked() {
+    if (settings_.raiseFile.empty() || ++framesSinceRaiseCheck_ < 60) return;
+    framesSinceRaiseCheck_ = 0;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(settings_.raiseFile, ec);
+    if (ec) {
+        if (!raiseSeen_) raiseSeen_ = std::filesystem::file_time_type::min();  // not asked yet
+        return;
+    }
+    if (raiseSeen_ && *raiseSeen_ != written) {
+        ++raised_;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    raiseSeen_ = written;
+}
+
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlWindow::toggleFullscreen() {
@@ -421,6 +447,7 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
+        raiseIfAsked();
         if (paused_) {
             // Out of focus the game stands still, clocks and all; the window still shows it when
             // it is uncovered, and waits for the focus without spending the processor.
