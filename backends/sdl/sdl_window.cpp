@@ -117,6 +117,15 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// Device pixels per window pixel: above 1 on a high-density display, where SDL's drawable is
+// larger than the window.
+float pixelDensity(SDL_Window* window, SDL_Renderer* renderer) {
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0 || windowW <= 0) return 1;
+    return static_cast<float>(drawableW) / static_cast<float>(windowW);
+}
+
 bool isArrow(SDL_Keycode code) { return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN; }
 
 // A game controller plays as the keyboard does: the pad moves, A picks and presses, B goes back,
@@ -212,6 +221,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     SDL_RenderSetLogicalSize(w->sdl_, logicalW, logicalH);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, w->settings_.render);
     w->renderer_->skipUnchangedFrames(true);
+    w->renderer_->setPixelDensity(pixelDensity(w->window_, w->sdl_));
     world.setRenderer(w->renderer_.get());
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
@@ -395,6 +405,9 @@ bool SdlWindow::pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     renderer_->invalidate();
+                // Moved to a display of another density: the sheets of its scale.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    renderer_->setPixelDensity(pixelDensity(window_, sdl_));
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
