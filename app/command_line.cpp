@@ -190,13 +190,21 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         sink.reset();
     };
     AutoplayResult result;
+    // The bot holds the data folder as a game does: a game or another bot on the same folder would
+    // otherwise play on a copy of the store that the other's saves make stale.
+    std::optional<DataFolderLock> lock;
     try {
-        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir))
+        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir)) {
+            lock.emplace(*dir);
             autoplay.preferencesFile = Preferences::fileIn(*dir).string();
+        }
         // The bot plays in the player's game scene. The same level and seed play the same game;
         // without a seed the bot plays game 1.
         autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
+    } catch (const DataFolderInUse& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitInUse;
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
         return kExitStore;

@@ -100,8 +100,8 @@ private:
 
 // Held by a game that plays on a data folder, so that a second one on the same folder is told
 // so instead of both saving over each other. The lock is an flock on "preferences.lock" in the
-// folder, released when the holder ends, even when it is killed. The bot and `orvanta prefs`
-// do not take it.
+// folder, released when the holder ends, even when it is killed. The bot takes it too;
+// `orvanta prefs`, which only reads, does not.
 class DataFolderLock {
 public:
     // Throws DataFolderInUse when another game holds it, PreferencesError naming the folder and

@@ -411,6 +411,8 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
          "Levels/Level_2.json: changed since the game was built", false, true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
+        {"the bot on a data folder a game plays on", {"--headless", "--autoplay", "--level", "1", "--data-dir", data}, 7,
+         data, true},
         {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
         {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
@@ -481,6 +483,40 @@ TEST(Executable, TheBotDoesNotClaimAResultItCouldNotSave) {
     EXPECT_EQ(p.output.rfind("win ", 0), std::string::npos) << "the result was claimed: " << p.output;
     EXPECT_NE(p.output.find("(not saved)"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+// Two bots started together on one fresh folder: each prints the result of its own level, as it
+// would alone, or is told that the folder is taken (7); none plays on a store the other changed.
+TEST(Executable, TwoBotsOnOneFolderNeverShareItsStore) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    auto bot = [&](int level, const fs::path& data) {
+        return "'" + binary() + "' --headless --autoplay --seed 3 --level " + std::to_string(level) + " --data-dir '" +
+               data.string() + "'";
+    };
+    auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    const std::string alone1 = firstLine(run(bot(1, dir.path() / "alone1")).output);
+    const std::string alone3 = firstLine(run(bot(3, dir.path() / "alone3")).output);
+    ASSERT_NE(alone1, alone3);
+    int refused = 0;
+    for (int pair = 0; pair < 8; ++pair) {
+        const fs::path data = dir.path() / ("pair" + std::to_string(pair));
+        const fs::path a = dir.path() / "a.txt", b = dir.path() / "b.txt";
+        run("sh -c \"(" + bot(1, data) + " >'" + a.string() + "' 2>&1; echo status \\$? >>'" + a.string() + "') & (" +
+            bot(3, data) + " >'" + b.string() + "' 2>&1; echo status \\$? >>'" + b.string() + "') & wait\"");
+        for (const auto& [file, alone] : {std::pair{a, alone1}, std::pair{b, alone3}}) {
+            const std::string out = readFile(file);
+            SCOPED_TRACE(out);
+            if (out.find("status 7") != std::string::npos) {
+                EXPECT_NE(out.find("Another Orvanta is playing on the data folder"), std::string::npos);
+                ++refused;
+            } else {
+                EXPECT_NE(out.find("status 0"), std::string::npos);
+                EXPECT_EQ(firstLine(out), alone) << "the result of its own level, as alone";
+            }
+        }
+    }
+    EXPECT_LE(refused, 8) << "at most one of each pair is refused";
 }
 
 TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
