@@ -15,6 +15,7 @@
 #include "app/scenes.h"
 #include "app/scripted_input.h"
 #include "bot/autoplay.h"
+#include "platform/asset_folders.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/replaceable_file.h"
@@ -89,11 +90,28 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    app.add_option("--assets-overlay", options.assetsOverlay,
+                   "Folder whose files replace the shipped content files of the same name (default: the data "
+                   "folder's assets-overlay)")
+        ->check(CLI::ExistingDirectory);
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
     app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
     app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(numberFrom(0, true));
+}
+
+std::filesystem::path overlayFolder(const GameOptions& options) {
+    if (!options.assetsOverlay.empty()) return options.assetsOverlay;
+    // A window plays on the player's data folder; a headless run only on one it was given.
+    const std::optional<std::filesystem::path> data =
+        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    if (data) {
+        std::error_code ec;
+        const std::filesystem::path in = *data / AssetFolders::kOverlayFolder;
+        if (std::filesystem::is_directory(in, ec)) return in;
+    }
+    return {};
 }
 
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -153,11 +171,17 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: " << why << "\n";
         return 1;
     }
-    // Whichever scene the run starts with, and the bot too, plays only the content the build made.
-    if (auto damaged = DamagedGameFiles(Resources::defaultRoot())) {
+    // Whichever scene the run starts with, and the bot too, plays only the content the build made;
+    // the pictures and sounds are checked by the runs that draw or play them. Files of the overlay
+    // replace shipped ones: the check covers the shipped files and names each override used.
+    const AssetFolders folders{Resources::defaultRoot(), overlayFolder(options)};
+    Resources::setDefaultOverlay(folders.overlay);
+    if (auto damaged = DamagedGameFiles(folders.shipped, {}, !options.headless || !options.screenshot.empty())) {
         err << "orvanta: " << *damaged << "\n";
         return kExitFailed;
     }
+    for (const std::string& file : folders.overrides())
+        Log::infof("Content override: {} is {} in place of the shipped file", file, (folders.overlay / file).string());
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
     return runGame(options, actions, out, err);
 }
