@@ -2,7 +2,10 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -558,6 +561,59 @@ TEST(Executable, TwoBotsOnOneFolderNeverShareItsStore) {
         }
     }
     EXPECT_LE(refused, 8) << "at most one of each pair is refused";
+}
+
+// Asked to end by a signal, a headless run and the bot leave as the window does when it is
+// closed: what was played is saved, the output (the seed with it) is written, and the status
+// (128 + the signal) says why.
+TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> args;
+        const char* printed;  // on standard output
+        const char* stored;   // a key the store holds afterwards
+    };
+    const Case cases[] = {
+        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        // Playing on long after its level is won.
+        {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
+         "win ", "ReachedLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt", data = dir.path() / "data";
+        std::vector<std::string> args = {binary()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--data-dir", data.string()});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen(err.c_str(), "w", stderr);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            _exit(127);
+        }
+        // The lock file is made after the run has taken the signals over; then it is well under way.
+        for (int i = 0; i < 1000 && !fs::exists(data / "preferences.lock"); ++i) ::usleep(10000);
+        ::usleep(300000);
+        ::kill(child, c.signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "died of the signal instead of leaving";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        const std::string printed = readFile(out), said = readFile(err);
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_NE(said.find(std::string("stopped by SIG") + ::sigabbrev_np(c.signal)), std::string::npos) << said;
+        EXPECT_TRUE(Preferences(Preferences::fileIn(data), Preferences::Access::ReadOnly).hasKey(c.stored));
+    }
 }
 
 TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
