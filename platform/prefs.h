@@ -68,6 +68,8 @@ public:
     void save();
 
     [[nodiscard]] bool hasUnsavedChanges() const { return !pending_.empty() || clearAll_; }
+    // How many saves have committed writes: what was saved together, and what in steps.
+    [[nodiscard]] long long commits() const { return commits_; }
     [[nodiscard]] std::vector<PrefEntry> entries() const;  // what a read would see, sorted by key
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -95,6 +97,7 @@ private:
     bool clearAll_ = false;
     bool opened_ = false;
     bool busyAtLastSave_ = false;
+    long long commits_ = 0;
     static constexpr int kSaveWaitMs = 100;
 };
 
