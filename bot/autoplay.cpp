@@ -22,7 +22,6 @@
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/falling_down.h"
-#include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
@@ -62,7 +61,6 @@ void buildAutoplayScene(Scene&) {
     controller.LevelsMap = &map;
     controller.Level = &level;
     controller.FieldsParent = &fields;
-    InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
     connectLevelHooks(controller);

@@ -63,10 +63,10 @@ TEST(Lives, AddingStopsAtTheCap) {
 TEST(Lives, AWonLevelGivesOneBackBelowTheCap) {
     MenuScene s;
     InitScript::lifes = 3;
-    LevelFlowHooks::current().addLifeForWin();
+    s.controller().hooks.addLifeForWin();
     EXPECT_EQ(InitScript::lifes, 4);
     InitScript::lifes = 5;
-    LevelFlowHooks::current().addLifeForWin();
+    s.controller().hooks.addLifeForWin();
     EXPECT_EQ(InitScript::lifes, 5);
 }
 
