@@ -150,6 +150,15 @@ bool KeyboardPlay::moveAlongMap(int step) {
     return true;
 }
 
+bool KeyboardPlay::skipWinSequence() {
+    // The moves left turning into bonus pieces: a tap on the board hurries them, as a finger's does.
+    LevelManager* lm = LevelManager::THIS;
+    Camera* camera = world_.mainCamera();
+    if (!lm || lm->gameStatus() != GameState::PreWinAnimations || !lm->field() || !camera) return false;
+    pointer_.tap(camera->worldToScreenPoint(lm->field()->transform().position()));
+    return true;
+}
+
 void KeyboardPlay::press() {
     const std::optional<Target> t = focusedTarget();
     if (!t) {
@@ -231,6 +240,7 @@ void KeyboardPlay::afterFrame() {
     for (Key k : {Key::Return, Key::Space}) {
         if (!in.getKeyDown(k)) continue;
         used_ = true;
+        if (skipWinSequence()) continue;
         if (focusedTarget() || !boardKeys) press();
         else pick();
     }

@@ -36,6 +36,18 @@ bool playByKeys(Game& g, KeyboardPlay& keys, const std::function<bool()>& done, 
     return false;
 }
 
+// Presses a key and runs the frames a player's press takes.
+void press(Game& g, KeyboardPlay& keys, Key k) {
+    g.tw.world.input().keyDown(k);
+    g.tw.frame();
+    keys.afterFrame();
+    g.tw.world.input().keyUp(k);
+    for (int i = 0; i < 3; ++i) {
+        g.tw.frame();
+        keys.afterFrame();
+    }
+}
+
 TEST(KeyboardPlay, LevelOneIsWonWithTheKeysAlone) {
     Game g("game");
     // The game as it ships: the first-install gems pay for more moves when they run out.
@@ -51,18 +63,13 @@ TEST(KeyboardPlay, LevelOneIsWonWithTheKeysAlone) {
     ASSERT_NE(SwapInput::THIS, nullptr);
     EXPECT_GT(SwapInput::THIS->swapsAccepted, 0);
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0) << "every move the player made was a match";
-}
-
-// Presses a key and runs the frames a player's press takes.
-void press(Game& g, KeyboardPlay& keys, Key k) {
-    g.tw.world.input().keyDown(k);
-    g.tw.frame();
-    keys.afterFrame();
-    g.tw.world.input().keyUp(k);
-    for (int i = 0; i < 3; ++i) {
-        g.tw.frame();
-        keys.afterFrame();
-    }
+    // Return hurries the win sequence as a tap does (it takes some 7 s of game time untouched here).
+    LevelManager* lm = LevelManager::THIS;
+    ASSERT_TRUE(g.tw.runUntil([&] { return lm->gameStatus() == GameState::PreWinAnimations; }, 10));
+    const double pressedAt = g.tw.world.time().unscaledTime;
+    press(g, keys, Key::Return);
+    ASSERT_TRUE(g.tw.runUntil([&] { return lm->gameStatus() == GameState::Win; }, 60));
+    EXPECT_LT(g.tw.world.time().unscaledTime - pressedAt, 2);
 }
 
 TEST(KeyboardPlay, TheMapsArrowsWalkTheOpenLevelsAndReturnOpensOne) {

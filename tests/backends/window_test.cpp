@@ -231,5 +231,19 @@ TEST(Window, ComesToTheFrontWhenASecondGameAsks) {
     std::filesystem::remove(file);
 }
 
+// The desktop groups the window under the entry that started it by its class: the two must agree.
+TEST(Window, ItsClassIsTheDesktopEntrysStartupWMClass) {
+    const std::filesystem::path packaging = std::filesystem::path(ORVANTA_ASSETS_DIR).parent_path() / "packaging";
+    std::vector<std::string> classes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packaging)) {
+        if (entry.path().extension() != ".desktop") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("StartupWMClass=")) classes.push_back(line.substr(15));
+    }
+    if (classes.empty()) GTEST_SKIP() << "no desktop entry under " << packaging << " names its StartupWMClass yet";
+    for (const std::string& c : classes) EXPECT_EQ(c, WindowSettings{}.windowClass);
+}
+
 }  // namespace
 }  // namespace orv
