@@ -256,7 +256,9 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
         }
     };
     auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
-    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn())) {
+    // A world asked to quit (the command asked to end) stops here, and what was played is saved below.
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn()) &&
+           !world.quitRequested()) {
         // A time bomb that ran out loses the level as a used-up limit does: the continue offer
         // follows, which the bot does not take. The win/lose check reports only the latter.
         if (LevelManager* lm = LevelManager::THIS;
