@@ -65,7 +65,7 @@ struct Display {
 };
 
 TEST(Window, AResizedWindowIsSentWholeBarsAndAll) {
-    DisplayLibrariesKeepTheirMemory theirs;
+    [[maybe_unused]] DisplayLibrariesKeepTheirMemory theirs;
     // The software renderer on the window's surface: the path that sends only changed parts.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -123,7 +123,7 @@ TEST(Window, AResizedWindowIsSentWholeBarsAndAll) {
 
 // The desktop's side of the window: F11, the focus, and the size and place kept between runs.
 struct DesktopWindow {
-    DisplayLibrariesKeepTheirMemory theirs;
+    [[maybe_unused]] DisplayLibrariesKeepTheirMemory theirs;
     testing::TestWorld tw;
     std::unique_ptr<SdlWindow> window;
     std::vector<bool> pauses;  // what the window told its owner
