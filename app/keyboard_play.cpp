@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
 #include "match/swap_input.h"

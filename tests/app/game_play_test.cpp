@@ -22,7 +22,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/notice.h"
