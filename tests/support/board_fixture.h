@@ -33,6 +33,7 @@ struct BoardFixtureOptions {
     int limit = 25;
     // Extra keys of the board object ("cells", "fall", "bombTimer"), as in a level file.
     nlohmann::json board = nlohmann::json::object();
+    bool enableMarmalade = true;  // fixtures may place marmalade pieces
 };
 
 class BoardFixture {
