@@ -7,7 +7,6 @@
 
 #include "board/item.h"
 #include "board/square.h"
-#include "match/special_effects.h"
 #include "match/swap_input.h"
 #include "platform/random.h"
 #include "cascade_scene.h"
@@ -29,7 +28,6 @@ TEST_P(LineOfFive, TheMoveLeavesOneColourBomb) {
     const FiveCase& c = GetParam();
     CascadeScene s({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."},
                    {"1 2 3 4 1", std::string("2 3 ") + c.mover + " 1 2", "0 0 4 0 0", "3 4 1 2 3", "4 1 2 3 4"});
-    SpecialEffects::install();
     Random::initState(static_cast<std::uint32_t>(c.seed));
     Item* mover = s.item(2, 1);
     s.controller->DragBlocked(false);
