@@ -14,8 +14,11 @@
 #include "app/run_pictures.h"
 #include "app/scenes.h"
 #include "app/scripted_input.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "platform/prefs.h"
+#include "platform/replaceable_file.h"
+#include "platform/resources.h"
+#include "shell/root_device_check.h"
 
 namespace orv {
 namespace {
@@ -71,10 +74,12 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
     app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
-    app.add_option("--key", options.keys, "Press Escape, Space or Return at a moment: KEY@SECONDS (repeatable)");
+    app.add_option("--key", options.keys, "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, Right, Up, Down");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
+    app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
     app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(CLI::PositiveNumber);
@@ -94,7 +99,14 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         // --help is a parse "error" that exits 0; every real one is a wrong command line.
         return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
-    if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (*prefs) {
+        try {
+            return printPreferences(resolveDataDir(options.dataDir), out, err);
+        } catch (const PreferencesError& e) {
+            err << "orvanta: " << e.what() << "\n";
+            return kExitStore;
+        }
+    }
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return kExitUsage;
@@ -115,6 +127,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
         return kExitUsage;
     }
+    if (!options.screenshot.empty()) {
+        // Refused before the run, not after a run of minutes.
+        if (std::string why = whyNotReplaceable(options.screenshot); !why.empty()) {
+            err << "orvanta: --screenshot " << options.screenshot << ": " << why << "\n";
+            return kExitUsage;
+        }
+    }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
         return kExitUsage;
@@ -123,6 +142,11 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (std::string why; !renderSettings(options).fontOpens(why)) {
         err << "orvanta: " << why << "\n";
         return 1;
+    }
+    // Whichever scene the run starts with, and the bot too, plays only the content the build made.
+    if (auto damaged = DamagedGameFiles(Resources::defaultRoot())) {
+        err << "orvanta: " << *damaged << "\n";
+        return kExitFailed;
     }
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
     return runGame(options, actions, out, err);

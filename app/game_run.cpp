@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/game_wiring.h"
+#include "app/keyboard_play.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
 #include "backends/headless/headless.h"
@@ -97,8 +98,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 
     // A window is the player's game and keeps the player's store; a headless run is a tool's
     // and keeps one only where a data folder is named.
-    const std::optional<std::filesystem::path> dataDir =
-        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    std::optional<std::filesystem::path> dataDir;
+    try {
+        dataDir = options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitStore;
+    }
     // Analytics outlives the world too: the ad controller logs the first installation through it.
     FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
     WorldConfig config;
@@ -125,7 +131,15 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         std::string why;
-        window = SdlWindow::open(*world, {.render = renderSettings(options)}, why);
+        WindowSettings settings;
+        settings.render = renderSettings(options);
+        settings.fullscreen = options.fullscreen;
+        if (dataDir) settings.placeFile = *dataDir / "window-place";
+        // Out of focus the game stands still; the music waits with it.
+        settings.onPause = [&speakers](bool paused) {
+            if (speakers) speakers->pause(paused);
+        };
+        window = SdlWindow::open(*world, std::move(settings), why);
         if (!window) {
             err << "orvanta: no display is available (" << why << ").\n"
                 << "Run `orvanta --headless` to play without a window.\n";
@@ -159,11 +173,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions);
+    KeyboardPlay keyboard(*world);
     try {
         if (window) {
             WindowInputSink sink(*window);
             window->run([&] {
                 trail.check();
+                keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
                 return !limitReached(options, *world) && !world->quitRequested();
             });
@@ -180,6 +196,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             while (!limitReached(limited, *world) && !world->quitRequested()) {
                 runner.step();
                 trail.check();
+                keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
             }
         }

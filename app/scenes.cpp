@@ -73,7 +73,11 @@ void buildMain(Scene&) {
 // ---- the game scene: the map, the board half and the popups around the level controller ----
 
 constexpr int kMostMapLevels = 999;
-constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
+// Level 1 sits near the bottom of the screen, so that a fresh map shows levels 1 to 5 whole
+// (their stars too) under the map's top bar; a level higher up is scrolled in from behind it.
+constexpr float kMapBottom = -4.2f, kMapStep = 1.6f;
+// At the top of its scroll the map shows its last level whole under the top bar.
+constexpr float kMapTopLevelUnderCamera = 2.1f;
 
 // The map shows the levels the game has, from 1 up to the first one missing.
 int mapLevelCount() {
@@ -176,7 +180,7 @@ void buildGame(Scene& scene) {
 
     const int levels = mapLevelCount();
     scroll.minY = 0;
-    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
+    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - kMapTopLevelUnderCamera);
     GameObject& map = buildMap(levels);
     // The map opens where the player stands.
     if (GameObject* avatar = map.find("Avatar")) {
@@ -204,6 +208,7 @@ void buildGame(Scene& scene) {
     const ShellSettings shell = ShellSettings::load();
     clock.url = shell.TimeServiceUrl;
     clock.timeoutSeconds = shell.RequestTimeout;
+    clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);

@@ -74,6 +74,8 @@ void buildExitPanel(GameObject& canvas, GUIEvents& hub) {
 
 void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     GameObject& root = GameObject::create("InternetCheck", &canvas);
+    // The check starts when its object is first enabled: that comes once the address is set.
+    root.setActive(false);
     GameObject& loading = modal(&root, "LoadingPanel", {520, 200}, 400);
     label(&loading, "Text", "Checking the connection...", {360, 640}, {500, 80}, 34, 402);
     GameObject& error = ui::element(&root, "ConnectionErrorText", {360, 160}, {680, 50}, 390);
@@ -93,6 +95,8 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     check.LoadingPanel = loading;
     check.ProbeUrl = settings.ProbeUrl;
     check.RequestTimeout = settings.RequestTimeout;
+    check.MaxAnswerBytes = static_cast<std::size_t>(settings.ProbeMaxBytes);
+    root.setActive(true);
 }
 
 void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {

@@ -122,6 +122,8 @@ void AnimationEventManager::onEnable() {
         ad();
     }
     if (named("GemsShop")) fillGemsShop();
+    // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
+    if (named("MenuFailed")) playSoundAt(&SoundBase::gameOver, 0);
     if (named("failed"))
         if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? "Out of time!" : "Out of moves!";
     if (named("MenuComplete"))

@@ -8,6 +8,7 @@
 #include "board/target_counter.h"
 #include "core/boosts.h"
 #include "core/level_manager.h"
+#include "gui/play_view.h"
 #include "platform/camera.h"
 #include "platform/world.h"
 
@@ -91,10 +92,11 @@ void TargetGUI::show(TargetCounter* counter) {
         picture->setEnabled(counter != nullptr);
         if (counter) picture->sprite = pictureOf(*counter);
     }
-    const bool reached = counter && counter->count <= 0;
+    const int left = counter ? PlayView::targetLeft(*counter) : 0;
+    const bool reached = counter && left <= 0;
     if (countText) {
         countText->setEnabled(counter != nullptr && !reached);
-        if (counter) countText->text = std::to_string(counter->count);
+        if (counter) countText->text = std::to_string(left);
     }
     if (tick && tick->activeSelf() != reached) tick->setActive(reached);
     if (counter && flightEnd) counter->TargetGui = this;

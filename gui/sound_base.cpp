@@ -109,10 +109,16 @@ void SoundBase::Play(std::string_view name) {
     struct List {
         std::string_view name;
         std::vector<std::string> SoundBase::*clips;
+        bool drawn;    // one drawn uniformly; else the list's clips in turn
+        bool limited;  // held back while the same clip still sounds
     };
+    // A destroyed piece draws its sound, as the game's random draws go; the others take their
+    // clips in turn, so that playing them never changes what a seed plays. Pieces land many at
+    // once: their sound is held back while one still sounds.
     static constexpr List lists[] = {
-        {"swish", &SoundBase::swish},   {"drop", &SoundBase::drop},         {"star", &SoundBase::star},
-        {"gameOver", &SoundBase::gameOver}, {"destroy", &SoundBase::destroy}, {"complete", &SoundBase::complete},
+        {"swish", &SoundBase::swish, false, false},        {"drop", &SoundBase::drop, false, true},
+        {"star", &SoundBase::star, false, false},          {"gameOver", &SoundBase::gameOver, false, false},
+        {"destroy", &SoundBase::destroy, true, false},     {"complete", &SoundBase::complete, false, false},
     };
     for (const Single& s : singles)
         if (s.name == name) {
@@ -124,7 +130,14 @@ void SoundBase::Play(std::string_view name) {
         }
     for (const List& l : lists)
         if (l.name == name) {
-            PlaySoundsRandom(this->*l.clips);
+            const std::vector<std::string>& clips = this->*l.clips;
+            if (l.drawn) {
+                PlaySoundsRandom(clips);
+            } else if (!clips.empty()) {
+                const std::string& clip = clips[inTurn_[std::string(name)]++ % clips.size()];
+                if (l.limited) PlayLimitSound(clip);
+                else PlayOneShot(clip);
+            }
             return;
         }
     Log::errorf("the sound bank has no sound named \"{}\"", name);

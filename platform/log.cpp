@@ -18,6 +18,14 @@ void write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
+std::string logQuote(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    // A UTF-8 continuation byte (10xxxxxx) is not cut from the character it belongs to.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}… ({} more bytes)", text.substr(0, cut), text.size() - cut);
+}
+
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 void Log::setQuiet(bool q) { quiet = q; }

@@ -30,6 +30,10 @@ public:
     static void setQuiet(bool quiet);
 };
 
+// Outside text (an answer, a stored value) as a log line quotes it: its first `maxBytes` bytes, cut
+// at a whole character, and how many bytes were left out, so no answer makes a line of megabytes.
+[[nodiscard]] std::string logQuote(std::string_view text, std::size_t maxBytes = 200);
+
 // Collects this thread's log lines for as long as it lives; captures nest.
 class LogCapture {
 public:

@@ -330,6 +330,10 @@ std::string prefValueText(const PrefValue& v) {
 DataFolderLock::DataFolderLock(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    // A folder that cannot be made (a read-only home) is named with its own reason, not with
+    // the lock file's that follows from it.
+    if (ec)
+        throw PreferencesError(fmt::format("Cannot make the data folder {}: {}", dataDir.string(), ec.message()));
     const fs::path file = dataDir / "preferences.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
@@ -357,7 +361,9 @@ fs::path resolveDataDir(const std::string& fromCommandLine) {
     if (const char* env = std::getenv("ORVANTA_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "orvanta";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "orvanta";
-    return fs::path(".orvanta");
+    // Not the current folder: a game started from a menu would leave its store wherever that is.
+    throw PreferencesError(
+        "There is no data folder: HOME is not set; name one with --data-dir DIR or ORVANTA_DATA_DIR");
 }
 
 int Prefs::getInt(const std::string& key, int fallback) { return World::current().prefs().getInt(key, fallback); }

@@ -109,6 +109,7 @@ private:
 };
 
 // The data folder: the command line's choice, else ORVANTA_DATA_DIR, else the XDG data home.
+// Throws PreferencesError when there is none (no HOME and nothing else named).
 [[nodiscard]] std::filesystem::path resolveDataDir(const std::string& fromCommandLine);
 
 [[nodiscard]] const char* prefTypeName(const PrefValue& v);

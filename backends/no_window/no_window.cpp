@@ -55,6 +55,7 @@ void SdlAudio::playEffect(const std::string&, float, const std::string&) {}
 void SdlAudio::playMusic(const std::string&, bool, float, const std::string&) {}
 void SdlAudio::stopMusic() {}
 void SdlAudio::setGroupGain(const std::string&, float) {}
+void SdlAudio::pause(bool) {}
 
 Offscreen::Offscreen(int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }
 Offscreen::Offscreen(int, int, int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }
@@ -71,7 +72,7 @@ int Offscreen::height() const { return 0; }
 // Only a window asks the network; headless runs answer their requests locally.
 CurlWebRequests::CurlWebRequests() = default;
 CurlWebRequests::~CurlWebRequests() = default;
-void CurlWebRequests::get(const std::string&, double, WebCallback done) {
+void CurlWebRequests::get(const std::string&, double, std::size_t, WebCallback done) {
     WebResponse response;
     response.error = kNoFrontEnd;
     done(response);

@@ -106,4 +106,11 @@ void SdlAudio::setGroupGain(const std::string& group, float gain) {
             Mix_Volume(ch, volumeOf(channelVolume_[static_cast<std::size_t>(ch)] * gain));
 }
 
+void SdlAudio::pause(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 }  // namespace orv

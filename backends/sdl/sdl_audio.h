@@ -26,6 +26,9 @@ public:
     void playMusic(const std::string& clip, bool loop, float volume, const std::string& group) override;
     void stopMusic() override;
     void setGroupGain(const std::string& group, float gain) override;
+    // Holds every sound and the music where they are (the window lost the focus), and goes on.
+    void pause(bool paused);
+    [[nodiscard]] bool isPaused() const { return paused_; }
 
     static constexpr int kChannels = 16;
 
@@ -36,6 +39,7 @@ private:
 
     bool open_ = false;
     bool audioStarted_ = false;
+    bool paused_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, float> gains_;
     // What each channel plays at, so that a gain change reaches the sounds already playing.

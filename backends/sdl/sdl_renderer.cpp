@@ -218,6 +218,7 @@ void SdlRenderer::drawChanges(World& world, const Color& background) {
         area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
     lastArea_ = {area.x, area.y, area.w, area.h};
+    lastWhole_ = whole;
     // The screen is kept, in the target itself or in a texture of its own, and only the changed
     // part is drawn again.
     const bool onCanvas = !keptTarget_ && canvas_;

@@ -62,6 +62,9 @@ public:
     // window sends only that part to the display.
     void drawOntoKeptTarget(bool kept) { keptTarget_ = kept; }
     [[nodiscard]] Area lastArea() const { return lastArea_; }
+    // The last frame drew the whole target, the bars around a screen of another shape included
+    // (the first frame, or one after the window was uncovered or resized).
+    [[nodiscard]] bool lastFrameWhole() const { return lastWhole_; }
 
 private:
     // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
@@ -134,6 +137,7 @@ private:
     std::vector<OpKey> lastKeys_;
     bool keptTarget_ = false;
     Area lastArea_;
+    bool lastWhole_ = false;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::set<std::string> reportedUnknown_;

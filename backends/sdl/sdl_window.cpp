@@ -1,18 +1,24 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "backends/sdl/sprite_art.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace orv {
 namespace {
 
-Key keyFor(SDL_Keycode code) {
+Key keyFor(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     switch (code) {
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return Key::Escape;
         case SDLK_SPACE: return Key::Space;
@@ -47,6 +53,8 @@ SDL_Keycode codeFor(Key key) {
         case Key::Right: return SDLK_RIGHT;
         case Key::Up: return SDLK_UP;
         case Key::Down: return SDLK_DOWN;
+        case Key::Tab:
+        case Key::BackTab: return SDLK_TAB;
         case Key::Other: break;
     }
     return SDLK_UNKNOWN;
@@ -71,15 +79,97 @@ std::string softwareRasterizer(SDL_Renderer* renderer) {
     return {};
 }
 
+// The size and place kept from the last run, when they still fit on a display of this one.
+std::optional<SdlWindow::Place> readPlace(const std::filesystem::path& file) {
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file);
+    SdlWindow::Place p;
+    int full = 0;
+    if (!(in >> p.x >> p.y >> p.w >> p.h >> full) || p.w < 64 || p.h < 64 || p.w > 16384 || p.h > 16384) return std::nullopt;
+    const SDL_Rect wanted{p.x, p.y, p.w, p.h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, meet;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &meet) && meet.w >= 64 &&
+            meet.h >= 64)
+            return p;
+    }
+    return std::nullopt;  // the display it was on is gone: open centred
+}
+
+bool keptFullscreen(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    int x = 0, y = 0, w = 0, h = 0, full = 0;
+    return static_cast<bool>(in >> x >> y >> w >> h >> full) && full == 1;
+}
+
+// The game's icon, painted as the desktop entry's is: three red pieces in a row on the board's purple.
+void setIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    const Picture base = SpriteArt::paint("shape/rounded", kSize, kSize);
+    const Picture piece = SpriteArt::paint("item/0", 20, 20);
+    auto* px = static_cast<Uint32*>(icon->pixels);
+    const int stride = icon->pitch / 4;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // The white rounded shape, tinted the board's purple (0x3d2b6b).
+            const Uint32 alpha = base.at(x, y) >> 24;
+            Uint32 out = alpha << 24 | 0x3d2b6bu;
+            const int px0 = x - 2, py0 = y - 22;
+            if (py0 >= 0 && py0 < 20 && px0 >= 0 && px0 < 60 && px0 % 20 < 20) {
+                const Uint32 p = piece.at(px0 % 20, py0);
+                const Uint32 a = p >> 24;
+                if (a > 0) {
+                    auto blend = [&](int shift) {
+                        const Uint32 over = (p >> shift) & 0xff, under = (out >> shift) & 0xff;
+                        return ((over * a + under * (255 - a)) / 255) << shift;
+                    };
+                    out = (out & 0xff000000u) | blend(16) | blend(8) | blend(0);
+                }
+            }
+            px[y * stride + x] = out;
+        }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool isArrow(SDL_Keycode code) { return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN; }
+
+// A game controller plays as the keyboard does: the pad moves, A picks and presses, B goes back,
+// the shoulder buttons move the focus.
+std::optional<Key> keyForButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Tab;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::BackTab;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow(world, std::move(settings)));
+    // The class is read when the video starts.
+    // (SDL 2.26 reads it from the environment as well as from its hints.)
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        SDL_SetHint(name, w->settings_.windowClass.c_str());
+        ::setenv(name, w->settings_.windowClass.c_str(), 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     w->videoStarted_ = true;
+    // Controllers are a bonus: a machine without them plays with the keyboard and the mouse.
+    w->padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // With no display SDL falls back to drivers that show nothing; those only count when asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -95,9 +185,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         winH = std::min(logicalH, usable.h * 9 / 10);
         winW = winH * logicalW / logicalH;
     }
+    int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
+    bool fullscreen = w->settings_.fullscreen;
+    if (const std::optional<Place> kept = readPlace(w->settings_.placeFile)) {
+        winX = kept->x, winY = kept->y, winW = kept->w, winH = kept->h;
+        w->windowed_ = *kept;
+        fullscreen = fullscreen || keptFullscreen(w->settings_.placeFile);
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const auto makeWindow = [&] {
-        return SDL_CreateWindow(w->settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        return SDL_CreateWindow(w->settings_.title.c_str(), winX, winY, winW, winH, flags);
     };
     w->window_ = makeWindow();
     if (!w->window_) {
@@ -143,14 +240,65 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     w->keptSurface_ = w->rendererName_ == "software";
     if (w->keptSurface_) w->vsync_ = false;  // its frames go out through the surface, not the renderer's present
     w->renderer_->drawOntoKeptTarget(w->keptSurface_);
+    setIcon(w->window_);
     return w;
 }
 
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlWindow::toggleFullscreen() {
+    if (!fullscreen()) rememberPlace();
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    renderer_->invalidate();
+}
+
+void SdlWindow::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (settings_.onPause) settings_.onPause(paused);
+}
+
+void SdlWindow::stickMoved(unsigned char axis, short value) {
+    constexpr int kPushed = 20000, kBack = 8000;  // apart, so that a stick held near the edge does not flicker
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    Key& held = x ? stickX_ : stickY_;
+    Key now = held;
+    if (value <= -kPushed) now = x ? Key::Left : Key::Up;
+    else if (value >= kPushed) now = x ? Key::Right : Key::Down;
+    else if (value > -kBack && value < kBack) now = Key::Other;
+    if (now == held) return;
+    if (held != Key::Other) world_.input().keyUp(held);
+    if (now != Key::Other) world_.input().keyDown(now);
+    held = now;
+}
+
+void SdlWindow::rememberPlace() {
+    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    Place p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.w, &p.h);
+    if (p.w > 0 && p.h > 0) windowed_ = p;
+}
+
+void SdlWindow::savePlace() const {
+    if (settings_.placeFile.empty() || !windowed_ || !window_) return;
+    std::ofstream out(settings_.placeFile, std::ios::trunc);
+    out << windowed_->x << ' ' << windowed_->y << ' ' << windowed_->w << ' ' << windowed_->h << ' '
+        << (fullscreen() ? 1 : 0) << '\n';
+    // A place that cannot be kept costs the player nothing but the place.
+    if (!out) Log::errorf("the window's place cannot be kept in {}", settings_.placeFile.string());
+}
+
 SdlWindow::~SdlWindow() {
+    rememberPlace();
+    savePlace();
     if (World* current = World::currentOrNull(); current == &world_) world_.setRenderer(nullptr);
     renderer_.reset();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -181,6 +329,7 @@ void SdlWindow::pushKey(Key key, bool down) {
     e.key.windowID = SDL_GetWindowID(window_);
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = codeFor(key);
+    e.key.keysym.mod = key == Key::BackTab ? KMOD_LSHIFT : KMOD_NONE;
     SDL_PushEvent(&e);
 }
 
@@ -204,15 +353,42 @@ bool SdlWindow::pollEvents() {
                 // Editing keys repeat while held, as they do in any text field.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) world_.input().typeText("\b");
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world_.input().typeText("\n");
-                if (!e.key.repeat) world_.input().keyDown(keyFor(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    toggleFullscreen();
+                    break;
+                }
+                // Moving the cursor or the focus repeats while an arrow is held, as in any menu.
+                if (!e.key.repeat || isArrow(e.key.keysym.sym)) world_.input().keyDown(keyFor(e.key.keysym.sym, e.key.keysym.mod));
                 break;
             case SDL_TEXTINPUT: world_.input().typeText(e.text.text); break;
-            case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym)); break;
+            case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym, e.key.keysym.mod)); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        pads_.erase(it);
+                        break;
+                    }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const std::optional<Key> key = keyForButton(e.cbutton.button)) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) world_.input().keyDown(*key);
+                    else world_.input().keyUp(*key);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: stickMoved(e.caxis.axis, e.caxis.value); break;
             case SDL_WINDOWEVENT:
                 // What the window showed may be gone: the next frame draws in full.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     renderer_->invalidate();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
                 break;
             default: break;
         }
@@ -230,7 +406,10 @@ void SdlWindow::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    if (!surface || windowW <= 0 || windowH <= 0) {
+    // A frame drawn whole is sent whole: after a resize the bars around the screen are new too,
+    // and the display holds nothing of them yet.
+    if (!surface || windowW <= 0 || windowH <= 0 || renderer_->lastFrameWhole()) {
+        if (surface) sent_ = {0, 0, surface->w, surface->h};
         SDL_UpdateWindowSurface(window_);
         return;
     }
@@ -247,6 +426,7 @@ void SdlWindow::present() {
     const int y1 = std::min(surface->h, static_cast<int>(static_cast<float>(bottom) * sy) + 2);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    sent_ = {part.x, part.y, part.w, part.h};
     SDL_UpdateWindowSurfaceRects(window_, &part, 1);
 }
 
@@ -258,6 +438,15 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
+        if (paused_) {
+            // Out of focus the game stands still, clocks and all; the window still shows it when
+            // it is uncovered, and waits for the focus without spending the processor.
+            renderer_->draw(world_);
+            if (renderer_->drewLastFrame()) present();
+            if (keepGoing && !keepGoing()) break;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
         world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
         if (renderer_->drewLastFrame()) present();
         ++frames;

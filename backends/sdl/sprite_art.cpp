@@ -814,6 +814,41 @@ bool paintFx(Canvas& c, const std::string& what) {
     return true;
 }
 
+// The boosts' blasts: a burst of fire for the bomb's one piece, a wider burst inside a shock ring
+// for the area's 3 x 3 block. Drawn in colour, not for tinting.
+bool paintEffect(Canvas& c, const std::string& what) {
+    float u = c.unit();
+    auto glow = [&](float reach, Rgba colour) {
+        c.fillWith([&](Vec2 p) { return circle(p, u * reach); },
+                   [&, reach, colour](Vec2 p) {
+                       return withAlpha(colour, colour.a * std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), 1.2f));
+                   });
+    };
+    auto burst = [&](float outer) {
+        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer, u * outer * 0.5f)); }, {1, 0.42f, 0.08f, 0.95f});
+        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer * 0.72f, u * outer * 0.38f)); }, {1, 0.72f, 0.16f, 1});
+        c.fill([&](Vec2 p) { return polygon(p, star(8, u * outer * 0.42f, u * outer * 0.24f)); }, {1, 0.96f, 0.7f, 1});
+        c.fill([&](Vec2 p) { return circle(p, u * outer * 0.16f); }, kWhite);
+    };
+    if (what == "simple_explosion") {
+        glow(1, {1, 0.6f, 0.2f, 0.7f});
+        burst(0.85f);
+    } else if (what == "area_explosion") {
+        glow(1, {1, 0.5f, 0.15f, 0.55f});
+        c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.86f)) - u * 0.05f; }, {1, 0.85f, 0.45f, 0.9f});
+        c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.86f)) - u * 0.02f; }, withAlpha(kWhite, 0.9f));
+        for (int i = 0; i < 8; ++i) {  // sparks thrown out to the ring
+            float a = static_cast<float>(i) * 2 * kPi / 8 + kPi / 8;
+            Vec2 at{u * 0.7f * std::cos(a), u * 0.7f * std::sin(a)};
+            c.fill([&, at](Vec2 p) { return polygon(p - at, star(4, u * 0.11f, u * 0.04f)); }, {1, 0.95f, 0.6f, 1});
+        }
+        burst(0.62f);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool paintMap(Canvas& c, const std::string& what) {
     float u = c.unit();
     if (what == "level" || what == "locked") {
@@ -851,6 +886,14 @@ bool paintById(Canvas& c, std::string_view id) {
     if (head == "shape") return paintShape(c, p[1]);
     if (head == "fx") return paintFx(c, p[1]);
     if (head == "map") return paintMap(c, p[1]);
+    if (head == "effect") return paintEffect(c, p[1]);
+    if (head == "target" && p[1] == "star") {  // the score target's star, in gold
+        const float u = c.unit();
+        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; },
+               {0.85f, 0.55f, 0.1f, 1});
+        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.78f, u * 0.34f)); }, {1, 0.84f, 0.3f, 1});
+        return true;
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/integrity.h"
 #include "platform/prefs.h"
 
 namespace orv {
@@ -121,14 +123,14 @@ TEST(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutTheOption) {
 
 TEST(GameRun, HeadlessRunGoesFromTheSplashToTheStartScreenAndSavesTheStore) {
     TempDir dir;
-    Outcome r = runMain({"--headless", "--seconds", "3", "--seed", "5", "--data-dir", dir.path().string()});
+    Outcome r = runMain({"--headless", "--seconds", "5", "--seed", "5", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("seed 5"), std::string::npos) << r.out;
     auto splash = r.out.find("scene \"splash\""), main = r.out.find("scene \"main\"");
     ASSERT_NE(splash, std::string::npos) << r.out;
     ASSERT_NE(main, std::string::npos) << r.out;
     EXPECT_LT(splash, main);
-    EXPECT_NE(r.out.find("ran 180 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 300 frames"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.store()));
 }
 
@@ -144,7 +146,7 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
                       std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
                       std::vector<std::string>{"--headless", "--tap", "Play@soon"},
-                      std::vector<std::string>{"--headless", "--key", "Tab@1"}}) {
+                      std::vector<std::string>{"--headless", "--key", "F1@1"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
         EXPECT_NE(runMain(args).status, 0) << args[1];
@@ -228,6 +230,22 @@ TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+TEST(GameRun, AScreenshotOverALinkOrAPipeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const fs::path kept = dir.path() / "kept.txt", link = dir.path() / "link.png", pipe = dir.path() / "pipe.png";
+    std::ofstream(kept) << "keep me";
+    fs::create_symlink(kept, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [target, kind] : {std::pair{link, "a symbolic link"}, std::pair{pipe, "a pipe"}}) {
+        Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--screenshot", target.string()});
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(target.string() + ": it is " + kind), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the run did not start";
+    }
+    EXPECT_EQ(readFile(kept), "keep me");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
@@ -340,6 +358,14 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
     const fs::path assets = dir.path() / "assets", broken = dir.path() / "broken";
     fs::copy(ORVANTA_ASSETS_DIR, assets, fs::copy_options::recursive);
     std::ofstream(assets / "Levels/Level_2.json") << R"({"limit": 1e400, "fields": []})";
+    // The checksums a build of the edited copy would make.
+    const fs::path rebuilt = dir.path() / "rebuilt.sha256";
+    {
+        std::ofstream list(rebuilt);
+        for (const auto& entry : fs::recursive_directory_iterator(assets))
+            if (entry.is_regular_file())
+                list << fileSha256(entry.path()).value() << "  " << fs::relative(entry.path(), assets).string() << "\n";
+    }
     fs::create_directories(broken);
     std::ofstream(Preferences::fileIn(broken), std::ios::binary) << std::string(4096, 'x');
     const char* savedAssets = std::getenv("ORVANTA_ASSETS_DIR");
@@ -350,26 +376,50 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         int status;
         std::string says;
         bool lockFolder = false;
-        bool brokenAssets = false;
+        bool editedAssets = false;
+        bool rebuiltAfterEditing = false;
+        bool noHome = false;  // HOME, XDG_DATA_HOME and ORVANTA_DATA_DIR unset
     } cases[] = {
         {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
         {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
-        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false, true},
+        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false,
+         true, true},
+        {"the bot on content changed since the build", {"--headless", "--autoplay", "--level", "1"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the map on content changed since the build", {"--headless", "--scene", "game", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
         {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
         {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
+        // The folder's own reason, not the lock file's that follows from it.
+        {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
+         6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.brokenAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.editedAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.rebuiltAfterEditing) ::setenv("ORVANTA_ASSET_MANIFEST", rebuilt.c_str(), 1);
         std::optional<DataFolderLock> held;
         if (c.lockFolder) held.emplace(dir.path());
+        std::vector<std::pair<const char*, std::optional<std::string>>> unset;
+        if (c.noHome)
+            for (const char* name : {"HOME", "XDG_DATA_HOME", "ORVANTA_DATA_DIR"}) {
+                const char* v = std::getenv(name);
+                unset.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+                ::unsetenv(name);
+            }
         Outcome r = runMain(c.args);
+        for (const auto& [name, value] : unset)
+            if (value) ::setenv(name, value->c_str(), 1);
         held.reset();
         if (savedAssets) ::setenv("ORVANTA_ASSETS_DIR", savedAssetsValue.c_str(), 1);
         else ::unsetenv("ORVANTA_ASSETS_DIR");
+        ::unsetenv("ORVANTA_ASSET_MANIFEST");
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
@@ -406,6 +456,16 @@ TEST(Executable, TheBotDoesNotClaimAResultItCouldNotSave) {
     EXPECT_EQ(p.output.rfind("win ", 0), std::string::npos) << "the result was claimed: " << p.output;
     EXPECT_NE(p.output.find("(not saved)"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+// Without a display the play command says how to play anyway, with commands that run from the
+// checkout, before it builds anything.
+TEST(PlayScript, WithoutADisplaySaysHowToPlayHeadless) {
+    const fs::path play = fs::path(ORVANTA_ASSETS_DIR).parent_path() / "scripts" / "play";
+    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + play.string() + "' --seed 3");
+    EXPECT_EQ(p.status, 1) << p.output;
+    EXPECT_NE(p.output.find("scripts/play --headless --seed 3"), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("install-deps"), std::string::npos) << p.output;
 }
 
 // The real window on a virtual display: taps go through its event queue as the mouse's do.

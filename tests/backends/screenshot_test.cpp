@@ -5,7 +5,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
@@ -139,6 +142,56 @@ TEST(Screenshot, ADiskWithNoRoomIsReportedAndLeavesNoPicture) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: said written, 2: left a file, 3: the error does not name the file";
     std::filesystem::remove(file);
+}
+
+// A picture goes only to a new name or over a regular file; a link, a device, a pipe or a folder
+// under the name is refused and left as it was.
+TEST(Screenshot, OnlyANewFileOrARegularFileIsWrittenOver) {
+    char made[] = "/tmp/orvanta-shot-target-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::filesystem::path dir = made;
+    const auto other = dir / "other.txt";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;  // false: cannot be made here
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing there", [](const auto&) { return true; }, true},
+        {"a regular file", [](const auto& p) { return std::ofstream(p) << "old", true; }, true},
+        {"a link to a regular file", [&](const auto& p) { return ::symlink(other.c_str(), p.c_str()) == 0; }, false},
+        {"a link to nothing", [&](const auto& p) { return ::symlink((dir / "none").c_str(), p.c_str()) == 0; }, false},
+        {"a pipe", [](const auto& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false},
+        {"a folder", [](const auto& p) { return std::filesystem::create_directory(p); }, false},
+        // Only root may make one; /dev/null's numbers, in a folder of the test's own.
+        {"a device node", [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, false},
+    };
+    Offscreen screen(kW, kH);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(other) << "keep me";
+        const auto target = dir / ("shot" + std::to_string(++index) + ".png");
+        if (!c.make(target)) {
+            ASSERT_NE(std::string(c.name), "nothing there");
+            continue;
+        }
+        const auto before = std::filesystem::symlink_status(target).type();
+        std::string why;
+        EXPECT_EQ(screen.savePng(target, &why), c.written) << why;
+        if (c.written) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+        } else {
+            EXPECT_NE(why.find(target.string()), std::string::npos) << why;
+            EXPECT_NE(why.find("only a new file or a regular file"), std::string::npos) << why;
+            EXPECT_EQ(std::filesystem::symlink_status(target).type(), before) << "left as it was";
+        }
+        std::ifstream kept(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".png."), std::string::npos) << "no half-made file left: " << entry.path();
+    std::filesystem::remove_all(dir);
 }
 
 // Each case builds a scene and names a pixel (origin bottom left) and the colour it must have.
