@@ -22,6 +22,7 @@
 #include "platform/analytics.h"
 #include "platform/android.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/web.h"
@@ -123,6 +124,19 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
         return kExitStore;
+    }
+    // The window's game is started from a menu as often as from a terminal: its log goes into a
+    // file beside the store (and, with --verbose, to stderr too). Tools' headless runs print it.
+    struct LogFileScope {
+        bool open = false;
+        ~LogFileScope() {
+            if (open) Log::closeFile();
+        }
+    } logFile;
+    if (!options.headless && dataDir) {
+        const std::string why = Log::toFile(*dataDir / "orvanta.log", options.verbose);
+        logFile.open = why.empty();
+        if (!why.empty()) err << "orvanta: " << why << "\n";
     }
     registerScenes(*world);
     // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.

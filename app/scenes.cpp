@@ -210,6 +210,7 @@ void buildGame(Scene& scene) {
     clock.timeoutSeconds = shell.RequestTimeout;
     clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
+    if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);
     cameraObject.setActive(true);

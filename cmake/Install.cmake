@@ -66,7 +66,8 @@ macro(orvanta_install_rules)
   install(TARGETS orvanta orvanta-lint orvanta-sim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   # The window's front end, which `orvanta` starts when it needs a window or a picture.
   install(TARGETS orvanta-window RUNTIME DESTINATION "${ORVANTA_INSTALL_HELPERDIR}")
-  install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${ORVANTA_INSTALL_ASSETS}" FILES_MATCHING PATTERN "*.json")
+  install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${ORVANTA_INSTALL_ASSETS}" FILES_MATCHING PATTERN "*.json"
+          PATTERN "*.png" PATTERN "*.wav")
   # Beside the content: the checksums the game checks it against at start.
   install(FILES "${ORVANTA_ASSET_MANIFEST}" DESTINATION "${ORVANTA_INSTALL_DATADIR}")
 

@@ -144,8 +144,8 @@ Routine LevelManager::PreWinAnimationsCor() {
     // the whole run of the program.
     ItemDestruction::finishBonusCounter = 0;
     if (Prefs::getInt("IsInTournamanet") == 1) {
-        if (flow.showTournamentComplete) flow.showTournamentComplete();
-        co_return;
+        if (flow.showTournamentComplete && flow.showTournamentComplete()) co_return;
+        Log::info("IsInTournamanet is 1 but no tournament is being played: the win goes on as usual");
     }
     GameObject& overlay = GameObject::create("TapToSkip", overlayParent());
     tapToSkip = &overlay;

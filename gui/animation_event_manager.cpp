@@ -384,7 +384,7 @@ void AnimationEventManager::BuyLife(GameObject* button) {
 
 void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, std::function<void()> callback) {
     clickSound();
-    const std::string boost(boostTypeName(boostType));
+    const std::string boost = boostName(boostType);
     if (InitScript::Gems() < price) {
         tooLittle(boost, price);
         return;
@@ -395,8 +395,17 @@ void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, 
         InitScript::Instance->BuyBoost(boostType, price, count);
     }
     Notice::Show(fmt::format("Bought {} x {} for {} gems", count, boost, price));
-    if (callback) callback();
+    // The shop closes first: while it is open play is held, and the tap the purchase repeats
+    // would be refused.
     CloseMenu();
+    if (callback) callback();
+}
+
+std::string AnimationEventManager::boostName(BoostType type) const {
+    if (const auto* shop = getComponent<BoostShop>())
+        for (const BoostProduct& product : shop->boostProducts)
+            if (product.boostType == type && !product.name.empty()) return product.name;
+    return std::string(boostTypeName(type));
 }
 
 void AnimationEventManager::Buy(GameObject* pack) {

@@ -145,7 +145,8 @@ BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, Boos
     GameObject& lock = uiElement(slot, "Lock", center, {size, size}, order + 3);
     uiImage(lock, "ui/lock");
     lock.setActive(false);
-    GameObject& count = uiElement(slot, "Count", corner, {size * 0.4f, size / 3}, order + 2);
+    // The owned count stands in the other corner, clear of the check mark of a chosen boost.
+    GameObject& count = uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.4f, size / 3}, order + 2);
     uiText(count, "0", static_cast<int>(size * 0.19f));
     icon.check = &check;
     icon.plus = &plus;

@@ -69,6 +69,8 @@ public:
 
     // Fills the clip names with the game's own sounds ("click", "star1", …).
     void useDefaultClips();
+    // Every clip the bank's fields name, each field's in turn: the sound files the game needs.
+    [[nodiscard]] std::vector<std::string> clipNames() const;
 
 protected:
     void awake() override;

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] const nlohmann::json& loadJson(const std::string& path);
     [[nodiscard]] std::filesystem::path fileFor(const std::string& path) const;
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+    // A folder whose files replace the root's files of the same name (empty: none).
+    void setOverlay(std::filesystem::path overlay) { overlay_ = std::move(overlay); }
+    [[nodiscard]] const std::filesystem::path& overlay() const { return overlay_; }
     // Resource paths (without extension) of the JSON files under a folder, sorted.
     [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
 
@@ -39,9 +42,13 @@ public:
     // placed relative to the binary by the install settings), then a build tree's (build/app/orvanta
     // reads build/assets, the build folder's link to the sources' content).
     static std::vector<std::filesystem::path> builtInRoots();
+    // The overlay of the default root, as the command line chose it (none until it does).
+    static std::filesystem::path defaultOverlay();
+    static void setDefaultOverlay(std::filesystem::path overlay);
 
 private:
     std::filesystem::path root_;
+    std::filesystem::path overlay_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
 };
 

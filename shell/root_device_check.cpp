@@ -13,9 +13,9 @@
 namespace orv {
 
 std::optional<std::string> DamagedGameFiles(const std::filesystem::path& assetsRoot,
-                                            const std::filesystem::path& manifest) {
+                                            const std::filesystem::path& manifest, bool media) {
     const std::filesystem::path list = manifest.empty() ? defaultManifest(assetsRoot) : manifest;
-    if (auto problem = verifyManifest(assetsRoot, list))
+    if (auto problem = verifyManifest(assetsRoot, list, media ? std::vector<std::string>{} : kMediaFolders))
         return fmt::format("The game's files are damaged or incomplete ({}). Reinstall the game; it will now quit.",
                            *problem);
     return std::nullopt;

@@ -13,9 +13,11 @@
 namespace orv {
 
 // Nothing when the content under `assetsRoot` is what the build made; otherwise the message that
-// names the file at fault. An empty `manifest` means the one that belongs to that content.
+// names the file at fault. An empty `manifest` means the one that belongs to that content. The
+// pictures and sounds are checked only with `media` (a run that draws or plays them).
 [[nodiscard]] std::optional<std::string> DamagedGameFiles(const std::filesystem::path& assetsRoot,
-                                                          const std::filesystem::path& manifest = {});
+                                                          const std::filesystem::path& manifest = {},
+                                                          bool media = false);
 
 class RootDeviceCheck : public Component {
 public:

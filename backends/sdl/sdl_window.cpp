@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -8,9 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/sprite_art.h"
+#include "platform/asset_folders.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -102,34 +104,15 @@ bool keptFullscreen(const std::filesystem::path& file) {
     return static_cast<bool>(in >> x >> y >> w >> h >> full) && full == 1;
 }
 
-// The game's icon, painted as the desktop entry's is: three red pieces in a row on the board's purple.
+// The game's icon: three red pieces in a row on the board's purple, as the desktop entry's.
 void setIcon(SDL_Window* window) {
-    constexpr int kSize = 64;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    const Picture base = SpriteArt::paint("shape/rounded", kSize, kSize);
-    const Picture piece = SpriteArt::paint("item/0", 20, 20);
-    auto* px = static_cast<Uint32*>(icon->pixels);
-    const int stride = icon->pitch / 4;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            // The white rounded shape, tinted the board's purple (0x3d2b6b).
-            const Uint32 alpha = base.at(x, y) >> 24;
-            Uint32 out = alpha << 24 | 0x3d2b6bu;
-            const int px0 = x - 2, py0 = y - 22;
-            if (py0 >= 0 && py0 < 20 && px0 >= 0 && px0 < 60 && px0 % 20 < 20) {
-                const Uint32 p = piece.at(px0 % 20, py0);
-                const Uint32 a = p >> 24;
-                if (a > 0) {
-                    auto blend = [&](int shift) {
-                        const Uint32 over = (p >> shift) & 0xff, under = (out >> shift) & 0xff;
-                        return ((over * a + under * (255 - a)) / 255) << shift;
-                    };
-                    out = (out & 0xff000000u) | blend(16) | blend(8) | blend(0);
-                }
-            }
-            px[y * stride + x] = out;
-        }
+    const AssetFolders assets{Resources::defaultRoot(), Resources::defaultOverlay()};
+    const std::filesystem::path file = assets.find(kWindowIconFile);
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        Log::errorf("The window's icon {} cannot be read ({})", file.string(), IMG_GetError());
+        return;
+    }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }

@@ -37,6 +37,9 @@ struct WindowSettings {
     double maxFrameSeconds = 0.1;
 };
 
+// The window's icon under the assets folder (orvanta-bake paints it).
+inline constexpr const char* kWindowIconFile = "pictures/window-icon.png";
+
 class SdlWindow {
 public:
     // A window's size and place on the desktop, in the desktop's units.

@@ -281,13 +281,69 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Screen& s) { s.uiImage({45, 80}, {20, 20}, kGreen); }, 45, 80, kGreen}),
     [](const ::testing::TestParamInfo<DrawCase>& param) { return std::to_string(param.index); });
 
-TEST(Screenshot, UnknownSpriteIsAMagentaBoxAndIsReportedOnce) {
+// A panel is sliced in nine: its corners keep their round whatever the box's shape, where a
+// stretched picture would round them over more of a taller box.
+TEST(Screenshot, APanelKeepsItsCornersAtAnySize) {
+    auto cornerDepth = [](float height) {
+        Screen s;
+        s.camera();
+        UIImage& panel = s.uiImage({45, 80}, {80, height}, kRed);
+        panel.sprite = "ui/panel";
+        (void)s.at(45, 80);
+        const int left = 5, top = static_cast<int>(80 - height / 2);
+        int depth = 0;  // pixels along the corner's diagonal before the panel starts
+        while (depth < 30 && !reddish(s.screen.pixel(left + depth, top + depth))) ++depth;
+        EXPECT_TRUE(reddish(s.screen.pixel(45, 80)));
+        return depth;
+    };
+    const int square = cornerDepth(80), tall = cornerDepth(150);
+    EXPECT_GT(square, 3);
+    EXPECT_EQ(tall, square);
+}
+
+// A picture that is not stretched keeps its shape in a box of another shape, centred.
+TEST(Screenshot, ARoundPictureStaysRoundInAWideBox) {
+    Screen s;
+    s.camera();
+    UIImage& coin = s.uiImage({45, 80}, {80, 20}, kRed);
+    coin.sprite = "ui/heart";
+    (void)s.at(45, 80);
+    EXPECT_TRUE(near(s.screen.pixel(8, 80), kBackground)) << "not squeezed across the box";
+}
+
+// The finer sheets where the screen has more pixels than the logical one, or the display more
+// pixels than the window.
+TEST(Screenshot, TwiceTheSheetsOnAScreenWithMorePixels) {
+    struct Case {
+        int screenW, screenH;
+        float density;
+        int scale;
+    };
+    for (const Case& c : {Case{kW, kH, 1, 1}, Case{kW / 2, kH / 2, 1, 1}, Case{kW * 2, kH * 2, 1, 2}, Case{kW, kH, 2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.screenW << "x" << c.screenH << " at " << c.density);
+        testing::TestWorld tw{smallScreen()};
+        Offscreen screen(c.screenW, c.screenH, kW, kH);
+        screen.renderer().setPixelDensity(c.density);
+        GameObject& cam = GameObject::create("Main Camera");
+        cam.transform().setLocalPosition({0, 0, -10});
+        cam.addComponent<Camera>().backgroundColor = kBackground;
+        GameObject& piece = GameObject::create("Piece");
+        piece.addComponent<SpriteRenderer>().sprite = "item/0";
+        tw.frame();
+        screen.draw(tw.world);
+        EXPECT_EQ(screen.renderer().sheetScale(), c.scale);
+        EXPECT_TRUE(reddish(screen.pixel(c.screenW / 2, c.screenH / 2)));
+    }
+}
+
+// A sprite the sheets do not hold is left out, never drawn as a stand-in, and said once.
+TEST(Screenshot, UnknownSpriteIsLeftOutAndReportedOnce) {
     LogCapture log;
     Screen s;
     s.camera();
     s.sprite("lava/pool", {}, 2);
     s.sprite("lava/pool", {}, 1.2f);  // another size, the same missing picture
-    EXPECT_TRUE(near(s.at(45, 80), Color{1, 0, 1, 1}));
+    EXPECT_TRUE(near(s.at(45, 80), kBackground));
     (void)s.at(45, 80);
     int reports = 0;
     for (const LogLine& line : log.lines()) reports += line.text.find("lava/pool") != std::string::npos;

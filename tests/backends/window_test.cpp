@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +104,111 @@ TEST(Window, AResizedWindowIsSentWholeBarsAndAll) {
         if (c.w == 3 * kW) EXPECT_EQ(Display::read(*surface, 1, surface->h / 2), 0xff000000u) << c.name;
         if (c.h == 3 * kH) EXPECT_EQ(Display::read(*surface, surface->w / 2, 1), 0xff000000u) << c.name;
     }
+}
+
+// The desktop's side of the window: F11, the focus, and the size and place kept between runs.
+struct DesktopWindow {
+    testing::TestWorld tw;
+    std::unique_ptr<SdlWindow> window;
+    std::vector<bool> pauses;  // what the window told its owner
+
+    explicit DesktopWindow(std::filesystem::path placeFile = {}) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        WindowSettings settings;
+        settings.placeFile = std::move(placeFile);
+        settings.onPause = [this](bool paused) { pauses.push_back(paused); };
+        std::string why;
+        window = SdlWindow::open(tw.world, std::move(settings), why);
+        EXPECT_TRUE(window) << why;
+    }
+    void frames(int n) {
+        window->run([&] { return --n > 0; });
+    }
+    void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window->handle());
+        e.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST(Window, OutOfFocusTheGameStandsStillAndGoesOnWhenTheFocusIsBack) {
+    DesktopWindow d;
+    ASSERT_TRUE(d.window);
+    d.frames(3);
+    d.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    d.frames(1);
+    const double before = d.tw.world.time().unscaledTime;
+    const long framesBefore = d.tw.world.time().frameCount;
+    d.frames(5);
+    EXPECT_TRUE(d.window->paused());
+    EXPECT_EQ(d.tw.world.time().unscaledTime, before) << "the clock ran on out of focus";
+    EXPECT_EQ(d.tw.world.time().frameCount, framesBefore);
+    d.windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    d.frames(3);
+    EXPECT_FALSE(d.window->paused());
+    EXPECT_GT(d.tw.world.time().frameCount, framesBefore);
+    EXPECT_EQ(d.pauses, (std::vector<bool>{true, false})) << "the music is paused and resumed once each";
+}
+
+TEST(Window, F11SwitchesFullScreenBothWays) {
+    DesktopWindow d;
+    ASSERT_TRUE(d.window);
+    EXPECT_FALSE(d.window->fullscreen());
+    for (bool expected : {true, false}) {
+        d.window->pushKey(Key::Other, true);  // an unmapped key changes nothing
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(d.window->handle());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        d.frames(2);
+        EXPECT_EQ(d.window->fullscreen(), expected);
+    }
+}
+
+TEST(Window, SizeAndPlaceAreKeptForTheNextRun) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("orvanta-place-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        std::string stored;  // what the file holds before the run; empty: no file
+        int w, h;            // the size the window opens at (0: the usual one)
+    };
+    for (const Case& c : {Case{"a kept size and place", "30 40 333 444 0\n", 333, 444},
+                          Case{"a place on no display", "90000 90000 333 444 0\n", 0, 0},
+                          Case{"a file that says nothing", "tall and wide\n", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file) << c.stored;
+        int usualW = 0, usualH = 0;
+        {
+            DesktopWindow fresh;
+            ASSERT_TRUE(fresh.window);
+            SDL_GetWindowSize(fresh.window->handle(), &usualW, &usualH);
+        }
+        DesktopWindow d(file);
+        ASSERT_TRUE(d.window);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(d.window->handle(), &w, &h);
+        EXPECT_EQ(w, c.w ? c.w : usualW);
+        EXPECT_EQ(h, c.h ? c.h : usualH);
+    }
+    // What the player leaves is what the next run opens at.
+    {
+        DesktopWindow d(file);
+        ASSERT_TRUE(d.window);
+        SDL_SetWindowSize(d.window->handle(), 250, 400);
+        d.frames(2);
+    }
+    DesktopWindow again(file);
+    ASSERT_TRUE(again.window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(again.window->handle(), &w, &h);
+    EXPECT_EQ(w, 250);
+    EXPECT_EQ(h, 400);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "backends/sdl/sprite_art.h"
+#include "tools/art/sprite_art.h"
 #include "gui/sprite_names.h"
 
 namespace orv {
