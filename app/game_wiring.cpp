@@ -68,6 +68,19 @@ GameObject& winTrail(GameObject* parent) {
     return trail;
 }
 
+// "Complete!" takes the place of a praise word still on show: the two are never drawn over
+// each other.
+class WordsGiveWay : public Component {
+public:
+    std::vector<Handle<GameObject>> words;
+
+protected:
+    void onEnable() override {
+        for (const Handle<GameObject>& w : words)
+            if (w && w->activeSelf()) w->setActive(false);
+    }
+};
+
 GameObject& word(GameObject& canvas, const std::string& name, const std::string& shown) {
     GameObject& obj = popups::build(canvas, name, MenuSettingsRecord{});
     if (auto* label = obj.getComponent<UIText>()) label->text = shown;
@@ -109,11 +122,16 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
 
     if (GameObject* canvas = menus.canvas.get()) {
         controller.gratzWords.clear();
+        std::vector<Handle<GameObject>> praise;
         int n = 0;
-        for (const char* text : kComboWords)
-            controller.gratzWords.push_back(existing(word(*canvas, fmt::format("gratzWord{}", ++n), text)));
+        for (const char* text : kComboWords) {
+            GameObject& shown = word(*canvas, fmt::format("gratzWord{}", ++n), text);
+            praise.emplace_back(&shown);
+            controller.gratzWords.push_back(existing(shown));
+        }
         GameObject& complete = word(*canvas, "CompleteWord", "Complete!");
         complete.addComponent<ShownFor>().seconds = popups::wordSeconds + 0.6f;
+        complete.addComponent<WordsGiveWay>().words = std::move(praise);
         controller.CompleteWord = &complete;
     }
 

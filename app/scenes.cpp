@@ -16,6 +16,7 @@
 #include "core/orientation_game_camera_handle.h"
 #include "gui/game_menus.h"
 #include "gui/level_hud.h"
+#include "gui/notice.h"
 #include "gui/popup_builders.h"
 #include "gui/screen_layout.h"
 #include "gui/server_time.h"
@@ -90,6 +91,7 @@ GameObject& buildMap(int levels) {
     GameObject& root = GameObject::create("LevelsMap");
     root.setActive(false);  // enabled by the controller once everything is in place
     auto& map = root.addComponent<LevelsMap>();
+    map.tellPlayer = [](const std::string& why) { Notice::Show(why); };
     root.addComponent<MapTaps>();
     root.addComponent<LevelSelectionLink>();
     for (int n = 1; n <= levels; ++n) {
@@ -121,6 +123,13 @@ GameObject& buildMap(int levels) {
         for (int i = 0; i < 3; ++i)
             view.stars[i] = sprite(&button, fmt::format("Star{}", i + 1), "ui/star",
                                    {(static_cast<float>(i) - 1) * 0.34f, 0.62f + (i == 1 ? 0.08f : 0.f), 0}, 0.3f, 2);
+        GameObject& best = GameObject::create("BestScore", &button);
+        best.transform().setLocalPosition({0, -0.72f, 0});
+        auto& bestText = best.addComponent<TextMesh>();
+        bestText.fontSize = 0.24f;
+        bestText.color = {1, 0.92f, 0.6f, 1};
+        bestText.sortingOrder = 3;
+        view.bestScore = bestText;
         GameObject& lock = GameObject::create("Lock", &button);
         lock.transform().setLocalPosition({0.38f, -0.38f, 0});
         auto& lockSprite = lock.addComponent<SpriteRenderer>();

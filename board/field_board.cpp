@@ -336,6 +336,13 @@ void FieldBoard::CreateField() {
         firstSquarePosition = {-static_cast<float>(cols - 1) * squareWidth / 2,
                                static_cast<float>(rows - 1) * squareHeight / 2};
     squaresArray.assign(static_cast<std::size_t>(rows * cols), nullptr);
+    // The board's pieces and effects are drawn inside its frame only: a piece that drops in from
+    // above, or a striped line's beam, is cut at the frame's edge.
+    auto* frame = getComponent<WorldClip>();
+    if (!frame) frame = &gameObject().addComponent<WorldClip>();
+    frame->size = {static_cast<float>(cols) * squareWidth, static_cast<float>(rows) * squareHeight};
+    frame->center = {firstSquarePosition.x + static_cast<float>(cols - 1) * squareWidth / 2,
+                     firstSquarePosition.y - static_cast<float>(rows - 1) * squareHeight / 2};
     if (viewFits) cells_.clear(rows, cols);
     else cells_.clear(0, 0);
 

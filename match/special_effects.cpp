@@ -101,7 +101,8 @@ void lightning(const Item&, const Item&) {}
 void stripedShow(const Item& piece, bool horizontal) {
     LevelManager* lm = controller();
     if (!lm || !lm->stripesEffect) return;
-    GameObject& fx = lm->stripesEffect(nullptr);
+    // On the piece's board, so that the beam stays inside the board's frame.
+    GameObject& fx = lm->stripesEffect(piece.field ? &piece.field->gameObject() : nullptr);
     fx.transform().setPosition(piece.transform().position());
     if (!horizontal) fx.transform().setLocalRotation(90);
     destroy(&fx, 1.0f);

@@ -11,6 +11,7 @@
 #include "board/square.h"
 #include "core/boost_icon.h"
 #include "core/level_manager.h"
+#include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -243,6 +244,8 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
         return;
     }
     lm->DragBlocked(true);
+    // The hint has done its work once a move begins.
+    if (AI::THIS) AI::THIS->StopTip();
     piece.switchItem.reset();
     piece.switchDirection = dir;
     Square* sq = piece.square.get();

@@ -1,4 +1,5 @@
-// orvanta-lint ASSETS: checks every level file, target list and settings record under the assets folder and
+// orvanta-lint ASSETS: checks every level file, target list and settings record under the assets folder,
+// and the pictures and sounds the game names, and
 // prints one line per problem ("Levels/Level_3.json: board 1, row 2, column 4: ..."). Exits 1
 // when there is any problem, 2 when the folder cannot be read, 0 otherwise.
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "board/level_validator.h"
 #include "platform/log.h"
+#include "tools/media_check.h"
 #include "tools/settings_check.h"
 
 namespace {
@@ -17,8 +19,9 @@ constexpr const char* kHelp =
     "Usage: orvanta-lint [OPTIONS] ASSETS\n"
     "\n"
     "Checks every level (Levels/Level_<n>.json), target list (Levels/Targets/TargetLevel<n>.json),\n"
-    "settings record (Scriptable/) and the special-piece patterns under the assets folder ASSETS.\n"
-    "Prints one line per problem, naming the file, the board, the row and the column.\n"
+    "settings record (Scriptable/) and the special-piece patterns, and that every sprite and sound\n"
+    "the game names is in the picture sheets' atlas and the sounds folder, under the assets folder\n"
+    "ASSETS. Prints one line per problem, naming the file, the board, the row and the column.\n"
     "\n"
     "Options:\n"
     "  -h,--help                   Print this help message and exit\n"
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     orv::Log::setQuiet(true);
     orv::LevelValidator::Report report = orv::LevelValidator::CheckFolder(root);
     orv::CheckSettingsRecords(root, report.problems);
+    orv::CheckPicturesAndSounds(root, report.problems);
     for (const orv::LevelProblem& p : report.problems) fmt::print("{}\n", p.text());
     if (!report.problems.empty()) {
         fmt::print(stderr, "orvanta-lint: {} problem{} in {} level{}\n", report.problems.size(),

@@ -581,5 +581,29 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
     EXPECT_TRUE(fs::exists(dir.path() / "window-place"));
 }
 
+// A second game started from a menu on a folder another game plays on: the player sees why in
+// a dialog (no terminal shows them stderr), and the game playing is asked to come to the front.
+TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run && command -v xwininfo").status != 0) GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    TempDir dir;
+    DataFolderLock first(dir.path());
+    const fs::path script = dir.path() / "probe.sh", log = dir.path() / "second.txt";
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' >'" << log.string() << "' 2>&1 &\n"
+                          << "game=$!\n"
+                          << "for i in $(seq 1 20); do\n"
+                          << "  xwininfo -root -tree | grep -q '\"Orvanta\"' && { echo dialog shown; break; }\n"
+                          << "  sleep 0.25\n"
+                          << "done\n"
+                          << "kill $game\n";
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+    EXPECT_NE(readFile(log).find("Another Orvanta is playing on the data folder"), std::string::npos) << readFile(log);
+    EXPECT_TRUE(fs::exists(dir.path() / "raise-window"));
+    // SDL draws its dialog with the X server's core fonts, which a bare Xvfb lacks (xfonts-base).
+    if (readFile(log).find("could not be shown in a dialog") != std::string::npos)
+        GTEST_SKIP() << "the virtual display cannot draw SDL's dialog: " << readFile(log);
+    EXPECT_NE(p.output.find("dialog shown"), std::string::npos) << p.output << readFile(log);
+}
+
 }  // namespace
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,8 @@
 #include "board/item.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "core/map_selection.h"
+#include "gui/notice.h"
 #include "gui/screen_layout.h"
 #include "shell/shell_settings.h"
 #include "platform/camera.h"
@@ -242,6 +245,40 @@ TEST(Scenes, TheStartScreenChecksTheConfiguredAddressOnceAndShowsNoErrorWhenItAn
     check->setActive(true);
     g.tw.runFrames(3);
     EXPECT_EQ(web.requested.size(), asked);
+}
+
+// What the map tells of each level: an open level its stored stars and best score; a locked one
+// nothing of what is stored for it; a level won three times today, on a tap, why it stays shut
+// and when it opens again.
+TEST(Scenes, TheMapShowsBestScoresAndSaysWhyALevelWonThreeTimesTodayStaysShut) {
+    Game g("game");
+    Prefs::setInt("Level.001.StarsCount", 2);
+    Prefs::setInt("Score1", 1540);
+    Prefs::setInt("NUM_LEVEL1" + LevelsMap::LocalDateText(), 3);
+    Prefs::setInt("Level.005.StarsCount", 3);  // left by another game: level 4 has no star
+    Prefs::setInt("Score5", 2200);
+    LevelsMap::instance->UpdateMapLevels();
+    g.tw.frame();
+    auto best = [&](int level) {
+        return g.shown("Level" + std::to_string(level))->find("BestScore")->getComponent<TextMesh>()->text;
+    };
+    auto starLit = [&](int level, int star) {
+        auto* s = g.shown("Level" + std::to_string(level))->find("Star" + std::to_string(star))->getComponent<SpriteRenderer>();
+        return s->color.g > 0.6f;
+    };
+    EXPECT_EQ(best(1), "Best 1540");
+    EXPECT_TRUE(starLit(1, 2));
+    EXPECT_FALSE(starLit(1, 3));
+    EXPECT_EQ(best(5), "");
+    for (int star = 1; star <= 3; ++star) EXPECT_FALSE(starLit(5, star)) << star;
+
+    tapLevel(g, 1);
+    EXPECT_EQ(g.shown("MenuPlay"), nullptr);
+    ASSERT_NE(Notice::THIS, nullptr);
+    EXPECT_TRUE(std::regex_match(Notice::THIS->text(),
+                                 std::regex("Level 1 was won 3 times today\\. It opens again at midnight, in "
+                                            "([0-9]|1[0-9]|2[0-4]) h [0-5][0-9] min\\.")))
+        << Notice::THIS->text();
 }
 
 TEST(Scenes, TheMapDrawsTheLivesNumberOnTheHeart) {
