@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/stop_signals.h"
 #include "platform/web.h"
 #include "platform/world.h"
 
@@ -95,6 +96,9 @@ constexpr const char* kRaiseFile = "raise-window";
 
 int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
             std::ostream& err) {
+    // A run asked to end (SIGTERM, SIGINT, SIGHUP) leaves at the end of its frame as it does when
+    // the window is closed: it saves, prints how far it ran and its seed, and says why.
+    StopSignals stopSignals;
     // Sound outlives the world, so that every object can still stop its sounds while it goes.
     // Headless runs, and windows with no audio device, record what would have played.
     std::unique_ptr<SdlAudio> speakers;
@@ -208,7 +212,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
                 trail.check();
                 keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
-                return !limitReached(options, *world) && !world->quitRequested();
+                return !limitReached(options, *world) && !world->quitRequested() && !StopSignals::received();
             });
         } else {
             GameOptions limited = options;
@@ -220,7 +224,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             }
             HeadlessRunner runner(*world);
             WorldInputSink sink(*world);
-            while (!limitReached(limited, *world) && !world->quitRequested()) {
+            while (!limitReached(limited, *world) && !world->quitRequested() && !StopSignals::received()) {
                 runner.step();
                 trail.check();
                 keyboard.afterFrame();
@@ -234,7 +238,14 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
     if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
-    int status = pictures.finish(*world, out, err);
+    int status = 0;
+    if (const int signal = StopSignals::received()) {
+        err << fmt::format("orvanta: stopped by {} after {} frames; seed {}\n", StopSignals::name(signal),
+                           world->time().frameCount, config.seed);
+        status = StopSignals::exitStatus(signal);
+    } else {
+        status = pictures.finish(*world, out, err);
+    }
     if (world->quitRequested() && world->exitStatus() != 0) status = world->exitStatus();
     if (std::string notSaved = saveWhatWasPlayed(*world); !notSaved.empty()) status = refuse(notSaved, kExitNotSaved);
     window.reset();

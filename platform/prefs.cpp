@@ -344,6 +344,7 @@ void Preferences::save() {
         }
         pending_.clear();
         clearAll_ = false;
+        ++commits_;
         return;
     }
     if (clearAll_) committed_.clear();
@@ -353,6 +354,7 @@ void Preferences::save() {
     }
     pending_.clear();
     clearAll_ = false;
+    ++commits_;
 }
 
 void Preferences::writePending() {

@@ -19,7 +19,6 @@
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
@@ -220,9 +219,9 @@ TEST(GameWiring, AHookLeftUnsetIsNamedAndStopsTheScene) {
     };
     const Case cases[] = {
         {"GameSounds (the sound bank)", [] { GameSounds::use(nullptr); }},
-        {"ItemHooks::destroyItem", [] { ItemHooks::current().destroyItem = {}; }},
-        {"SwapHooks::boostOnPiece", [] { SwapHooks::current().boostOnPiece = {}; }},
-        {"TargetChecks::TargetGUIPosition", [] { TargetChecks::TargetGUIPosition() = {}; }},
+        {"LevelHooks::addLifeForWin", [] { LevelManager::THIS->hooks.addLifeForWin = {}; }},
+        {"SwapInput::boostOnPiece", [] { LevelManager::THIS->getComponent<SwapInput>()->boostOnPiece = {}; }},
+        {"LevelHooks::targetPosition", [] { LevelManager::THIS->hooks.targetPosition = {}; }},
         {"LevelManager::gratzWords", [] { LevelManager::THIS->gratzWords.clear(); }},
         {"LevelManager::InGameBoosts (tappable)",
          [] { LevelManager::THIS->InGameBoosts.front()->getComponent<UIButton>()->onClick.clear(); }},

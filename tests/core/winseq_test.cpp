@@ -114,12 +114,11 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     WinScene scene;
     Prefs::setInt("IsInTournamanet", 1);
     bool shown = false;
-    LevelFlowHooks::current().showTournamentComplete = [&] { return shown = true; };
+    scene.controller->hooks.showTournamentComplete = [&] { return shown = true; };
     scene.level().limit = 2;
     LevelManager::Score = 700;
     scene.state(GameState::PreWinAnimations);
     scene.tw.runFor(3);
-    LevelFlowHooks::current().showTournamentComplete = {};
     EXPECT_TRUE(shown);
     EXPECT_EQ(scene.controller->gameStatus(), GameState::PreWinAnimations);
     EXPECT_FALSE(Prefs::hasKey("ReachedLevel"));
