@@ -1,7 +1,6 @@
 #include "tools/settings_check.h"
 
 #include "ads/ads_startup.h"
-#include "core/settings_records.h"
 #include "gui/animation_event_manager.h"
 #include "gui/menu_settings.h"
 #include "match/bonus_item_combiner.h"
@@ -10,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/simulated_ads.h"
 #include "platform/world.h"
+#include "play/settings_records.h"
 #include "shell/shell_settings.h"
 
 namespace orv {
