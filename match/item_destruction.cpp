@@ -137,6 +137,10 @@ void ItemDestruction::DestroyBehaviour(Item& item) {
     item.startRoutine(DestroyDelay(&item));
 }
 
+bool ItemDestruction::PendingKindMade() {
+    return !(match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5);
+}
+
 Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     Handle<Item> item = itemPtr;
     // A piece that gave up its square before its end (a package does while it explodes, and falls
@@ -145,7 +149,7 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     if (item->nextType != ItemsTypes::NONE && !reclaimSquare(*item)) item->NextType(ItemsTypes::NONE);
     if (item->nextType != ItemsTypes::NONE) {
         bool convert = true;
-        if (match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5) {
+        if (!PendingKindMade()) {
             item->nextType = ItemsTypes::NONE;
             convert = false;
         }
