@@ -116,8 +116,11 @@ SimReport Simulate(const SimOptions& options) {
         unsigned seed;
     };
     std::vector<Job> jobs;
+    std::size_t place = 0;
     for (int level : options.levels)
-        for (int i = 0; i < options.seeds; ++i) jobs.push_back({level, options.firstSeed + static_cast<unsigned>(i)});
+        for (int i = 0; i < options.seeds; ++i, ++place)
+            if (!options.playsRun || options.playsRun(place))
+                jobs.push_back({level, options.firstSeed + static_cast<unsigned>(i)});
     report.runs.resize(jobs.size());
 
     int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());

@@ -21,6 +21,9 @@ struct SimOptions {
     double maxSeconds = 1200;
     // Called from the worker threads, under a lock, after each run.
     std::function<void(int done, int total)> progress;
+    // Which runs of the sweep this process plays, by their place in it (level by level, seed by
+    // seed, from 0); empty: every run. The report then holds those runs only.
+    std::function<bool(std::size_t run)> playsRun;
 };
 
 struct SimRun {

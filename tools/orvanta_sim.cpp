@@ -1,7 +1,8 @@
 // orvanta-sim: plays levels with the hint bot on the virtual clock from many seeds, one world per
 // thread, and prints per level the win rate, attempts per win, score and stars of the stored
 // result and the moves or seconds left. Exits 1 when a run did not end (each with the command
-// that replays it), 2 on a bad command line.
+// that replays it), 2 on a bad command line or shard reports that cannot be merged. A sweep can be
+// split with --shard K/N over many processes or machines and joined again with --merge.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "board/loading_manager.h"
 #include "platform/resources.h"
 #include "tools/balance_sim.h"
+#include "tools/sim_shards.h"
 
 namespace {
 
@@ -80,7 +82,22 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assetsDir, "The assets folder (default: the game's)")->check(CLI::ExistingDirectory);
     auto* jsonFlag = app.add_flag("--json", json, "Print the report as JSON");
     app.add_flag("--csv", csv, "Print the report as CSV")->excludes(jsonFlag);
-    app.add_option("--chart", chart, "Also draw the difficulty curve into this SVG file");
+    auto* chartOption = app.add_option("--chart", chart, "Also draw the difficulty curve into this SVG file");
+    std::string shardText;
+    std::vector<std::string> mergeFiles;
+    auto* shardOption = app.add_option("--shard", shardText,
+                                       "Play only part K of the sweep split in N (K/N, from 1/N to N/N) and print "
+                                       "that part's report as JSON, for --merge");
+    shardOption->excludes(chartOption)->excludes("--csv");
+    app.add_option("--merge", mergeFiles,
+                   "Join the reports of every part of one sweep (written by --shard K/N) into the whole sweep's report")
+        ->excludes(shardOption)
+        ->excludes("--levels")
+        ->excludes("--seeds")
+        ->excludes("--first-seed")
+        ->excludes("--threads")
+        ->excludes("--max-seconds")
+        ->excludes("--assets");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -88,7 +105,18 @@ int main(int argc, char** argv) {
     }
 
     orv::SimOptions options;
-    if (levelText.empty()) {
+    orv::ShardSpec shard;
+    if (!shardText.empty()) {
+        std::string why;
+        if (!orv::ParseShard(shardText, shard, why)) {
+            fmt::print(stderr, "orvanta-sim: --shard: {}\n", why);
+            return 2;
+        }
+        options.playsRun = [shard](std::size_t run) { return orv::ShardPlaysRun(shard, run); };
+    }
+    if (!mergeFiles.empty()) {
+        // Nothing is played: the levels come from the reports.
+    } else if (levelText.empty()) {
         options.levels = shippedLevels(assetsDir);
     } else {
         std::string why;
@@ -97,7 +125,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.levels.empty()) {
+    if (options.levels.empty() && mergeFiles.empty()) {
         fmt::print(stderr, "orvanta-sim: no level to play\n");
         return 2;
     }
@@ -111,12 +139,17 @@ int main(int argc, char** argv) {
 
     orv::SimReport report;
     try {
-        report = orv::Simulate(options);
+        report = mergeFiles.empty() ? orv::Simulate(options) : orv::MergeShards(mergeFiles);
+    } catch (const orv::ShardError& e) {
+        fmt::print(stderr, "orvanta-sim: --merge: {}\n", e.what());
+        return 2;
     } catch (const std::exception& e) {
         fmt::print(stderr, "orvanta-sim: {}\n", e.what());
         return 1;
     }
-    if (json)
+    if (!shardText.empty())
+        std::cout << orv::FormatShardJson(report, options, shard);
+    else if (json)
         std::cout << orv::FormatJson(report);
     else if (csv)
         std::cout << orv::FormatCsv(report);
@@ -126,9 +159,13 @@ int main(int argc, char** argv) {
     if (!chart.empty() && !writeFile(chart, orv::FormatChartSvg(report))) return 1;
 
     const int runs = static_cast<int>(report.runs.size());
-    fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
-               runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
-               runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
+    if (!mergeFiles.empty())
+        fmt::print(stderr, "orvanta-sim: merged {} runs of {} levels from {} shards (played in {:.1f} s on {} threads in all)\n",
+                   runs, report.levels.size(), mergeFiles.size(), report.wallSeconds, report.threads);
+    else
+        fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
+                   runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
+                   runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
     if (int open = report.unfinishedCount()) {
         fmt::print(stderr, "orvanta-sim: {} run{} did not end; replay with:\n", open, open == 1 ? "" : "s");
         for (const orv::LevelSummary& s : report.levels)
