@@ -744,10 +744,15 @@ TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
                           << "  xwininfo -root -tree | grep -q '\"Orvanta\"' && { echo dialog shown; break; }\n"
                           << "  sleep 0.25\n"
                           << "done\n"
-                          << "kill $game\n";
+                          << "kill -9 $game\n"
+                          // Headless runs are tools': they never wait on a dialog, not even one that takes a
+                          // picture through the window's front end.
+                          << "timeout -k 2 20 '" << binary() << "' --headless --frames 2 --screenshot '" << (dir.path() / "x.png").string()
+                          << "' --data-dir '" << dir.path().string() << "' >/dev/null 2>&1; echo headless exit $?\n";
     Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
     EXPECT_NE(readFile(log).find("Another Orvanta is playing on the data folder"), std::string::npos) << readFile(log);
     EXPECT_TRUE(fs::exists(dir.path() / "raise-window"));
+    EXPECT_NE(p.output.find("headless exit 7"), std::string::npos) << p.output;
     // SDL draws its dialog with the X server's core fonts, which a bare Xvfb lacks (xfonts-base).
     if (readFile(log).find("could not be shown in a dialog") != std::string::npos)
         GTEST_SKIP() << "the virtual display cannot draw SDL's dialog: " << readFile(log);
