@@ -663,7 +663,9 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
                           << "for i in $(seq 1 60); do\n"
                           << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | tail -1 | awk '{print $1}')\n"
                           // The window may be made twice (a software OpenGL hands it over): ask until one answers.
-                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | head -2 && break\n"
+                          // ... and until it carries its icon, set just after it is made.
+                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) &&\n"
+                          << "    echo \"$out\" | grep -q 'Icon (' && echo \"$out\" | head -2 && break\n"
                           << "  sleep 0.25\n"
                           << "done\n"
                           << "wait\n";
