@@ -572,7 +572,7 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
         const char* name;
         int signal;
         std::vector<std::string> args;
-        const char* stored;   // a key the run saves early; once the store holds it the run is under way
+        const char* stored;   // a key the run saves; once the store holds it the run is far enough
         const char* printed;  // on standard output, or null
         const char* said;     // on standard error, with the signal's name
     };
@@ -583,9 +583,9 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
          "; seed "},
         {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
          "; seed "},
-        // Playing on long after its level is decided; whether it was is a matter of the machine's speed.
+        // Playing on long after its level is won: the signal comes once the win is stored.
         {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
-         "Lauched", nullptr, "level 1, seed 1: "},
+         "ReachedLevel", "win ", "level 1, seed 1: "},
     };
     auto holds = [](const fs::path& store, const char* key) {
         try {
@@ -674,9 +674,11 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
                           << "for i in $(seq 1 60); do\n"
                           << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | tail -1 | awk '{print $1}')\n"
                           // The window may be made twice (a software OpenGL hands it over): ask until one answers.
-                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | head -2 && break\n"
+                          // The icon is set just after the window is made: ask until it is there too.
+                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | grep -q 'Icon (' && break\n"
                           << "  sleep 0.25\n"
                           << "done\n"
+                          << "echo \"$out\" | head -2\n"
                           << "wait\n";
     Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
     EXPECT_NE(p.output.find("WM_CLASS(STRING) = \"org.orvanta.Orvanta\""), std::string::npos) << p.output;
