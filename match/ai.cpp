@@ -10,6 +10,7 @@
 #include "match/board_regeneration.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
+#include "platform/time.h"
 #include "match/possible_moves.h"
 #include "match/swap_input.h"
 #include "platform/log.h"
@@ -92,6 +93,7 @@ Routine AI::CheckPossibleCombines() {
         if (!move && changeTipAI) move = PossibleMoves::find(cells, tutorial, board->colorLimit());
         vDirection = Vec3{};
         if (move) {
+            noMoveSince = -1;
             lastMove = move;
             if (move.kind == MoveKind::Cross) currentCombineType = CombineType::VShape;
             std::vector<Item*> pieces;
@@ -107,6 +109,7 @@ Routine AI::CheckPossibleCombines() {
             MoveGridReader::read(cells, tutorial, grid_);
             const PossibleMove bomb = OrderedMoveSearch::multicolorFallback(grid_);
             if (bomb) {
+                noMoveSince = -1;
                 lastMove = bomb;
                 std::vector<Item*> pieces{pieceAt(*board, bomb.pieces[0]), pieceAt(*board, bomb.pieces[1])};
                 // Like any hint it names the piece to move: the bomb, towards the neighbour.
@@ -116,8 +119,16 @@ Routine AI::CheckPossibleCombines() {
                 showTip(pieces);
             }
         }
-        if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && !_debugSettings.AI && BoardRegeneration::THIS)
-            BoardRegeneration::THIS->NoMatches();
+        if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && BoardRegeneration::THIS) {
+            // The automatic play gives a board a while before it is regenerated, as a player
+            // looking for a move would; without it a board out of moves stopped the play for good.
+            const bool due = !_debugSettings.AI || (noMoveSince >= 0 && Time::time() - noMoveSince >= kAutoPlayNoMoveSeconds);
+            if (noMoveSince < 0) noMoveSince = Time::time();
+            if (due) {
+                noMoveSince = -1;
+                BoardRegeneration::THIS->NoMatches();
+            }
+        }
     }
     co_await endOfFrame();
     if (LevelManager::THIS && LevelManager::THIS->DragBlocked()) co_await wait(2.0);
