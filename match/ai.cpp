@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/board_regeneration.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr float hintSwell = 1.22f;
 constexpr float hintBeat = 0.18f;
 
-bool playingOrTutorial(const LevelManager* lm) {
+bool playingOrTutorial(const PlayState* lm) {
     return lm && (lm->gameStatus() == GameState::Playing || lm->gameStatus() == GameState::Tutorial);
 }
 
@@ -74,9 +74,9 @@ Routine AI::CheckPossibleCombines() {
     co_await wait(1.0);
     allowShowTip = true;
     gotTip = false;
-    co_await until([] { return LevelManager::THIS != nullptr; });
-    co_await until([] { return LevelManager::THIS == nullptr || playingOrTutorial(LevelManager::THIS); });
-    LevelManager* lm = LevelManager::THIS;
+    co_await until([] { return PlayState::THIS != nullptr; });
+    co_await until([] { return PlayState::THIS == nullptr || playingOrTutorial(PlayState::THIS); });
+    PlayState* lm = PlayState::THIS;
     if (!lm || lm->DragBlocked()) co_return;
 
     currentPreCombine.clear();
@@ -131,7 +131,7 @@ Routine AI::CheckPossibleCombines() {
         }
     }
     co_await endOfFrame();
-    if (LevelManager::THIS && LevelManager::THIS->DragBlocked()) co_await wait(2.0);
+    if (PlayState::THIS && PlayState::THIS->DragBlocked()) co_await wait(2.0);
     startSearch();
 }
 
@@ -148,7 +148,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
         corCount -= 1;
         co_return;
     }
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (lm && lm->DragBlocked() && !allowShowTip) {
         corCount -= 1;
         co_return;
@@ -164,7 +164,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
         startSearch();
         co_return;
     }
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     if (lm && lm->DragBlocked() && !allowShowTip && lm->moveID != tipID) {
         corCount -= 1;
         co_return;
@@ -182,7 +182,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
 
     corCount -= 1;
     startSearch();
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     Item* tip = tipItem.get();
     if (lm && lm->gameStatus() == GameState::Playing && _debugSettings.AI && !pieces.empty() && tip &&
         !tip->destroying && tip->gameObject().activeInHierarchy() && !lm->findMatchesStarted && !lm->DragBlocked())
@@ -256,7 +256,7 @@ void AI::StopTip() {
 }
 
 std::vector<Item*> AI::GetMarmaladeCombines() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     FieldBoard* board = lm ? lm->field() : nullptr;
     if (!board) return {};
     currentPreCombine.clear();
