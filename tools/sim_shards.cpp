@@ -127,6 +127,7 @@ SimRun runFrom(const nlohmann::json& node) {
     r.stars = node.at("stars").get<int>();
     r.limitLeft = node.at("left").get<int>();
     r.moves = node.at("moves").get<int>();
+    r.stuckMoves = node.at("stuckMoves").get<int>();
     r.line = node.at("line").get<std::string>();
     return r;
 }
@@ -161,7 +162,7 @@ std::string FormatShardJson(const SimReport& report, const SimOptions& options, 
     nlohmann::json runs = nlohmann::json::array();
     for (const SimRun& r : report.runs)
         runs.push_back({{"level", r.level}, {"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score},
-                        {"stars", r.stars}, {"left", r.limitLeft}, {"moves", r.moves}, {"line", r.line}});
+                        {"stars", r.stars}, {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}, {"line", r.line}});
     root["shard"] = {{"index", shard.index}, {"count", shard.count}, {"sweep", sweepOf(options)}, {"runs", runs}};
     return root.dump(2) + "\n";
 }
@@ -204,6 +205,7 @@ SimReport MergeShards(const std::vector<std::string>& files) {
         seeds = sweep.at("seeds").get<int>();
         firstSeed = sweep.at("firstSeed").get<unsigned>();
         report.assetsDir = sweep.at("assets").get<std::string>();
+        report.maxSeconds = sweep.at("maxSeconds").get<double>();
     } catch (const nlohmann::json::exception&) {
         fail(first.file, "names no whole sweep (levels, seeds, first seed, assets)");
     }
