@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/loading_manager.h"
+#include "bot/bot_profiles.h"
 #include "platform/resources.h"
 
 namespace orv {
@@ -65,7 +67,10 @@ std::string levelsDigest(const SimOptions& options) {
 }
 
 nlohmann::json sweepOf(const SimOptions& options) {
-    return {{"levels", options.levels},         {"firstSeed", options.firstSeed},
+    std::vector<std::string> bots;
+    for (BotProfile bot : options.bots.empty() ? std::vector<BotProfile>{BotProfile::Hint} : options.bots)
+        bots.emplace_back(botProfileName(bot));
+    return {{"bots", bots},                     {"levels", options.levels},         {"firstSeed", options.firstSeed},
             {"seeds", options.seeds},           {"maxSeconds", options.maxSeconds},
             {"assets", options.assetsDir},      {"levelsDigest", levelsDigest(options)}};
 }
@@ -119,6 +124,9 @@ std::string firstDifference(const nlohmann::json& a, const nlohmann::json& b) {
 
 SimRun runFrom(const nlohmann::json& node) {
     SimRun r;
+    std::optional<BotProfile> bot = botProfileNamed(node.at("bot").get<std::string>());
+    if (!bot) throw std::invalid_argument("unknown bot " + node.at("bot").dump());
+    r.bot = *bot;
     r.level = node.at("level").get<int>();
     r.seed = node.at("seed").get<unsigned>();
     if (!statusFromName(node.at("result").get<std::string>(), r.status))
@@ -161,7 +169,7 @@ std::string FormatShardJson(const SimReport& report, const SimOptions& options, 
     nlohmann::json root = nlohmann::json::parse(FormatJson(report));
     nlohmann::json runs = nlohmann::json::array();
     for (const SimRun& r : report.runs)
-        runs.push_back({{"level", r.level}, {"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score},
+        runs.push_back({{"bot", botProfileName(r.bot)}, {"level", r.level}, {"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score},
                         {"stars", r.stars}, {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}, {"line", r.line}});
     root["shard"] = {{"index", shard.index}, {"count", shard.count}, {"sweep", sweepOf(options)}, {"runs", runs}};
     return root.dump(2) + "\n";
@@ -201,6 +209,11 @@ SimReport MergeShards(const std::vector<std::string>& files) {
     int seeds = 0;
     unsigned firstSeed = 0;
     try {
+        for (const std::string& name : sweep.at("bots").get<std::vector<std::string>>()) {
+            std::optional<BotProfile> bot = botProfileNamed(name);
+            if (!bot) fail(first.file, fmt::format("names an unknown bot \"{}\"", name));
+            report.bots.push_back(*bot);
+        }
         levels = sweep.at("levels").get<std::vector<int>>();
         seeds = sweep.at("seeds").get<int>();
         firstSeed = sweep.at("firstSeed").get<unsigned>();
@@ -209,7 +222,8 @@ SimReport MergeShards(const std::vector<std::string>& files) {
     } catch (const nlohmann::json::exception&) {
         fail(first.file, "names no whole sweep (levels, seeds, first seed, assets)");
     }
-    const std::size_t total = levels.size() * static_cast<std::size_t>(std::max(seeds, 0));
+    const std::size_t perBot = levels.size() * static_cast<std::size_t>(std::max(seeds, 0));
+    const std::size_t total = report.bots.size() * perBot;
     report.runs.resize(total);
     std::map<int, std::pair<bool, int>> limits;  // level → timed, limit
     for (const Part* part : byIndex) {
@@ -220,11 +234,13 @@ SimReport MergeShards(const std::vector<std::string>& files) {
                 if (!ShardPlaysRun(part->shard, place)) continue;
                 if (next >= runs.size()) fail(part->file, fmt::format("lacks runs of shard {}/{}", part->shard.index, part->shard.count));
                 SimRun r = runFrom(runs[next++]);
-                int level = levels[place / static_cast<std::size_t>(seeds)];
+                BotProfile bot = report.bots[place / perBot];
+                int level = levels[place % perBot / static_cast<std::size_t>(seeds)];
                 unsigned seed = firstSeed + static_cast<unsigned>(place % static_cast<std::size_t>(seeds));
-                if (r.level != level || r.seed != seed)
-                    fail(part->file, fmt::format("holds level {} seed {} where shard {}/{} plays level {} seed {}", r.level,
-                                                 r.seed, part->shard.index, part->shard.count, level, seed));
+                if (r.bot != bot || r.level != level || r.seed != seed)
+                    fail(part->file, fmt::format("holds level {} seed {} where shard {}/{} plays level {} seed {} ({} bot)",
+                                                 r.level, r.seed, part->shard.index, part->shard.count, level, seed,
+                                                 botProfileName(bot)));
                 report.runs[place] = r;
             }
             if (next != runs.size())
@@ -240,10 +256,11 @@ SimReport MergeShards(const std::vector<std::string>& files) {
             fail(part->file, fmt::format("has a malformed run: {}", e.what()));
         }
     }
-    for (int level : levels) {
-        auto [timed, limit] = limits.count(level) ? limits[level] : std::make_pair(false, 0);
-        report.levels.push_back(SummarizeLevel(level, timed, limit, report.runs));
-    }
+    for (BotProfile bot : report.bots)
+        for (int level : levels) {
+            auto [timed, limit] = limits.count(level) ? limits[level] : std::make_pair(false, 0);
+            report.levels.push_back(SummarizeLevel(level, timed, limit, report.runs, bot));
+        }
     return report;
 }
 

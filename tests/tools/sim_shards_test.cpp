@@ -82,6 +82,7 @@ TEST_F(SimShards, TheMergedPartsGiveTheSingleRunsReport) {
         {"several levels, parts of unequal size", "--levels 1-3,5 --seeds 5 --first-seed 3", 3, 0},
         {"runs that do not end keep their replay commands", "--levels 2 --seeds 3 --max-seconds 2", 2, 1},
         {"more parts than runs, a level twice", "--levels 1,1 --seeds 2", 5, 0},
+        {"two bot profiles side by side", "--levels 1-2 --seeds 3 --bot greedy,planner", 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
