@@ -6,13 +6,27 @@
 #include <vector>
 
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/sha256.h"  // the browser build links no crypto library
+#else
 #include <openssl/evp.h>
+#endif
 
 namespace orv {
 
 std::optional<std::string> fileSha256(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+    Sha256 sha;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        if (in.gcount() > 0) sha.update(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    return sha.hexDigest();
+#else
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
     std::vector<char> buffer(1 << 16);
@@ -28,6 +42,7 @@ std::optional<std::string> fileSha256(const std::filesystem::path& file) {
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
     return hex;
+#endif
 }
 
 std::optional<std::string> verifyManifest(const std::filesystem::path& root, const std::filesystem::path& manifest) {

@@ -67,6 +67,9 @@ public:
     void save();
 
     [[nodiscard]] bool hasUnsavedChanges() const { return !pending_.empty() || clearAll_; }
+    // Saves that wrote something, for a front end that copies the store on after each one (the
+    // browser's page keeps it in the browser's storage).
+    [[nodiscard]] unsigned long saveCount() const { return saves_; }
     [[nodiscard]] std::vector<PrefEntry> entries() const;  // what a read would see, sorted by key
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -89,6 +92,7 @@ private:
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: deleted
     bool clearAll_ = false;
     bool opened_ = false;
+    unsigned long saves_ = 0;
 };
 
 // Held by a game that plays on a data folder, so that a second one on the same folder is told

@@ -1,7 +1,9 @@
 #include "backends/sdl/offscreen.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__  // the browser build links no picture library: the browser takes pictures of its page
 #include <SDL_image.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +43,7 @@ void Offscreen::draw(World& world) {
     SDL_RenderPresent(sdl_);
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // An SDL stream that appends whatever is written to it to a byte buffer.
@@ -100,8 +103,13 @@ bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned ch
 }
 
 }  // namespace
+#endif
 
 bool Offscreen::savePng(const std::filesystem::path& file, std::string* error) const {
+#ifdef __EMSCRIPTEN__
+    if (error) *error = fmt::format("Cannot write the screenshot {}: the browser build writes no pictures", file.string());
+    return false;
+#else
     std::vector<unsigned char> bytes;
     SDL_RWops* stream = bufferStream(bytes);
     std::string why;
@@ -110,6 +118,7 @@ bool Offscreen::savePng(const std::filesystem::path& file, std::string* error) c
     else if (writeWhole(file, bytes, why)) return true;
     if (error) *error = fmt::format("Cannot write the screenshot {}: {}", file.string(), why);
     return false;
+#endif
 }
 
 Color Offscreen::pixel(int x, int y) const {
