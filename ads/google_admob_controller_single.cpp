@@ -289,7 +289,7 @@ GoogleAdMobController_Single::FamilyParts GoogleAdMobController_Single::family(F
                     "bannerView_1"};
         case Family::Rect: break;
     }
-    return {bannerViewRect, rectBannerAd_ID, AdSize::mediumRectangle(), AdPosition::Top, "", ""};
+    return {bannerViewRect, rectBannerAd_ID, AdSize::mediumRectangle(), RectBannerPosition, "", ""};
 }
 
 void GoogleAdMobController_Single::directBannerRequest(Family f) {

@@ -33,6 +33,8 @@ public:
     using LocalTime = std::chrono::system_clock::time_point;
 
     static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
+    // The medium rectangle's place on the screen; the screens that show it lay out around it.
+    static constexpr AdPosition RectBannerPosition = AdPosition::Top;
     std::optional<LocalTime> appOpenExpireTime;
     std::shared_ptr<AppOpenAd> appOpenAd;
     std::shared_ptr<BannerView> bannerViewRect;

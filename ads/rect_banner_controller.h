@@ -8,6 +8,10 @@
 
 namespace orv {
 
+// The height (logical pixels, y up) below which the shown medium rectangle covers nothing on this
+// world's screen. A screen that carries RectBannerController keeps every control below it.
+[[nodiscard]] float BelowTheMediumRectangle();
+
 class RectBannerController : public Component {
 protected:
     void onEnable() override;

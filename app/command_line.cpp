@@ -14,8 +14,13 @@
 #include "app/run_pictures.h"
 #include "app/scenes.h"
 #include "app/scripted_input.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
+#include "platform/asset_folders.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/replaceable_file.h"
+#include "platform/resources.h"
+#include "shell/root_device_check.h"
 
 namespace orv {
 namespace {
@@ -39,19 +44,29 @@ std::string oneLine(const std::string& s) {
 
 namespace {
 
-// "nan" and "inf" read as numbers, and a run that lasts for them never ends.
-CLI::Validator finiteNumber() {
+// A finite number from `least` (above it, for `above`), said in a few digits when refused: "nan"
+// and "inf" read as numbers, a run that lasts for them never ends, and CLI11's own range check
+// prints the largest double in full.
+CLI::Validator numberFrom(double least, bool above) {
+    const std::string range = fmt::format("{} {:g}", above ? "above" : "from", least);
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [least, above, range](std::string& text) -> std::string {
             double v = 0;
+            std::size_t used = 0;
             try {
-                v = std::stod(text);
+                v = std::stod(text, &used);
+            } catch (const std::out_of_range&) {
+                return fmt::format("{} is too large a number; expected a number {}", logQuote(text, 40), range);
             } catch (const std::exception&) {
-                return "not a number: " + text;
+                used = 0;
             }
-            return std::isfinite(v) ? std::string() : "not a finite number: " + text;
+            if (used == 0) return fmt::format("{} is not a number", logQuote(text, 40));
+            if (!std::isfinite(v)) return fmt::format("{} is not a finite number", logQuote(text, 40));
+            if (above && !(v > least)) return fmt::format("{} is not above {:g}", logQuote(text, 40), least);
+            if (!above && !(v >= least)) return fmt::format("{} is below {:g}", logQuote(text, 40), least);
+            return {};
         },
-        "FINITE");
+        above ? fmt::format("NUMBER > {:g}", least) : fmt::format("NUMBER >= {:g}", least));
 }
 
 }  // namespace
@@ -61,23 +76,42 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the stored preferences (default: $ORVANTA_DATA_DIR, else $XDG_DATA_HOME/orvanta)");
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a game");
-    auto* frames = app.add_option("--frames", options.frames, "Frames to run, then stop")->check(CLI::PositiveNumber);
+    auto* frames = app.add_option("--frames", options.frames, "Frames to run, then stop")->check(numberFrom(0, true));
     app.add_option("--seconds", options.seconds, "Seconds of game time to run, then stop")
-        ->check(CLI::PositiveNumber & finiteNumber())
+        ->check(numberFrom(0, true))
         ->excludes(frames);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of what the screen shows at the end (or --at)");
     app.add_option("--at", options.at, "Take the screenshot at this many seconds of game time instead of at the end")
-        ->check(CLI::NonNegativeNumber & finiteNumber());
+        ->check(numberFrom(0, false));
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
     app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
-    app.add_option("--key", options.keys, "Press Escape, Space or Return at a moment: KEY@SECONDS (repeatable)");
+    app.add_option("--key", options.keys, "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, Right, Up, Down");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    app.add_option("--assets-overlay", options.assetsOverlay,
+                   "Folder whose files replace the shipped content files of the same name (default: the data "
+                   "folder's assets-overlay)")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
+    app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
-    app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(CLI::PositiveNumber);
+    app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(numberFrom(0, true));
+}
+
+std::filesystem::path overlayFolder(const GameOptions& options) {
+    if (!options.assetsOverlay.empty()) return options.assetsOverlay;
+    // A window plays on the player's data folder; a headless run only on one it was given.
+    const std::optional<std::filesystem::path> data =
+        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    if (data) {
+        std::error_code ec;
+        const std::filesystem::path in = *data / AssetFolders::kOverlayFolder;
+        if (std::filesystem::is_directory(in, ec)) return in;
+    }
+    return {};
 }
 
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -93,7 +127,14 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         // --help is a parse "error" that exits 0; every real one is a wrong command line.
         return app.exit(e, out, err) == 0 ? kExitDone : kExitUsage;
     }
-    if (*prefs) return printPreferences(resolveDataDir(options.dataDir), out, err);
+    if (*prefs) {
+        try {
+            return printPreferences(resolveDataDir(options.dataDir), out, err);
+        } catch (const PreferencesError& e) {
+            err << "orvanta: " << e.what() << "\n";
+            return kExitStore;
+        }
+    }
     if (options.autoplay && app.count("--level") == 0) {
         err << "orvanta: --autoplay needs the level to play: --level N\n";
         return kExitUsage;
@@ -114,6 +155,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";
         return kExitUsage;
     }
+    if (!options.screenshot.empty()) {
+        // Refused before the run, not after a run of minutes.
+        if (std::string why = whyNotReplaceable(options.screenshot); !why.empty()) {
+            err << "orvanta: --screenshot " << options.screenshot << ": " << why << "\n";
+            return kExitUsage;
+        }
+    }
     if (options.at && options.seconds && *options.at > *options.seconds) {
         err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
         return kExitUsage;
@@ -123,6 +171,17 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: " << why << "\n";
         return 1;
     }
+    // Whichever scene the run starts with, and the bot too, plays only the content the build made;
+    // the pictures and sounds are checked by the runs that draw or play them. Files of the overlay
+    // replace shipped ones: the check covers the shipped files and names each override used.
+    const AssetFolders folders{Resources::defaultRoot(), overlayFolder(options)};
+    Resources::setDefaultOverlay(folders.overlay);
+    if (auto damaged = DamagedGameFiles(folders.shipped, {}, !options.headless || !options.screenshot.empty())) {
+        err << "orvanta: " << *damaged << "\n";
+        return kExitFailed;
+    }
+    for (const std::string& file : folders.overrides())
+        Log::infof("Content override: {} is {} in place of the shipped file", file, (folders.overlay / file).string());
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
     return runGame(options, actions, out, err);
 }

@@ -30,6 +30,9 @@ struct GameOptions {
     std::vector<std::string> keys;    // "KEY@SECONDS": Escape, Space or Return is pressed then
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
+    std::string assetsOverlay;        // empty: the data folder's "assets-overlay", if it has one
+    bool fullscreen = false;          // the window fills the screen (F11 switches)
+    bool verbose = false;             // the engine's log goes to stderr as well as to its file
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;
 };

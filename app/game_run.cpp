@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/game_wiring.h"
+#include "app/keyboard_play.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
 #include "backends/headless/headless.h"
@@ -22,6 +23,7 @@
 #include "platform/android.h"
 #include "platform/audio.h"
 #include "platform/browser.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/web.h"
@@ -98,8 +100,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 
     // A window is the player's game and keeps the player's store; a headless run is a tool's
     // and keeps one only where a data folder is named.
-    const std::optional<std::filesystem::path> dataDir =
-        options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    std::optional<std::filesystem::path> dataDir;
+    try {
+        dataDir = options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
+    } catch (const PreferencesError& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitStore;
+    }
     // Analytics outlives the world too: the ad controller logs the first installation through it.
     FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
     WorldConfig config;
@@ -119,6 +126,19 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         err << "orvanta: " << e.what() << "\n";
         return kExitStore;
     }
+    // The window's game is started from a menu as often as from a terminal: its log goes into a
+    // file beside the store (and, with --verbose, to stderr too). Tools' headless runs print it.
+    struct LogFileScope {
+        bool open = false;
+        ~LogFileScope() {
+            if (open) Log::closeFile();
+        }
+    } logFile;
+    if (!options.headless && dataDir) {
+        const std::string why = Log::toFile(*dataDir / "orvanta.log", options.verbose);
+        logFile.open = why.empty();
+        if (!why.empty()) err << "orvanta: " << why << "\n";
+    }
     registerScenes(*world);
     // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
     startAds(*world, config.seed, options.headless);
@@ -126,7 +146,15 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         std::string why;
-        window = SdlWindow::open(*world, {.render = renderSettings(options)}, why);
+        WindowSettings settings;
+        settings.render = renderSettings(options);
+        settings.fullscreen = options.fullscreen;
+        if (dataDir) settings.placeFile = *dataDir / "window-place";
+        // Out of focus the game stands still; the music waits with it.
+        settings.onPause = [&speakers](bool paused) {
+            if (speakers) speakers->pause(paused);
+        };
+        window = SdlWindow::open(*world, std::move(settings), why);
         if (!window) {
             err << "orvanta: no display is available (" << why << ").\n"
                 << "Run `orvanta --headless` to play without a window.\n";
@@ -166,11 +194,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions);
+    KeyboardPlay keyboard(*world);
     try {
         if (window) {
             WindowInputSink sink(*window);
             window->run([&] {
                 trail.check();
+                keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
 #ifdef __EMSCRIPTEN__
                 keepInBrowser(world->prefs());  // each save goes on into the browser's storage
@@ -190,6 +220,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             while (!limitReached(limited, *world) && !world->quitRequested()) {
                 runner.step();
                 trail.check();
+                keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
             }
         }

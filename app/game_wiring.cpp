@@ -152,7 +152,7 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
     // Left empty on purpose, the plain behaviour being the game's: ItemHooks::deferSquareAssignment
     // (a new piece takes its square at once), SwapHooks::checkBottom (ingredients are collected
     // as they land on the last square) and SwapHooks::checkAndChangeTypes (the swap converts the
-    // pieces holding a next type itself); LevelFlowHooks::showTournamentComplete (no tournaments).
+    // pieces holding a next type itself).
     const ItemHooks& item = ItemHooks::current();
     add(e, "ItemHooks::destroyItem", bool(item.destroyItem));
     add(e, "ItemHooks::checkSquareBelow", bool(item.checkSquareBelow));
@@ -184,6 +184,7 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
     add(e, "LevelFlowHooks::openBoostShop", bool(flow.openBoostShop));
     add(e, "LevelFlowHooks::spendBoost", bool(flow.spendBoost));
     add(e, "LevelFlowHooks::setOpenLevel", bool(flow.setOpenLevel));
+    add(e, "LevelFlowHooks::showTournamentComplete", bool(flow.showTournamentComplete));
 
     add(e, "GameSounds (the sound bank)",
         GameSounds::current() != nullptr && GameSounds::current() == SoundBase::Instance);

@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
+#include "platform/prefs.h"
 
 namespace orv {
 namespace {
@@ -59,9 +60,20 @@ void MapScroll::update() {
 void MapLevelView::lateUpdate() {
     auto* level = getComponent<MapLevel>();
     if (!level) return;
+    // A locked level shows none of what is stored for it: its stars and best score come with it.
+    const int starsShown = level->IsLocked ? 0 : level->StarsCount;
     for (int i = 0; i < 3; ++i)
-        if (SpriteRenderer* s = stars[i].get()) s->color = i < level->StarsCount ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.3f, 0.35f, 0.8f};
+        if (SpriteRenderer* s = stars[i].get()) s->color = i < starsShown ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.3f, 0.35f, 0.8f};
     if (SpriteRenderer* f = face.get()) f->sprite = level->IsLocked ? "map/locked" : "map/level";
+    if (TextMesh* best = bestScore.get()) {
+        // Read again only when the stars change: a new best comes with a win, which stores both.
+        if (level->StarsCount != bestReadFor_ || level->IsLocked != lockedWhenRead_) {
+            bestReadFor_ = level->StarsCount;
+            lockedWhenRead_ = level->IsLocked;
+            const int score = Prefs::getInt("Score" + std::to_string(level->Number));
+            best->text = !level->IsLocked && score > 0 ? "Best " + std::to_string(score) : std::string();
+        }
+    }
 }
 
 void LevelSelectionLink::onEnable() {

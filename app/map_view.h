@@ -35,14 +35,19 @@ private:
     float lastWorldY_ = 0;
 };
 
-// Shows a level button's stars and lock from the button's state.
+// Shows a level button's stars, lock and best score from the button's state and the store.
 class MapLevelView : public Component {
 public:
     Handle<SpriteRenderer> stars[3];
     Handle<SpriteRenderer> face;
+    Handle<TextMesh> bestScore;  // "Best 1540" under the button; empty while none or locked
 
 protected:
     void lateUpdate() override;
+
+private:
+    int bestReadFor_ = -1;  // the stars count the best score was read for
+    bool lockedWhenRead_ = false;
 };
 
 // Until the economy holder subscribes, an accepted level opens the start popup directly; when the

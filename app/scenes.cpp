@@ -16,6 +16,7 @@
 #include "core/orientation_game_camera_handle.h"
 #include "gui/game_menus.h"
 #include "gui/level_hud.h"
+#include "gui/notice.h"
 #include "gui/popup_builders.h"
 #include "gui/screen_layout.h"
 #include "gui/server_time.h"
@@ -73,7 +74,11 @@ void buildMain(Scene&) {
 // ---- the game scene: the map, the board half and the popups around the level controller ----
 
 constexpr int kMostMapLevels = 999;
-constexpr float kMapBottom = -3.5f, kMapStep = 1.6f;
+// Level 1 sits near the bottom of the screen, so that a fresh map shows levels 1 to 5 whole
+// (their stars too) under the map's top bar; a level higher up is scrolled in from behind it.
+constexpr float kMapBottom = -4.2f, kMapStep = 1.6f;
+// At the top of its scroll the map shows its last level whole under the top bar.
+constexpr float kMapTopLevelUnderCamera = 2.1f;
 
 // The map shows the levels the game has, from 1 up to the first one missing.
 int mapLevelCount() {
@@ -86,6 +91,7 @@ GameObject& buildMap(int levels) {
     GameObject& root = GameObject::create("LevelsMap");
     root.setActive(false);  // enabled by the controller once everything is in place
     auto& map = root.addComponent<LevelsMap>();
+    map.tellPlayer = [](const std::string& why) { Notice::Show(why); };
     root.addComponent<MapTaps>();
     root.addComponent<LevelSelectionLink>();
     for (int n = 1; n <= levels; ++n) {
@@ -117,6 +123,13 @@ GameObject& buildMap(int levels) {
         for (int i = 0; i < 3; ++i)
             view.stars[i] = sprite(&button, fmt::format("Star{}", i + 1), "ui/star",
                                    {(static_cast<float>(i) - 1) * 0.34f, 0.62f + (i == 1 ? 0.08f : 0.f), 0}, 0.3f, 2);
+        GameObject& best = GameObject::create("BestScore", &button);
+        best.transform().setLocalPosition({0, -0.72f, 0});
+        auto& bestText = best.addComponent<TextMesh>();
+        bestText.fontSize = 0.24f;
+        bestText.color = {1, 0.92f, 0.6f, 1};
+        bestText.sortingOrder = 3;
+        view.bestScore = bestText;
         GameObject& lock = GameObject::create("Lock", &button);
         lock.transform().setLocalPosition({0.38f, -0.38f, 0});
         auto& lockSprite = lock.addComponent<SpriteRenderer>();
@@ -176,7 +189,7 @@ void buildGame(Scene& scene) {
 
     const int levels = mapLevelCount();
     scroll.minY = 0;
-    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - 3);
+    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - kMapTopLevelUnderCamera);
     GameObject& map = buildMap(levels);
     // The map opens where the player stands.
     if (GameObject* avatar = map.find("Avatar")) {
@@ -204,7 +217,9 @@ void buildGame(Scene& scene) {
     const ShellSettings shell = ShellSettings::load();
     clock.url = shell.TimeServiceUrl;
     clock.timeoutSeconds = shell.RequestTimeout;
+    clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
+    if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);
     cameraObject.setActive(true);

@@ -19,6 +19,12 @@ std::optional<Key> keyNamed(const std::string& name) {
     if (name == "Escape") return Key::Escape;
     if (name == "Space") return Key::Space;
     if (name == "Return") return Key::Return;
+    if (name == "Tab") return Key::Tab;
+    if (name == "BackTab") return Key::BackTab;
+    if (name == "Left") return Key::Left;
+    if (name == "Right") return Key::Right;
+    if (name == "Up") return Key::Up;
+    if (name == "Down") return Key::Down;
     return std::nullopt;
 }
 
@@ -42,7 +48,7 @@ std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool 
     if (isKey) {
         action.key = keyNamed(action.target);
         if (!action.key) {
-            error = fmt::format("\"{}\": the keys are Escape, Space and Return", text);
+            error = fmt::format("\"{}\": the keys are Escape, Space, Return, Tab, BackTab, Left, Right, Up and Down", text);
             return std::nullopt;
         }
     }

@@ -6,7 +6,10 @@
 #include <fmt/format.h>
 
 #include "app/ui_build.h"
+#include "core/level_flow.h"
+#include "gui/animation_event_manager.h"
 #include "gui/gui_events.h"
+#include "gui/screen_layout.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/ui_widgets.h"
@@ -74,6 +77,8 @@ void buildExitPanel(GameObject& canvas, GUIEvents& hub) {
 
 void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     GameObject& root = GameObject::create("InternetCheck", &canvas);
+    // The check starts when its object is first enabled: that comes once the address is set.
+    root.setActive(false);
     GameObject& loading = modal(&root, "LoadingPanel", {520, 200}, 400);
     label(&loading, "Text", "Checking the connection...", {360, 640}, {500, 80}, 34, 402);
     GameObject& error = ui::element(&root, "ConnectionErrorText", {360, 160}, {680, 50}, 390);
@@ -93,6 +98,8 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     check.LoadingPanel = loading;
     check.ProbeUrl = settings.ProbeUrl;
     check.RequestTimeout = settings.RequestTimeout;
+    check.MaxAnswerBytes = static_cast<std::size_t>(settings.ProbeMaxBytes);
+    root.setActive(true);
 }
 
 void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
@@ -241,6 +248,33 @@ void buildSplashScene(Scene&) {
     overlay.setActive(false);
     canvas.addComponent<loadingScript>().loadingPanel = overlay;
     canvas.setActive(true);
+}
+
+void addTournamentPanel(GameObject& canvas) {
+    GameObject& root = ui::element(&canvas, "Tournament", {110, layout::kTargetsY}, {170, 70}, 30);
+    root.setActive(false);
+    ui::image(root, "ui/panel", kShade);
+    auto& timer = root.addComponent<Timer>();
+    timer.timerText = label(&root, "Timer", "02:00", {110, layout::kTargetsY}, {160, 60}, 40, 31, kGold);
+    auto& menu = root.addComponent<AnimationEventManager>();
+    GameObject& done = modal(&root, "TournamentComplete", {560, 420}, 320);
+    label(&done, "Title", "Round over", {360, 760}, {520, 70}, 48, 322);
+    label(&done, "Caption", "Your score", {360, 680}, {520, 40}, 30, 322, kDim);
+    GameObject& score = ui::element(&done, "Score", {360, 630}, {520, 60}, 322);
+    score.addComponent<ShowScoreScript>().ScoreText = ui::text(score, "0", 48, kGold);
+    Handle<AnimationEventManager> submit = menu;
+    ui::labelledButton(&done, "Submit", "Submit score", {360, 520}, {320, 90}, kGreen, [submit] {
+        if (submit) submit->OnSubmitScore();
+    }, 323);
+    done.setActive(false);
+    timer.com = done;
+    LevelFlowHooks::current().showTournamentComplete = [] {
+        Timer* countdown = Timer::instance;
+        GameObject* completion = countdown ? countdown->com.get() : nullptr;
+        if (!completion || !countdown->gameObject().activeInHierarchy()) return false;
+        completion->setActive(true);
+        return true;
+    };
 }
 
 void addShellToStartScreen(GameObject& canvas) {

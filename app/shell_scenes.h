@@ -11,5 +11,10 @@ class Scene;
 void buildSplashScene(Scene& scene);
 // Adds the shell's controls and panels to the start screen's canvas.
 void addShellToStartScreen(GameObject& canvas);
+// Adds the tournament's countdown panel ("Tournament", hidden) to the game scene's menus canvas,
+// with its completion panel (the level's score and the button that submits it), and lets the win
+// sequence show that completion panel while the countdown is up. No screen of this game starts a
+// tournament: a stored tournament flag with the panel hidden leaves the win as it is.
+void addTournamentPanel(GameObject& canvas);
 
 }  // namespace orv

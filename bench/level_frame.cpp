@@ -12,7 +12,7 @@
 #include "board/level_data.h"
 #include "board/loading_manager.h"
 #include "backends/headless/headless.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "core/game_state.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"

@@ -5,6 +5,7 @@
 
 #include "board/field_board.h"
 #include "board/level_access.h"
+#include "platform/render.h"
 
 namespace orv {
 
@@ -47,6 +48,17 @@ void itemTimeBomb::AddTurns(int turns) {
     showTimer();
 }
 
-void itemTimeBomb::showTimer() { label = std::to_string(timer); }
+void itemTimeBomb::showTimer() {
+    label = std::to_string(timer);
+    // The count is drawn on the bomb, over its picture, so the player sees the turns left.
+    GameObject* shown = gameObject().find("Timer");
+    if (!shown) {
+        shown = &GameObject::create("Timer", &gameObject());
+        auto& text = shown->addComponent<TextMesh>();
+        text.fontSize = 0.42f;
+        text.sortingOrder = 3;  // over the piece's own picture
+    }
+    if (auto* text = shown->getComponent<TextMesh>()) text->text = label;
+}
 
 }  // namespace orv

@@ -82,7 +82,7 @@ public:
 
     int timer = 10;
     int startTimer = 10;
-    std::string label;  // the countdown as shown on the bomb
+    std::string label;  // the countdown as shown on the bomb (its child "Timer" draws it)
 
     // One turn has ended: timer := max(timer - 1, 0).
     void OnTurnEnd();

@@ -10,7 +10,8 @@ macro(orvanta_install_rules)
   install(TARGETS orvanta RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   # The window's front end, which `orvanta` starts when it needs a window or a picture.
   install(TARGETS orvanta-window RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/orvanta")
-  install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${ORVANTA_INSTALL_ASSETS}" FILES_MATCHING PATTERN "*.json")
+  install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${ORVANTA_INSTALL_ASSETS}" FILES_MATCHING PATTERN "*.json"
+          PATTERN "*.png" PATTERN "*.wav")
   # Beside the content: the checksums the game checks it against at start.
   install(FILES "${ORVANTA_ASSET_MANIFEST}" DESTINATION "${CMAKE_INSTALL_DATADIR}/orvanta")
   install(FILES "${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

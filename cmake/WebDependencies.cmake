@@ -1,4 +1,4 @@
-# The browser build's libraries: SDL2, SDL2_ttf with FreeType, SDL2_mixer and SQLite built for
+# The browser build's libraries: SDL2, SDL2_ttf with FreeType, SDL2_image, SDL2_mixer and SQLite built for
 # WebAssembly by scripts/web-deps into ORVANTA_WEB_DEPS, and the header-only libraries of Debian's
 # packages (JSON, CLI11, fmt, fast_float), seen through a folder that holds only them so that no
 # other system header reaches the compiler. Each gets the target name the native build uses.
@@ -34,7 +34,7 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${ORVANTA_WEB_DEPS}/include/SDL2;${ORVANTA_WEB_DEPS}/include"
   INTERFACE_LINK_LIBRARIES
-    "${ORVANTA_WEB_DEPS}/lib/libSDL2_ttf.a;${ORVANTA_WEB_DEPS}/lib/libSDL2_mixer.a;${ORVANTA_WEB_DEPS}/lib/libfreetype.a;${ORVANTA_WEB_DEPS}/lib/libSDL2.a")
+    "${ORVANTA_WEB_DEPS}/lib/libSDL2_ttf.a;${ORVANTA_WEB_DEPS}/lib/libSDL2_image.a;${ORVANTA_WEB_DEPS}/lib/libSDL2_mixer.a;${ORVANTA_WEB_DEPS}/lib/libfreetype.a;${ORVANTA_WEB_DEPS}/lib/libSDL2.a")
 
 # The page runs on one thread: nothing to link for threads, and no OpenSSL (checksums are our own).
 add_library(Threads::Threads INTERFACE IMPORTED)

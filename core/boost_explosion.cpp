@@ -106,7 +106,12 @@ void UseBoostOnPiece(Item& piece, bool areaExplosion) {
     auto& sprite = explosion.addComponent<SpriteRenderer>();
     sprite.sprite = areaExplosion ? "effect/area_explosion" : "effect/simple_explosion";
     sprite.sortingOrder = 4;
+    // The blast covers what it takes: the one piece, or the 3 x 3 block around it; it grows out
+    // from the touched piece while it plays.
+    sprite.size = areaExplosion ? Vec2{3.2f, 3.2f} : Vec2{1.4f, 1.4f};
     auto& animation = explosion.addComponent<BoostAnimation>();
+    explosion.transform().setLocalScale({0.35f, 0.35f, 1});
+    Tweens::current().scale(animation, explosion.transform(), {1, 1, 1}, BoostAnimation::kPlaySeconds * 0.5f);
     animation.boostType = areaExplosion ? BoostType::ExplodeArea : BoostType::Bomb;
     animation.square = piece.square;
     controller->ActivatedBoost(nullptr);

@@ -20,8 +20,10 @@ struct LevelFlowHooks {
     // A won level gives back one life unless the economy loses one on every game; the economy
     // decides and applies it (its life cap included).
     std::function<void()> addLifeForWin;
-    // A won tournament level: the timer panel shows its completion object instead of the result.
-    std::function<void()> showTournamentComplete;
+    // A level won while the tournament flag is stored: the tournament's countdown panel shows its
+    // completion object instead of the result, and says true. False when no tournament is being
+    // played (its panel is not up): the stored flag is then no screen's, and the win goes on.
+    std::function<bool()> showTournamentComplete;
     // A tap on a boost none of which is owned: the shop opens for it and repeats the tap after a
     // purchase.
     std::function<void(BoostIcon& button)> openBoostShop;

@@ -71,6 +71,16 @@ void LevelsMap::onEnable() {
     UpdateMapLevels();
 }
 
+std::string LevelsMap::CappedText(int level, std::chrono::system_clock::time_point now) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const int sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const int minutesLeft = std::max((24 * 3600 - sinceMidnight + 59) / 60, 1);
+    return fmt::format("Level {} was won 3 times today. It opens again at midnight, in {} h {:02} min.", level,
+                       minutesLeft / 60, minutesLeft % 60);
+}
+
 int LevelsMap::LoadLevelStarsCount(int level) { return Prefs::getInt(StarsKey(level)); }
 
 int LevelsMap::WinsToday(int level) { return Prefs::getInt("NUM_LEVEL" + std::to_string(level) + PlayDateText()); }
@@ -82,7 +92,10 @@ bool LevelsMap::IsLevelLocked(int number) {
 }
 
 void LevelsMap::OnLevelSelected(int number) {
-    if (WinsToday(number) > 2) return;
+    if (WinsToday(number) > 2) {
+        if (tellPlayer) tellPlayer(CappedText(number, std::chrono::system_clock::now()));
+        return;
+    }
     if (LevelSelected.hasSubscribers() && !IsLevelLocked(number)) LevelSelected.raise(this, {number});
     // Also for a locked level, which then only moves the avatar.
     if (!IsConfirmationEnabled) GoToLevel(number);

@@ -6,6 +6,7 @@
 // so that the three-wins cap counts per day.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,8 +69,14 @@ public:
     std::vector<Handle<MapLevel>> MapLevels;
     Handle<GameObject> avatar;  // the walking character; moved by GoToLevel
     float walkSpeed = 5;        // world units per second of a walk
+    // Tells the player why a tap on a level did nothing; set where the scene is built (the menus'
+    // notice). Empty: the tap says nothing.
+    std::function<void(const std::string& why)> tellPlayer;
 
     void OnLevelSelected(int number);
+    // Why a level won three times on the play day cannot be opened, and when it can again: at the
+    // next local midnight, `now` being the device clock's.
+    [[nodiscard]] static std::string CappedText(int level, std::chrono::system_clock::time_point now);
     // Locked: the level before it has no stored star and no win has reached it.
     [[nodiscard]] static bool IsLevelLocked(int number);
     void GoToLevel(int number);

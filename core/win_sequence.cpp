@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -97,6 +98,20 @@ WaitAwaiter waitUnlessSkipped(const LevelManager* controller, double seconds) {
     return until([controller, end] { return controller->skipWin || Time::timeExact() >= end; });
 }
 
+// The overlay tells the player that a tap ends the celebration at once; the tap itself is read
+// by the swap input, so the words take no touch.
+void showSkipHint(GameObject& overlay) {
+    GameObject& hint = GameObject::create("Text", &overlay);
+    auto& rect = hint.addComponent<UIRect>();
+    rect.center = {360, 205};
+    rect.size = {600, 50};
+    rect.order = 150;
+    auto& text = hint.addComponent<UIText>();
+    text.text = "Tap to skip";
+    text.fontSize = 34;
+    text.color = {1, 1, 1, 0.9f};
+}
+
 GameObject* overlayParent() {
     World& world = World::current();
     if (GameObject* canvas = world.findActive("CanvasGlobal")) return canvas;
@@ -144,11 +159,12 @@ Routine LevelManager::PreWinAnimationsCor() {
     // the whole run of the program.
     ItemDestruction::finishBonusCounter = 0;
     if (Prefs::getInt("IsInTournamanet") == 1) {
-        if (flow.showTournamentComplete) flow.showTournamentComplete();
-        co_return;
+        if (flow.showTournamentComplete && flow.showTournamentComplete()) co_return;
+        Log::info("IsInTournamanet is 1 but no tournament is being played: the win goes on as usual");
     }
     GameObject& overlay = GameObject::create("TapToSkip", overlayParent());
     tapToSkip = &overlay;
+    showSkipHint(overlay);
     if (flow.addLifeForWin) flow.addLifeForWin();
     if (CompleteWord) CompleteWord->setActive(true);
     int movesLeft = levelData ? std::clamp(levelData->limit, 0, kMaxWinTrails) : 0;
@@ -157,8 +173,9 @@ Routine LevelManager::PreWinAnimationsCor() {
         Score += SkipWinScore(movesLeft, levelData ? levelData->colorLimit : 1);
         CheckStars();
         skipWin = false;
-        if (tapToSkip) destroy(tapToSkip.get());
     }
+    // Its words say what a tap does, and only while it does it.
+    if (tapToSkip) destroy(tapToSkip.get());
     StoreWinResults(currentLevel, Score, stars);
     gameStatus(GameState::Win);
 }

@@ -122,6 +122,8 @@ void AnimationEventManager::onEnable() {
         ad();
     }
     if (named("GemsShop")) fillGemsShop();
+    // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
+    if (named("MenuFailed")) playSoundAt(&SoundBase::gameOver, 0);
     if (named("failed"))
         if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? "Out of time!" : "Out of moves!";
     if (named("MenuComplete"))
@@ -382,7 +384,7 @@ void AnimationEventManager::BuyLife(GameObject* button) {
 
 void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, std::function<void()> callback) {
     clickSound();
-    const std::string boost(boostTypeName(boostType));
+    const std::string boost = boostName(boostType);
     if (InitScript::Gems() < price) {
         tooLittle(boost, price);
         return;
@@ -393,8 +395,17 @@ void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, 
         InitScript::Instance->BuyBoost(boostType, price, count);
     }
     Notice::Show(fmt::format("Bought {} x {} for {} gems", count, boost, price));
-    if (callback) callback();
+    // The shop closes first: while it is open play is held, and the tap the purchase repeats
+    // would be refused.
     CloseMenu();
+    if (callback) callback();
+}
+
+std::string AnimationEventManager::boostName(BoostType type) const {
+    if (const auto* shop = getComponent<BoostShop>())
+        for (const BoostProduct& product : shop->boostProducts)
+            if (product.boostType == type && !product.name.empty()) return product.name;
+    return std::string(boostTypeName(type));
 }
 
 void AnimationEventManager::Buy(GameObject* pack) {

@@ -86,6 +86,8 @@ protected:
     void update() override;
 
 private:
+    // What the player calls the boost: the shop's name for it ("Colour bomb"), else its type's.
+    [[nodiscard]] std::string boostName(BoostType type) const;
     Routine MenuComplete();
     Routine MenuCompleteScoring();
     // Run on the level controller, so that hiding the popup does not stop it.

@@ -85,6 +85,8 @@ void Counter_::UpdateText() {
             label.text = "+" + std::to_string(PlayView::timeLevel() ? controller->ExtraFailedSecs : controller->ExtraFailedMoves);
     } else if (name == "FailedDescription") {
         label.text = PlayView::failedDescription();
+    } else if (name == "TargetDescription") {
+        label.text = PlayView::targetDescription();
     } else if (name == "TutorialText") {
         label.text = PlayView::tutorialText();
     }

@@ -4,6 +4,7 @@
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
+#include "gui/boost_icons.h"
 #include "gui/gui_utils.h"
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
@@ -34,7 +35,10 @@ void openBoostShopFor(BoostIcon& button) {
         if (product.boostType == button.type) {
             Handle<BoostIcon> again(&button);
             shop->SetBoost(product, [again] {
-                if (again && LevelManager::THIS) Boosts::Tap(*LevelManager::THIS, *again);
+                if (!again || !LevelManager::THIS) return;
+                Boosts::Tap(*LevelManager::THIS, *again);
+                // The button shows what is owned now and that it is chosen, not the plus of none.
+                InitBoost(*again);
             });
             return;
         }

@@ -68,6 +68,10 @@ void InitScript::readStores() {
         // The regeneration restarts from a full period, as after a life was given.
         Log::errorf("stored \"RestLifeTimer\" {} is not a time left; read as 0", RestLifeTimer);
         RestLifeTimer = 0;
+    } else if (const float period = regenerationPeriod(); period > 0 && RestLifeTimer > period) {
+        Log::errorf("stored \"RestLifeTimer\" {} is longer than a period of {} s; read as {}", RestLifeTimer, period,
+                    period);
+        RestLifeTimer = period;
     }
     DateOfExit = Prefs::getString("DateOfExit");
     if (DateOfExit.empty() || DateOfExit == zeroDateTimeText()) DateOfExit = serverTimeText();

@@ -8,6 +8,7 @@
 #include "board/target_counter.h"
 #include "core/boosts.h"
 #include "core/level_manager.h"
+#include "gui/play_view.h"
 #include "platform/camera.h"
 #include "platform/world.h"
 
@@ -91,10 +92,11 @@ void TargetGUI::show(TargetCounter* counter) {
         picture->setEnabled(counter != nullptr);
         if (counter) picture->sprite = pictureOf(*counter);
     }
-    const bool reached = counter && counter->count <= 0;
+    const int left = counter ? PlayView::targetLeft(*counter) : 0;
+    const bool reached = counter && left <= 0;
     if (countText) {
         countText->setEnabled(counter != nullptr && !reached);
-        if (counter) countText->text = std::to_string(counter->count);
+        if (counter) countText->text = std::to_string(left);
     }
     if (tick && tick->activeSelf() != reached) tick->setActive(reached);
     if (counter && flightEnd) counter->TargetGui = this;
@@ -143,7 +145,8 @@ BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, Boos
     GameObject& lock = uiElement(slot, "Lock", center, {size, size}, order + 3);
     uiImage(lock, "ui/lock");
     lock.setActive(false);
-    GameObject& count = uiElement(slot, "Count", corner, {size * 0.4f, size / 3}, order + 2);
+    // The owned count stands in the other corner, clear of the check mark of a chosen boost.
+    GameObject& count = uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.4f, size / 3}, order + 2);
     uiText(count, "0", static_cast<int>(size * 0.19f));
     icon.check = &check;
     icon.plus = &plus;

@@ -53,6 +53,9 @@ bool LIFESAddCounter::CheckPassedTime() {
 void LIFESAddCounter::TimeCount(float seconds) {
     InitScript* economy = InitScript::Instance;
     if (InitScript::RestLifeTimer <= 0) InitScript::RestLifeTimer = TotalTimeForRestLife;
+    // A timer longer than a period (a store of a game with a longer period, or a damaged one) would
+    // count down for ever, or not at all where a float is too coarse to lose a frame's time.
+    if (!(InitScript::RestLifeTimer <= TotalTimeForRestLife)) InitScript::RestLifeTimer = TotalTimeForRestLife;
     InitScript::RestLifeTimer -= seconds;
     if (InitScript::RestLifeTimer <= 1 && economy && InitScript::lifes < economy->CapOfLife) {
         economy->AddLife(1);

@@ -1,8 +1,11 @@
 #include "gui/play_view.h"
 
+#include <cctype>
+
 #include "board/item_kinds.h"
 #include "board/level_data.h"
 #include "core/level_manager.h"
+#include "gui/target_texts.h"
 #include "platform/tween.h"
 #include "platform/world.h"
 
@@ -25,11 +28,26 @@ std::string PlayView::tutorialText() { return level() ? level()->tutorialText : 
 std::string PlayView::failedDescription() {
     if (!level()) return {};
     for (TargetCounter& counter : level()->TargetCounters)
-        if (!counter.IsTotalTargetReached()) {
-            const TargetContainer& kind = counter.targetLevel;
-            return "Not reached: " + (kind.localization.empty() ? kind.name : kind.localization);
-        }
+        if (!counter.IsTotalTargetReached()) return "Not reached: " + TargetTexts::shortfall(counter, targetLeft(counter));
     return {};
+}
+int PlayView::targetLeft(TargetCounter& counter) {
+    // On the map only the description is loaded: the boards are built when the level starts.
+    if (LevelManager::GetGameStatus() == GameState::Map && level()) return TargetTexts::atStart(*level(), counter);
+    return TargetTexts::left(counter);
+}
+std::string PlayView::targetDescription() {
+    if (!level()) return {};
+    std::string out;
+    for (TargetCounter& counter : level()->TargetCounters) {
+        std::string goal = TargetTexts::goal(counter, targetLeft(counter));
+        if (!out.empty()) {
+            out += ", ";
+            goal[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(goal[0])));
+        }
+        out += goal;
+    }
+    return out;
 }
 std::vector<Handle<Component>> PlayView::timeBombs() {
     std::vector<Handle<Component>> out;

@@ -13,6 +13,8 @@
 
 namespace orv {
 
+class TargetCounter;
+
 struct PlayView {
     [[nodiscard]] static bool hasLevel();
     [[nodiscard]] static bool timeLevel();
@@ -23,8 +25,14 @@ struct PlayView {
     [[nodiscard]] static int star3();
     // The level's line for its start popup; empty when it has none.
     [[nodiscard]] static std::string tutorialText();
-    // The failure text of the first target counter not yet reached; empty when all are.
+    // The failure text of the first target counter not yet reached, with what is missing of it;
+    // empty when all are.
     [[nodiscard]] static std::string failedDescription();
+    // How much of the target is left: on the map, before the boards exist, what the level starts
+    // with; during play what the counter and the boards say.
+    [[nodiscard]] static int targetLeft(TargetCounter& counter);
+    // The level's targets as tasks with their numbers, in target order: "Collect 15 red pieces".
+    [[nodiscard]] static std::string targetDescription();
 
     // The time bombs on the scene, in scene order.
     [[nodiscard]] static std::vector<Handle<Component>> timeBombs();

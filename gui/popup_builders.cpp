@@ -113,8 +113,19 @@ std::function<void(GameObject&)> callWith(AnimationEventManager* menu, void (Ani
     };
 }
 
-GameObject& closeButton(GameObject& panel, AnimationEventManager* menu) {
-    return button(panel, "Close", "X", {620, 1000}, {80, 80}, closeColour, call(menu, &AnimationEventManager::CloseMenu));
+GameObject& closeButton(GameObject& panel, AnimationEventManager* menu, Vec2 at = {620, 1000}) {
+    return button(panel, "Close", "X", at, {80, 80}, closeColour, call(menu, &AnimationEventManager::CloseMenu));
+}
+
+// A popup that shows the medium rectangle (which stands at the top of the screen) keeps its panel,
+// and with it every control, in the part of the screen below the banner. Returns the panel's top.
+float panelBelowTheBanner(GameObject& root) {
+    root.addComponent<RectBannerController>();
+    const float top = BelowTheMediumRectangle() - 20, bottom = 30;
+    auto* rect = root.find("Image")->getComponent<UIRect>();
+    rect->center = {360, (top + bottom) / 2};
+    rect->size = {620, top - bottom};
+    return top;
 }
 
 GameObject& label(GameObject& parent, const std::string& name, Vec2 center, const std::string& value = "",
@@ -168,11 +179,16 @@ GameObject& buildMenuPlay(GameObject& canvas) {
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 1008}, "Level", 36);
     counterLabel(panel, "Level", {360, 958}, 60);
-    label(panel, "TargetCaption", {360, 902}, "Target score", 26);
-    counterLabel(panel, "TargetScore", {360, 868}, 34);
-    buildTargets(panel, {360, 792}, 100, popupOrder + 1, false);
-    GameObject& line = counterLabel(panel, "TutorialText", {360, 682}, 26);
-    line.getComponent<UIRect>()->size = {560, 70};
+    // What the level asks, with its numbers, over the targets' pictures and counts.
+    GameObject& goal = counterLabel(panel, "TargetDescription", {360, 893}, 26);
+    goal.getComponent<UIRect>()->size = {580, 40};
+    buildTargets(panel, {360, 812}, 90, popupOrder + 1, false);
+    // The one-star score and the best score of the level, side by side.
+    label(panel, "TargetCaption", {220, 744}, "One-star score", 22).getComponent<UIRect>()->size = {260, 30};
+    counterLabel(panel, "TargetScore", {220, 714}, 30).getComponent<UIRect>()->size = {260, 36};
+    counterLabel(panel, "BestScore", {500, 729}, 26).getComponent<UIRect>()->size = {260, 40};
+    GameObject& line = counterLabel(panel, "TutorialText", {360, 664}, 24);
+    line.getComponent<UIRect>()->size = {560, 60};
     line.getComponent<UIText>()->color = {1, 0.92f, 0.6f, 1};
     GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
@@ -186,8 +202,10 @@ GameObject& buildMenuPlay(GameObject& canvas) {
 GameObject& buildPrePlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "PrePlay", menu, true, prePlaySeconds);
-    // Not a "Limit" label: that one also runs the clock, which only the board's label may do.
-    counterLabel(*root.find("Image"), "TargetScore", {360, 640}, 60);
+    // What the level asks, as play starts. Not a "Limit" label: that one also runs the clock,
+    // which only the board's label may do.
+    GameObject& goal = counterLabel(*root.find("Image"), "TargetDescription", {360, 640}, 48);
+    goal.getComponent<UIRect>()->size = {560, 200};
     return root;
 }
 
@@ -279,13 +297,13 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
 GameObject& buildMenuPause(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
-    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
+    const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 990}, "Paused", 52);
-    audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
-    audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", "Resume", {360, 500}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
-    button(panel, "BackToMap", "Quit to map", {360, 360}, {320, 100}, closeColour,
+    label(panel, "Title", {360, top - 60}, "Paused", 52);
+    audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
+    audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
+    button(panel, "Play", "Resume", {360, top - 415}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "BackToMap", "Quit to map", {360, top - 550}, {320, 100}, closeColour,
            call(menu, &AnimationEventManager::BackToMap));
     return root;
 }
@@ -293,12 +311,13 @@ GameObject& buildMenuPause(GameObject& canvas) {
 GameObject& buildSettings(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "Settings", menu);
-    root.addComponent<RectBannerController>();  // the medium rectangle shows while the player rests here
-    audioSwitch(root, "Sound", 860, menu, &AnimationEventManager::SoundOff);
-    audioSwitch(root, "Music", 740, menu, &AnimationEventManager::MusicOff);
+    const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    button(panel, "Rate", "Rate", {360, 480}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
-    closeButton(panel, menu);
+    label(panel, "Title", {360, top - 60}, "Settings", 52);
+    audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
+    audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
+    button(panel, "Rate", "Rate", {360, top - 430}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
+    closeButton(panel, menu, {620, top - 50});
     return root;
 }
 
@@ -562,6 +581,11 @@ GameObject& buildMapBar(GameObject& parent) {
     GameObject& bar = GameObject::create("MapBar", &parent);
     auto& events = bar.addComponent<GUIEvents>();
     constexpr float y = layout::kMapBarY;
+    // The bar under the counters takes the taps that land on it, so that none reaches a level
+    // of the map behind it, and hides the map scrolled under it.
+    constexpr float barHeight = layout::kScreenHeight - layout::kMapBarBottom;
+    GameObject& back = element(bar, "Bar", {360, layout::kMapBarBottom + barHeight / 2}, {720, barHeight}, 4);
+    image(back, "ui/panel", {0.16f, 0.11f, 0.31f, 1}).raycastTarget = true;
     GameObject& balance = element(bar, "Balance", {420, y}, {240, 70}, 5);
     image(balance, "ui/panel", {0.24f, 0.17f, 0.42f, 0.9f});
     image(element(balance, "Icon", {330, y}, {48, 48}, 6), "ui/gem", {0.45f, 0.85f, 1, 1});

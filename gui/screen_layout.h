@@ -31,7 +31,9 @@ inline constexpr float kTargetSlotSize = 78;
 inline constexpr float kBoardAreaTop = 862;
 inline constexpr float kBoardAreaBottom = 180;
 
-// The map's counters (lives, balance, settings) along the top, under the strip.
+// The map's counters (lives, balance, settings) along the top, under the strip, on a bar that
+// reaches from here to the top of the screen: the map is seen, and tapped, only below it.
 inline constexpr float kMapBarY = kFreeTop - 60;
+inline constexpr float kMapBarBottom = kMapBarY - 100;
 
 }  // namespace orv::layout

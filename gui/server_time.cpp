@@ -15,40 +15,21 @@ thread_local ServerTime* ServerTime::THIS = nullptr;
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's civil algorithms).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+using std::chrono::days;
+using std::chrono::seconds;
+using std::chrono::sys_days;
+using std::chrono::sys_seconds;
 
 }  // namespace
 
 std::string dateTimeText(DateTime date) {
-    std::int64_t days = floorDiv(date, 86400);
-    std::int64_t secs = date - days * 86400;
-    std::int64_t y = 0;
-    unsigned m = 0, d = 0;
-    civilFromDays(days, y, m, d);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", y, m, d, secs / 3600, secs / 60 % 60, secs % 60);
+    const sys_seconds at{seconds{date}};
+    const sys_days day = std::chrono::floor<days>(at);
+    const std::chrono::year_month_day ymd{day};
+    const std::chrono::hh_mm_ss time{at - day};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), time.hours().count(),
+                       time.minutes().count(), time.seconds().count());
 }
 
 std::optional<DateTime> parseDateTime(std::string_view text) {
@@ -68,8 +49,12 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi) ||
         !number(17, 2, s))
         return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    return daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 + s;
+    // A day the month does not have (2024-02-31, 2023-02-29) is no date, not a day of the next month.
+    const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                                          std::chrono::day{static_cast<unsigned>(d)}};
+    if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    const sys_seconds at = sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{mi} + seconds{s};
+    return at.time_since_epoch().count();
 }
 
 const std::string& zeroDateTimeText() {
@@ -77,7 +62,10 @@ const std::string& zeroDateTimeText() {
     return text;
 }
 
-DateTime zeroDateTime() { return daysFromCivil(1, 1, 1) * 86400; }
+DateTime zeroDateTime() {
+    using namespace std::chrono;
+    return sys_seconds{sys_days{year{1} / January / 1}}.time_since_epoch().count();
+}
 
 DateTime deviceClockNow() {
     using namespace std::chrono;
@@ -90,7 +78,7 @@ void WebTimeService::requestDate(std::function<void(std::string)> answer) {
         answer({});
         return;
     }
-    web->get(url, timeoutSeconds, [answer = std::move(answer), where = url](const WebResponse& r) {
+    web->get(url, timeoutSeconds, maxAnswerBytes, [answer = std::move(answer), where = url](const WebResponse& r) {
         if (!r.ok) Log::errorf("the time service {} did not answer: {}", where, r.error);
         std::string text = r.ok ? r.body : std::string();
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
@@ -129,7 +117,7 @@ void ServerTime::receive(const std::string& answer) {
         if (auto parsed = parseDateTime(answer))
             date = *parsed;
         else
-            Log::errorf("time service answered \"{}\", which is not a date; using the device clock", answer);
+            Log::errorf("time service answered \"{}\", which is not a date; using the device clock", logQuote(answer));
     }
     if (!TestDate.empty())
         if (auto test = parseDateTime(TestDate)) date = *test;

@@ -54,6 +54,7 @@ class WebTimeService : public Component, public RemoteTimeService {
 public:
     std::string url;
     double timeoutSeconds = 10;
+    std::size_t maxAnswerBytes = 1024;  // a date is 19 characters; anything much longer is not one
     void requestDate(std::function<void(std::string)> answer) override;
 };
 

@@ -16,6 +16,46 @@ thread_local SoundBase* SoundBase::Instance = nullptr;
 namespace {
 // How long a clip played through PlayLimitSound holds back the same clip.
 constexpr double limitedPlaySeconds = 0.2;
+// The bank's clips by field name: what Play plays, and every sound the bank can name.
+struct Single {
+    std::string_view name;
+    std::string SoundBase::*clip;
+    bool limited;
+};
+constexpr Single singles[] = {
+    {"click", &SoundBase::click, false},
+    {"alert", &SoundBase::alert, false},
+    {"timeOut", &SoundBase::timeOut, false},
+    {"cash", &SoundBase::cash, false},
+    {"boostBomb", &SoundBase::boostBomb, false},
+    {"boostColorReplace", &SoundBase::boostColorReplace, false},
+    {"explosion", &SoundBase::explosion, false},
+    {"explosion2", &SoundBase::explosion2, true},
+    {"getStarIngr", &SoundBase::getStarIngr, false},
+    {"strippedExplosion", &SoundBase::strippedExplosion, true},
+    {"block_destroy", &SoundBase::block_destroy, false},
+    {"wrongMatch", &SoundBase::wrongMatch, false},
+    {"noMatch", &SoundBase::noMatch, false},
+    {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
+    {"appearPackage", &SoundBase::appearPackage, false},
+    {"destroyPackage", &SoundBase::destroyPackage, false},
+    {"colorBombExpl", &SoundBase::colorBombExpl, false},
+};
+struct List {
+    std::string_view name;
+    std::vector<std::string> SoundBase::*clips;
+    bool drawn;    // one drawn uniformly; else the list's clips in turn
+    bool limited;  // held back while the same clip still sounds
+};
+// A destroyed piece draws its sound, as the game's random draws go; the others take their
+// clips in turn, so that playing them never changes what a seed plays. Pieces land many at
+// once: their sound is held back while one still sounds.
+constexpr List lists[] = {
+    {"swish", &SoundBase::swish, false, false},        {"drop", &SoundBase::drop, false, true},
+    {"star", &SoundBase::star, false, false},          {"gameOver", &SoundBase::gameOver, false, false},
+    {"destroy", &SoundBase::destroy, true, false},     {"complete", &SoundBase::complete, false, false},
+};
+
 }  // namespace
 
 SoundBase::SoundBase() = default;
@@ -82,38 +122,6 @@ void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index)
 }
 
 void SoundBase::Play(std::string_view name) {
-    struct Single {
-        std::string_view name;
-        std::string SoundBase::*clip;
-        bool limited;
-    };
-    static constexpr Single singles[] = {
-        {"click", &SoundBase::click, false},
-        {"alert", &SoundBase::alert, false},
-        {"timeOut", &SoundBase::timeOut, false},
-        {"cash", &SoundBase::cash, false},
-        {"boostBomb", &SoundBase::boostBomb, false},
-        {"boostColorReplace", &SoundBase::boostColorReplace, false},
-        {"explosion", &SoundBase::explosion, false},
-        {"explosion2", &SoundBase::explosion2, true},
-        {"getStarIngr", &SoundBase::getStarIngr, false},
-        {"strippedExplosion", &SoundBase::strippedExplosion, true},
-        {"block_destroy", &SoundBase::block_destroy, false},
-        {"wrongMatch", &SoundBase::wrongMatch, false},
-        {"noMatch", &SoundBase::noMatch, false},
-        {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
-        {"appearPackage", &SoundBase::appearPackage, false},
-        {"destroyPackage", &SoundBase::destroyPackage, false},
-        {"colorBombExpl", &SoundBase::colorBombExpl, false},
-    };
-    struct List {
-        std::string_view name;
-        std::vector<std::string> SoundBase::*clips;
-    };
-    static constexpr List lists[] = {
-        {"swish", &SoundBase::swish},   {"drop", &SoundBase::drop},         {"star", &SoundBase::star},
-        {"gameOver", &SoundBase::gameOver}, {"destroy", &SoundBase::destroy}, {"complete", &SoundBase::complete},
-    };
     for (const Single& s : singles)
         if (s.name == name) {
             if (s.limited)
@@ -124,10 +132,27 @@ void SoundBase::Play(std::string_view name) {
         }
     for (const List& l : lists)
         if (l.name == name) {
-            PlaySoundsRandom(this->*l.clips);
+            const std::vector<std::string>& clips = this->*l.clips;
+            if (l.drawn) {
+                PlaySoundsRandom(clips);
+            } else if (!clips.empty()) {
+                const std::string& clip = clips[inTurn_[std::string(name)]++ % clips.size()];
+                if (l.limited) PlayLimitSound(clip);
+                else PlayOneShot(clip);
+            }
             return;
         }
     Log::errorf("the sound bank has no sound named \"{}\"", name);
+}
+
+std::vector<std::string> SoundBase::clipNames() const {
+    std::vector<std::string> out;
+    for (const Single& s : singles)
+        if (!(this->*s.clip).empty()) out.push_back(this->*s.clip);
+    for (const List& l : lists)
+        for (const std::string& clip : this->*l.clips)
+            if (!clip.empty()) out.push_back(clip);
+    return out;
 }
 
 void SoundBase::useDefaultClips() {

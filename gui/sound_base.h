@@ -5,6 +5,7 @@
 // the board, the match cycle and the boosts play its clips by their field names through it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
 
     // Fills the clip names with the game's own sounds ("click", "star1", …).
     void useDefaultClips();
+    // Every clip the bank's fields name, each field's in turn: the sound files the game needs.
+    [[nodiscard]] std::vector<std::string> clipNames() const;
 
 protected:
     void awake() override;
@@ -77,6 +80,7 @@ protected:
 private:
     Routine releaseLimited(std::string clip);
     bool duplicate_ = false;
+    std::map<std::string, std::size_t> inTurn_;  // the next clip of each list played in turn
 };
 
 // The sound bank's clip when the bank exists: the menus' one-liners.

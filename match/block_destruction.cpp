@@ -6,6 +6,8 @@
 #include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/item_hooks.h"
+#include "board/level_access.h"
+#include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_component.h"
 #include "core/level_manager.h"
@@ -29,6 +31,19 @@ Square* topLayer(Square& square) {
 bool holdsSpiral(const Square& sq) {
     const Item* it = sq.Item();
     return it && it->currentType == ItemsTypes::SPIRAL;
+}
+
+// Every blocker kind that a target may count carries the target marker; the layer is this
+// level's target only when one of the level's targets counts the picture it shows. Any other
+// breaks as a plain blocker: its sound, and it falls off the board.
+bool targetOfThisLevel(const Square& layer) {
+    if (!layer.getComponent<TargetComponent>()) return false;
+    const SpriteRenderer* shown = layer.getComponent<SpriteRenderer>();
+    LevelData* level = LevelAccess::levelData();
+    if (!shown || !level) return false;
+    return std::any_of(level->TargetCounters.begin(), level->TargetCounters.end(), [&](const TargetCounter& c) {
+        return std::find(c.extraObjects.begin(), c.extraObjects.end(), shown->sprite) != c.extraObjects.end();
+    });
 }
 
 }  // namespace
@@ -63,7 +78,7 @@ void BlockDestruction::DestroyBlock(Square& square, bool destroyTarget) {
     if (Square* layer = topLayer(square)) {
         if (layer->cannotBeDestroy && !destroyTarget) return;
         if (square.type == SquareTypes::JellyBlock || layer->type == SquareTypes::JellyBlock) return;
-        if (!layer->getComponent<TargetComponent>()) {
+        if (!targetOfThisLevel(*layer)) {
             playGameSound("block_destroy");
             const std::uintptr_t hash = TargetChecks::HashOf(square);
             // Still flying away from an earlier hit: this layer stays for now.

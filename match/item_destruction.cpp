@@ -84,6 +84,7 @@ void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, It
     }
     if (item.destroying) return;
     item.SetDestroying(true);
+    if (item.currentType == ItemsTypes::INGREDIENT) playGameSound("getStarIngr");  // collected
     FallingDown::FindMatches();
     if (destroyLog())
         Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType), itemsTypeName(item.nextType),

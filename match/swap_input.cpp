@@ -322,6 +322,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     }
 
     // Exchange the board.
+    playSound("swish");
     neighbour->Item(self);
     own->Item(other.get());
     other->square = own;

@@ -63,6 +63,9 @@ public:
     int swapsAccepted = 0;
     int swapsUndone = 0;
 
+    // The piece a tap left selected, which a tap on one of its neighbours moves; null for none.
+    [[nodiscard]] Item* Selected() const { return selected_.get(); }
+
     // The direction a finger movement chooses (start minus current): x = 1 means the finger moved
     // left. Zero when the movement is too short or exactly diagonal.
     [[nodiscard]] static Vec2 ChooseDirection(Vec2 delta);

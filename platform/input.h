@@ -11,7 +11,8 @@
 
 namespace orv {
 
-enum class Key { Escape, Space, Return, W, L, R, S, B, G, Left, Right, Up, Down, Other };
+// BackTab is Tab with Shift held: the focus moves back.
+enum class Key { Escape, Space, Return, W, L, R, S, B, G, Left, Right, Up, Down, Tab, BackTab, Other };
 
 class Input {
 public:

@@ -1,5 +1,7 @@
 #include "platform/integrity.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -29,23 +31,31 @@ std::optional<std::string> fileSha256(const std::filesystem::path& file) {
 #else
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
-    std::vector<char> buffer(1 << 16);
+    // Not cleared before use: the start-up check reads every content file, and zeroing a buffer per
+    // file cost more than hashing the file.
+    constexpr std::size_t kBuffer = 1 << 16;
+    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
     while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1)
+        in.read(buffer.get(), static_cast<std::streamsize>(kBuffer));
+        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(in.gcount())) != 1)
             return std::nullopt;
     }
     if (in.bad()) return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::nullopt;
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(2 * length, '0');
+    for (unsigned int i = 0; i < length; ++i) {
+        hex[2 * i] = kDigits[digest[i] >> 4];
+        hex[2 * i + 1] = kDigits[digest[i] & 15];
+    }
     return hex;
 #endif
 }
 
-std::optional<std::string> verifyManifest(const std::filesystem::path& root, const std::filesystem::path& manifest) {
+std::optional<std::string> verifyManifest(const std::filesystem::path& root, const std::filesystem::path& manifest,
+                                          const std::vector<std::string>& skipFolders) {
     std::ifstream in(manifest);
     if (!in) return fmt::format("the checksum manifest {} cannot be read", manifest.string());
     std::string line;
@@ -61,6 +71,9 @@ std::optional<std::string> verifyManifest(const std::filesystem::path& root, con
         if (relative.is_absolute() || relative.lexically_normal().string().starts_with(".."))
             return fmt::format("{}: line {} names a file outside the game's folder", manifest.string(), lineNumber);
         ++files;
+        const std::string name = relative.generic_string();
+        if (std::any_of(skipFolders.begin(), skipFolders.end(), [&](const std::string& f) { return name.starts_with(f); }))
+            continue;
         const std::filesystem::path file = root / relative;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) return fmt::format("{}: missing", relative.string());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -13,9 +14,14 @@ namespace orv {
 [[nodiscard]] std::optional<std::string> fileSha256(const std::filesystem::path& file);
 
 // Nothing when every file the manifest lists is present under `root` with its checksum; otherwise
-// what is wrong, naming the file ("Levels/Level_3.json: changed since the game was built").
+// what is wrong, naming the file ("Levels/Level_3.json: changed since the game was built"). Files
+// under `skipFolders` ("pictures/") are not read: a run that never loads them need not hash them.
 [[nodiscard]] std::optional<std::string> verifyManifest(const std::filesystem::path& root,
-                                                        const std::filesystem::path& manifest);
+                                                        const std::filesystem::path& manifest,
+                                                        const std::vector<std::string>& skipFolders = {});
+
+// The folders of the pictures and sounds: only a run that draws or plays reads them.
+inline const std::vector<std::string> kMediaFolders = {"pictures/", "sounds/"};
 
 // The manifest for the content in `assetsRoot`: ORVANTA_ASSET_MANIFEST if set, else the
 // "assets.sha256" installed beside that folder, else the one this build made.

@@ -36,6 +36,22 @@ const char* adPositionName(AdPosition position) {
     return "top";
 }
 
+BannerFrame bannerFrame(AdSize size, AdPosition position, float w, float h) {
+    const float scale = w / 360;  // logical pixels per density-independent pixel
+    BannerFrame f{w / 2, 0, static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale};
+    f.centerY = h - f.height / 2;
+    switch (position) {
+        case AdPosition::Top: break;
+        case AdPosition::Bottom: f.centerY = f.height / 2; break;
+        case AdPosition::TopLeft: f.centerX = f.width / 2; break;
+        case AdPosition::TopRight: f.centerX = w - f.width / 2; break;
+        case AdPosition::BottomLeft: f.centerX = f.width / 2, f.centerY = f.height / 2; break;
+        case AdPosition::BottomRight: f.centerX = w - f.width / 2, f.centerY = f.height / 2; break;
+        case AdPosition::Center: f.centerY = h / 2; break;
+    }
+    return f;
+}
+
 const char* adFormatName(AdFormat format) {
     switch (format) {
         case AdFormat::AppOpen: return "App open";

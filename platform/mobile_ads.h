@@ -32,6 +32,14 @@ struct AdSize {
     friend bool operator==(const AdSize&, const AdSize&) = default;
 };
 
+// Where a banner of `size` at `position` shows on a screen of `screen` logical pixels (y up): the
+// screen is 360 density-independent pixels wide, as a phone's is. Screens lay out around it.
+struct BannerFrame {
+    float centerX = 0, centerY = 0, width = 0, height = 0;
+    [[nodiscard]] float bottom() const { return centerY - height / 2; }
+};
+[[nodiscard]] BannerFrame bannerFrame(AdSize size, AdPosition position, float screenWidth, float screenHeight);
+
 // What an ad is asked for with. The game sends no keywords, extras or mediation extras.
 struct AdRequest {};
 

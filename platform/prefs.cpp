@@ -63,18 +63,41 @@ std::string reasonFor(sqlite3* db, int code) {
     }
 }
 
+// Makes the data folder and its parents. Empty when it is there; otherwise why not. A link to
+// nothing on the way is named as such: the system's own word for it is "File exists".
+std::string makeFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    fs::create_directories(folder, ec);
+    if (!ec) return {};
+    if (ec == std::errc::file_exists) {
+        fs::path step;
+        for (const fs::path& part : folder) {
+            step /= part;
+            std::error_code linkError;
+            if (fs::is_symlink(step, linkError) && !fs::exists(step, linkError))
+                return fmt::format("{} is a symbolic link to {}, which does not exist", step.string(),
+                                   fs::read_symlink(step, linkError).string());
+        }
+    }
+    return ec.message();
+}
+
 }  // namespace
 
 Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
     open(access);
     try {
-        const bool made = refuseUnlessOurs();
+        const bool made = refuseUnlessOurs(access);
         if (access == Access::ReadWrite) {
             // A store already made is only read here, so that opening one that another program
             // is writing does not wait for it.
             if (!made || !inWalMode()) exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=FULL");
-            if (!made) exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+            if (!made) {
+                exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+                exec(fmt::format("PRAGMA user_version={}", kStoreVersion).c_str());
+            }
         }
         readAll();
     } catch (...) {
@@ -82,17 +105,16 @@ Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
         db_ = nullptr;
         throw;
     }
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
 }
 
 void Preferences::open(Access access) {
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     std::error_code ec;
-    if (access == Access::ReadWrite && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
+    if (access == Access::ReadWrite)
+        if (const std::string why = makeFolder(folder); !why.empty())
             throw PreferencesError(
-                fmt::format("Cannot make the data folder {} for the preference store: {}", folder.string(), ec.message()));
-    }
+                fmt::format("Cannot make the data folder {} for the preference store: {}", folder.string(), why));
     // A store with no log beside it was closed cleanly and no game has it open: a look at it reads
     // the file as it stands and makes no log or shared-memory file, so it changes nothing, and
     // works in a folder this user may not write. A store in use is read through its log.
@@ -121,6 +143,7 @@ void Preferences::open(Access access) {
                                            file_.string(), folder.string(), why));
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Opening waits a while for a program that is writing; saves wait much less (see save()).
     sqlite3_busy_timeout(db_, 2000);
 }
 
@@ -136,8 +159,9 @@ bool Preferences::inWalMode() {
     return text && std::string(reinterpret_cast<const char*>(text)) == "wal";
 }
 
-bool Preferences::refuseUnlessOurs() {
-    // Reading first: a file that is not a database fails here, before anything is written to it.
+bool Preferences::refuseUnlessOurs(Access access) {
+    // Everything here only reads: a file that is not the game's store, or one the game must not
+    // write, is refused before anything (even the switch to a write-ahead log) changes it.
     Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!tables) fail("cannot be read", sqlite3_errcode(db_));
     bool any = false, ours = false;
@@ -152,7 +176,46 @@ bool Preferences::refuseUnlessOurs() {
         throw PreferencesError(fmt::format(
             "The preference store {} is a database of another program (it has no prefs table); it was left as it is",
             file_.string()));
-    return ours;
+    if (!ours) return false;
+
+    std::vector<std::string> columns;
+    Statement info(db_, "PRAGMA table_info(prefs)");
+    if (!info) fail("cannot be read", sqlite3_errcode(db_));
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        if (const unsigned char* name = sqlite3_column_text(info.get(), 1))
+            columns.emplace_back(reinterpret_cast<const char*>(name));
+    if (rc != SQLITE_DONE) fail("cannot be read", rc);
+    std::vector<std::string> sorted = columns;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != std::vector<std::string>{"key", "type", "value"}) {
+        std::string list;
+        for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + logQuote(c, 40);
+        throw PreferencesError(fmt::format("The preference store {} is a database of another program (its prefs table "
+                                           "has the columns {}, not key, type and value); it was left as it is",
+                                           file_.string(), list));
+    }
+
+    // A store damaged where a read of the table does not look (the list of free pages, an index)
+    // would be damaged further by the next write.
+    Statement check(db_, "PRAGMA quick_check(1)");
+    if (!check) fail("cannot be read", sqlite3_errcode(db_));
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) fail("cannot be read whole", rc);
+    const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+    const std::string said = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    if (said != "ok")
+        throw PreferencesError(fmt::format("The preference store {} is damaged ({}); it was left as it is", file_.string(),
+                                           logQuote(said, 200)));
+
+    Statement version(db_, "PRAGMA user_version");
+    if (!version || sqlite3_step(version.get()) != SQLITE_ROW) fail("cannot be read", sqlite3_errcode(db_));
+    const sqlite3_int64 madeBy = sqlite3_column_int64(version.get(), 0);
+    if (madeBy > kStoreVersion && access == Access::ReadWrite)
+        throw PreferencesError(fmt::format(
+            "The preference store {} was written by a newer game (store version {}; this game writes version {}); "
+            "it is not written by this one and was left as it is",
+            file_.string(), madeBy, kStoreVersion));
+    return true;
 }
 
 void Preferences::readAll() {
@@ -259,7 +322,18 @@ void Preferences::deleteAll() {
 void Preferences::save() {
     if (!hasUnsavedChanges()) return;
     if (db_) {
-        exec("BEGIN IMMEDIATE");
+        // A save runs on the game's thread: it waits briefly for another writer, and not at all
+        // while the store stayed busy since the last try, so a store held busy never freezes the
+        // game at every save. The writes stay held for the next save.
+        sqlite3_busy_timeout(db_, busyAtLastSave_ ? 0 : kSaveWaitMs);
+        try {
+            exec("BEGIN IMMEDIATE");
+        } catch (const PreferencesError&) {
+            const int code = sqlite3_errcode(db_) & 0xff;
+            busyAtLastSave_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            throw;
+        }
+        busyAtLastSave_ = false;
         try {
             writePending();
             // What other programs saved meanwhile is read back with this store's own writes.
@@ -331,8 +405,10 @@ std::string prefValueText(const PrefValue& v) {
 }
 
 DataFolderLock::DataFolderLock(const fs::path& dataDir) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    // A folder that cannot be made (a read-only home) is named with its own reason, not with
+    // the lock file's that follows from it.
+    if (const std::string why = makeFolder(dataDir); !why.empty())
+        throw PreferencesError(fmt::format("Cannot make the data folder {}: {}", dataDir.string(), why));
     const fs::path file = dataDir / "preferences.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
@@ -368,7 +444,9 @@ fs::path resolveDataDir(const std::string& fromCommandLine) {
     if (const char* env = std::getenv("ORVANTA_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "orvanta";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "orvanta";
-    return fs::path(".orvanta");
+    // Not the current folder: a game started from a menu would leave its store wherever that is.
+    throw PreferencesError(
+        "There is no data folder: HOME is not set; name one with --data-dir DIR or ORVANTA_DATA_DIR");
 }
 
 int Prefs::getInt(const std::string& key, int fallback) { return World::current().prefs().getInt(key, fallback); }

@@ -43,7 +43,8 @@ public:
         ReadOnly,   // the file must exist; it is not changed, and it may be one this user cannot write
     };
     // A store in `file`. Throws PreferencesError naming the file and the reason (busy, damaged,
-    // not a store of this game, a folder that cannot be written) when it is not a usable store;
+    // not a store of this game, written by a newer game, a folder that cannot be written) when it
+    // is not a usable store;
     // the file is then left as it was. A store that cannot be read whole is refused, never read
     // as an empty one. A row no game writes (no key, an unknown type, a value of another type) is
     // logged and left out, and reads as absent; an integer wider than 32 bits is clamped.
@@ -73,6 +74,10 @@ public:
     [[nodiscard]] std::vector<PrefEntry> entries() const;  // what a read would see, sorted by key
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
+    // The store's format, kept in its user_version: a store of a later format (a newer game) is
+    // only read, never written. Stores of version 0 are this format from before it was marked.
+    static constexpr long long kStoreVersion = 1;
+
     // The default location of the store in a data folder.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDir);
 
@@ -80,7 +85,7 @@ private:
     [[nodiscard]] const PrefValue* lookup(const std::string& key) const;
     void open(Access access);
     // Whether the store's table is there already; throws for a database of another program.
-    bool refuseUnlessOurs();
+    bool refuseUnlessOurs(Access access);
     bool inWalMode();
     void readAll();
     void writePending();
@@ -93,6 +98,8 @@ private:
     bool clearAll_ = false;
     bool opened_ = false;
     unsigned long saves_ = 0;
+    bool busyAtLastSave_ = false;
+    static constexpr int kSaveWaitMs = 100;
 };
 
 // Held by a game that plays on a data folder, so that a second one on the same folder is told
@@ -113,6 +120,7 @@ private:
 };
 
 // The data folder: the command line's choice, else ORVANTA_DATA_DIR, else the XDG data home.
+// Throws PreferencesError when there is none (no HOME and nothing else named).
 [[nodiscard]] std::filesystem::path resolveDataDir(const std::string& fromCommandLine);
 
 [[nodiscard]] const char* prefTypeName(const PrefValue& v);

@@ -1,6 +1,6 @@
 // What a backend draws. Game code puts these components on its objects; the SDL backend draws
 // them, the headless backend can render them into a PNG. Sprites are named by id ("item/0",
-// "square/jelly/1"); backends generate the pictures from the ids, so no binary art is needed.
+// "block/jelly/1"); the backend draws each from the picture sheets under assets/pictures/.
 // World-space sprites are drawn through the main camera by sorting order; UI elements (with a
 // RectTransform-like `UIRect`) are drawn on top in the logical 720 x 1280 screen.
 #pragma once

@@ -35,7 +35,24 @@ fs::path Resources::defaultRoot() {
     return ORVANTA_ASSETS_DIR;
 }
 
-fs::path Resources::fileFor(const std::string& path) const { return root_ / (path + ".json"); }
+namespace {
+fs::path& overlaySetting() {
+    static fs::path overlay;
+    return overlay;
+}
+}  // namespace
+
+fs::path Resources::defaultOverlay() { return overlaySetting(); }
+void Resources::setDefaultOverlay(fs::path overlay) { overlaySetting() = std::move(overlay); }
+
+fs::path Resources::fileFor(const std::string& path) const {
+    if (!overlay_.empty()) {
+        std::error_code ec;
+        fs::path over = overlay_ / (path + ".json");
+        if (fs::is_regular_file(over, ec)) return over;
+    }
+    return root_ / (path + ".json");
+}
 
 bool Resources::exists(const std::string& path) const {
     std::error_code ec;

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] const nlohmann::json& loadJson(const std::string& path);
     [[nodiscard]] std::filesystem::path fileFor(const std::string& path) const;
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+    // A folder whose files replace the root's files of the same name (empty: none).
+    void setOverlay(std::filesystem::path overlay) { overlay_ = std::move(overlay); }
+    [[nodiscard]] const std::filesystem::path& overlay() const { return overlay_; }
     // Resource paths (without extension) of the JSON files under a folder, sorted.
     [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
 
@@ -35,9 +38,13 @@ public:
     // The assets folder: ORVANTA_ASSETS_DIR if set, else the installed game's (share/orvanta/assets
     // under the binary's prefix) when there is one, else the one the build was made from.
     static std::filesystem::path defaultRoot();
+    // The overlay of the default root, as the command line chose it (none until it does).
+    static std::filesystem::path defaultOverlay();
+    static void setDefaultOverlay(std::filesystem::path overlay);
 
 private:
     std::filesystem::path root_;
+    std::filesystem::path overlay_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
 };
 

@@ -492,19 +492,10 @@ void SimulatedAdNetwork::refresh(Banner& banner) {
     }
     if (!banner.view) {
         World& world = World::current();
-        const auto w = static_cast<float>(world.screenWidth()), h = static_cast<float>(world.screenHeight());
-        const float scale = w / 360;  // logical pixels per density-independent pixel
-        const Vec2 size{static_cast<float>(banner.size.width) * scale, static_cast<float>(banner.size.height) * scale};
-        float x = w / 2, y = h - size.y / 2;
-        switch (banner.position) {
-            case AdPosition::Top: break;
-            case AdPosition::Bottom: y = size.y / 2; break;
-            case AdPosition::TopLeft: x = size.x / 2; break;
-            case AdPosition::TopRight: x = w - size.x / 2; break;
-            case AdPosition::BottomLeft: x = size.x / 2, y = size.y / 2; break;
-            case AdPosition::BottomRight: x = w - size.x / 2, y = size.y / 2; break;
-            case AdPosition::Center: y = h / 2; break;
-        }
+        const BannerFrame frame = bannerFrame(banner.size, banner.position, static_cast<float>(world.screenWidth()),
+                                              static_cast<float>(world.screenHeight()));
+        const float x = frame.centerX, y = frame.centerY;
+        const Vec2 size{frame.width, frame.height};
         GameObject& view = uiElement(gameObject(), "Banner " + banner.unitId, {x, y}, size, kBannerOrder);
         auto& image = view.addComponent<UIImage>();
         image.sprite = "ui/panel";

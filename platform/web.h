@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,14 +29,28 @@ struct WebResponse {
 
 using WebCallback = std::function<void(const WebResponse&)>;
 
+// The most bytes an answer may carry unless its request says otherwise: an answer that grows past
+// its request's limit is stopped there and fails, so no server can fill the game's memory.
+inline constexpr std::size_t kDefaultWebAnswerLimit = 64 * 1024;
+
+// The time limit libcurl is given for `seconds`: at least 1 ms, at most a day, and a day for an
+// endless or not-a-number limit, so no setting wraps into a limit of nothing.
+[[nodiscard]] long webTimeLimitMs(double seconds);
+
+// The error of an answer stopped at its request's limit.
+[[nodiscard]] std::string webAnswerTooLong(std::size_t maxAnswerBytes);
+
 class WebRequests : public ThreadRegistered<WebRequests> {
 public:
     virtual ~WebRequests() = default;
 
-    // Starts a GET of `url` that gives up after `timeoutSeconds`. `done` runs on the main thread of
-    // the current world, never inside this call; a request still running when its world goes away
-    // is dropped.
-    virtual void get(const std::string& url, double timeoutSeconds, WebCallback done) = 0;
+    // Starts a GET of `url` that gives up after `timeoutSeconds` or once its answer passes
+    // `maxAnswerBytes`. `done` runs on the main thread of the current world, never inside this call;
+    // a request still running when its world goes away is dropped.
+    virtual void get(const std::string& url, double timeoutSeconds, std::size_t maxAnswerBytes, WebCallback done) = 0;
+    void get(const std::string& url, double timeoutSeconds, WebCallback done) {
+        get(url, timeoutSeconds, kDefaultWebAnswerLimit, std::move(done));
+    }
 
     // The service registered on this thread, or nullptr.
     [[nodiscard]] static WebRequests* instance() { return registered(); }
@@ -47,7 +62,8 @@ public:
     CurlWebRequests();
     // Running requests are aborted and their workers joined.
     ~CurlWebRequests() override;
-    void get(const std::string& url, double timeoutSeconds, WebCallback done) override;
+    using WebRequests::get;
+    void get(const std::string& url, double timeoutSeconds, std::size_t maxAnswerBytes, WebCallback done) override;
 
 private:
     void reapFinished();
@@ -59,10 +75,13 @@ private:
     std::vector<Worker> workers_;
 };
 
-// The stand-in: answers from a table of addresses, else with `fallback`, on the next frame.
+// The stand-in: answers from a table of addresses, else with `fallback`, on the next frame; an
+// address that is not http or https, or an answer longer than the request's limit, fails as it
+// would on the network. It records every address asked.
 class LocalWebRequests : public WebRequests {
 public:
-    void get(const std::string& url, double timeoutSeconds, WebCallback done) override;
+    using WebRequests::get;
+    void get(const std::string& url, double timeoutSeconds, std::size_t maxAnswerBytes, WebCallback done) override;
     std::map<std::string, WebResponse> answers;
     WebResponse fallback{.ok = true, .status = 200, .body = {}, .error = {}};
     std::vector<std::string> requested;

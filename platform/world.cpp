@@ -48,6 +48,7 @@ World::World(WorldConfig config)
                                              : std::make_unique<Preferences>(config_.preferencesFile);
     resources_ = std::make_unique<Resources>(config_.assetsDir.empty() ? Resources::defaultRoot()
                                                                        : std::filesystem::path(config_.assetsDir));
+    if (config_.assetsDir.empty()) resources_->setOverlay(Resources::defaultOverlay());
     scene_ = std::make_unique<Scene>("");
     persistent_.reset(new GameObject("<persistent>", nullptr));
     persistent_->isSceneRoot_ = true;

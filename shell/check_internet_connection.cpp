@@ -35,7 +35,7 @@ void CheckInternetConnection::TryAgain() {
 Routine CheckInternetConnection::CheckForInternetConnection() {
     auto answer = std::make_shared<std::optional<WebResponse>>();
     if (WebRequests* web = WebRequests::instance()) {
-        web->get(ProbeUrl, RequestTimeout, [answer](const WebResponse& r) { *answer = r; });
+        web->get(ProbeUrl, RequestTimeout, MaxAnswerBytes, [answer](const WebResponse& r) { *answer = r; });
     } else {
         *answer = WebResponse{.ok = false, .status = 0, .body = {}, .error = "this device has no web access"};
     }

@@ -3,6 +3,7 @@
 // an error text and a retry button. A loading panel covers the screen while a retry runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/handle.h"
@@ -20,6 +21,7 @@ public:
     // Settings: the page fetched, and how long a check may take before it counts as failed.
     std::string ProbeUrl;
     double RequestTimeout = 10;
+    std::size_t MaxAnswerBytes = 1024 * 1024;  // a longer page stops the check as a failure
 
     [[nodiscard]] static CheckInternetConnection* instance();
     // Starts another check; the one that ends last sets what the screen shows.

@@ -1,5 +1,7 @@
 #include "shell/root_device_check.h"
 
+#include <fmt/format.h>
+
 #include "gui/gui_events.h"
 #include "platform/android.h"
 #include "platform/input.h"
@@ -10,14 +12,21 @@
 
 namespace orv {
 
+std::optional<std::string> DamagedGameFiles(const std::filesystem::path& assetsRoot,
+                                            const std::filesystem::path& manifest, bool media) {
+    const std::filesystem::path list = manifest.empty() ? defaultManifest(assetsRoot) : manifest;
+    if (auto problem = verifyManifest(assetsRoot, list, media ? std::vector<std::string>{} : kMediaFolders))
+        return fmt::format("The game's files are damaged or incomplete ({}). Reinstall the game; it will now quit.",
+                           *problem);
+    return std::nullopt;
+}
+
 void RootDeviceCheck::onEnable() {
     if (checked_) return;
     checked_ = true;
     World& world = World::current();
-    const std::filesystem::path list = manifest.empty() ? defaultManifest(world.resources().root()) : manifest;
-    if (auto problem = verifyManifest(world.resources().root(), list)) {
-        Log::errorf("The game's files are damaged or incomplete ({}). Reinstall the game; it will now quit.",
-                    *problem);
+    if (auto damaged = DamagedGameFiles(world.resources().root(), manifest)) {
+        Log::error(*damaged);
         world.quit(1);
     }
 }

@@ -15,6 +15,13 @@ ShellSettings ShellSettings::load() {
         s.ProbeUrl = r.getString("ProbeUrl", s.ProbeUrl);
         s.RequestTimeout = r.getFloat("RequestTimeout", static_cast<float>(s.RequestTimeout));
         if (s.RequestTimeout <= 0) r.fail("RequestTimeout", "expected a positive number of seconds");
+        if (s.RequestTimeout > kMaxRequestTimeout) {
+            Log::errorf("{}.json: RequestTimeout: {} s is longer than a request may wait; {} s is used", path,
+                        s.RequestTimeout, kMaxRequestTimeout);
+            s.RequestTimeout = kMaxRequestTimeout;
+        }
+        s.ProbeMaxBytes = r.getInt("ProbeMaxBytes", s.ProbeMaxBytes, {1, 64 * 1024 * 1024});
+        s.TimeServiceMaxBytes = r.getInt("TimeServiceMaxBytes", s.TimeServiceMaxBytes, {19, 64 * 1024 * 1024});
         s.TimeServiceUrl = r.getString("TimeServiceUrl", s.TimeServiceUrl);
         s.StoreUrl = r.getString("StoreUrl", s.StoreUrl);
         s.WalletClientId = r.getString("WalletClientId", s.WalletClientId);

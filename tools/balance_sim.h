@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 namespace orv {
 

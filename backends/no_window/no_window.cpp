@@ -27,6 +27,8 @@ std::string RenderSettings::defaultFontPath() {
 
 // Without the font library, a font opens when its file reads and starts as a TrueType or
 // OpenType font (or a collection of them) does.
+AssetFolders RenderSettings::defaultAssets() { return {}; }
+
 bool RenderSettings::fontOpens(std::string& error) const {
     std::ifstream in(fontPath, std::ios::binary);
     char magic[4] = {};
@@ -49,12 +51,14 @@ long SdlWindow::run(const std::function<bool()>&) { return 0; }
 void SdlWindow::pushPointer(Vec2, bool) {}
 void SdlWindow::pushKey(Key, bool) {}
 
-SdlAudio::SdlAudio() = default;
+SdlAudio::SdlAudio(AssetFolders assets) : assets_(std::move(assets)) {}
+AssetFolders SdlAudio::defaultAssets() { return {}; }
 SdlAudio::~SdlAudio() = default;
 void SdlAudio::playEffect(const std::string&, float, const std::string&) {}
 void SdlAudio::playMusic(const std::string&, bool, float, const std::string&) {}
 void SdlAudio::stopMusic() {}
 void SdlAudio::setGroupGain(const std::string&, float) {}
+void SdlAudio::pause(bool) {}
 
 Offscreen::Offscreen(int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }
 Offscreen::Offscreen(int, int, int, int, RenderSettings) { throw std::runtime_error(kNoFrontEnd); }
@@ -71,7 +75,7 @@ int Offscreen::height() const { return 0; }
 // Only a window asks the network; headless runs answer their requests locally.
 CurlWebRequests::CurlWebRequests() = default;
 CurlWebRequests::~CurlWebRequests() = default;
-void CurlWebRequests::get(const std::string&, double, WebCallback done) {
+void CurlWebRequests::get(const std::string&, double, std::size_t, WebCallback done) {
     WebResponse response;
     response.error = kNoFrontEnd;
     done(response);

@@ -1,9 +1,7 @@
 #include "backends/sdl/offscreen.h"
 
 #include <SDL.h>
-#ifndef __EMSCRIPTEN__  // the browser build links no picture library: the browser takes pictures of its page
 #include <SDL_image.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
+
+#include "platform/replaceable_file.h"
 
 namespace orv {
 
@@ -43,7 +45,6 @@ void Offscreen::draw(World& world) {
     SDL_RenderPresent(sdl_);
 }
 
-#ifndef __EMSCRIPTEN__
 namespace {
 
 // An SDL stream that appends whatever is written to it to a byte buffer.
@@ -73,15 +74,19 @@ SDL_RWops* bufferStream(std::vector<unsigned char>& out) {
     return rw;
 }
 
-// Writes the bytes to a file beside `file`, then puts it in place: a full disk or a folder that
-// cannot be written leaves no empty or cut-off picture under the name, and is reported.
+// Writes the bytes to a new file beside `file`, then puts it in place: a full disk or a folder that
+// cannot be written leaves no empty or cut-off picture under the name, and is reported. Only a new
+// name or a regular file is replaced, never a link, a device or anything else.
 bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes, std::string& why) {
-    const std::string temp = file.string() + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (why = whyNotReplaceable(file); !why.empty()) return false;
+    // A name of its own, made here: an existing file or link of that name is never written through.
+    std::string temp = file.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0644);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -93,6 +98,12 @@ bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned ch
     const bool synced = writeError == 0 && ::fsync(fd) == 0;
     const int syncError = synced ? 0 : errno;
     const bool closed = ::close(fd) == 0;
+    // Asked again: something may have been put under the name while the picture was written.
+    if (std::string late = whyNotReplaceable(file); !late.empty()) {
+        why = late;
+        ::unlink(temp.c_str());
+        return false;
+    }
     if (writeError != 0 || !synced || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
         const int e = writeError != 0 ? writeError : (syncError != 0 ? syncError : errno);
         why = std::strerror(e != 0 ? e : EIO);
@@ -103,13 +114,8 @@ bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned ch
 }
 
 }  // namespace
-#endif
 
 bool Offscreen::savePng(const std::filesystem::path& file, std::string* error) const {
-#ifdef __EMSCRIPTEN__
-    if (error) *error = fmt::format("Cannot write the screenshot {}: the browser build writes no pictures", file.string());
-    return false;
-#else
     std::vector<unsigned char> bytes;
     SDL_RWops* stream = bufferStream(bytes);
     std::string why;
@@ -118,7 +124,6 @@ bool Offscreen::savePng(const std::filesystem::path& file, std::string* error) c
     else if (writeWhole(file, bytes, why)) return true;
     if (error) *error = fmt::format("Cannot write the screenshot {}: {}", file.string(), why);
     return false;
-#endif
 }
 
 Color Offscreen::pixel(int x, int y) const {

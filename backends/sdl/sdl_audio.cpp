@@ -4,10 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "backends/sdl/tone_synth.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace orv {
 namespace {
@@ -18,7 +17,9 @@ constexpr int kMusicChannel = 0;
 int volumeOf(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME); }
 }  // namespace
 
-SdlAudio::SdlAudio() {
+AssetFolders SdlAudio::defaultAssets() { return {Resources::defaultRoot(), Resources::defaultOverlay()}; }
+
+SdlAudio::SdlAudio(AssetFolders assets) : assets_(std::move(assets)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::infof("No sound: {}", SDL_GetError());
         return;
@@ -44,29 +45,15 @@ SdlAudio::~SdlAudio() {
 
 Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
-    int rate = kRate, channels = 1;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate, &format, &channels);
-    SynthClip clip = ToneSynth::clip(name, rate);
-    // The mixer plays the device's format; convert the mono 16-bit clip to it.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0) return nullptr;
-    const int bytes = static_cast<int>(clip.samples.size() * sizeof(std::int16_t));
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(bytes * cvt.len_mult)));
-    if (!buffer) return nullptr;
-    std::memcpy(buffer, clip.samples.data(), static_cast<std::size_t>(bytes));
-    cvt.buf = buffer;
-    cvt.len = bytes;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        SDL_free(buffer);
-        return nullptr;
-    }
-    Mix_Chunk* c = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(cvt.needed ? cvt.len_cvt : bytes));
+    if (missing_.count(name)) return nullptr;
+    // The mixer converts the file to the device's format as it loads it.
+    const std::filesystem::path file = assets_.find("sounds/" + name + ".wav");
+    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) {
-        SDL_free(buffer);
+        missing_.insert(name);
+        Log::errorf("The sound \"{}\" cannot be played: {} ({})", name, file.string(), Mix_GetError());
         return nullptr;
     }
-    c->allocated = 1;  // the mixer frees the buffer with the chunk
     return chunks_[name] = c;
 }
 
@@ -104,6 +91,13 @@ void SdlAudio::setGroupGain(const std::string& group, float gain) {
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelGroup_[static_cast<std::size_t>(ch)] == group && Mix_Playing(ch))
             Mix_Volume(ch, volumeOf(channelVolume_[static_cast<std::size_t>(ch)] * gain));
+}
+
+void SdlAudio::pause(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 }  // namespace orv

@@ -1,12 +1,15 @@
-// The game's sound through SDL_mixer: every clip is made by ToneSynth on first use, effects play
-// on free channels and the music on a channel of its own, each at its group's gain from the
-// mixer. Without an audio device it stays silent and says so once in the log.
+// The game's sound through SDL_mixer: a clip named "click" is the file "sounds/click.wav" of the
+// assets folder (or its overlay), loaded on first use; effects play on free channels and the music
+// on a channel of its own, each at its group's gain from the mixer. Without an audio device it
+// stays silent and says so once in the log; a clip with no file is said once and not played.
 #pragma once
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 
+#include "platform/asset_folders.h"
 #include "platform/audio.h"
 
 struct Mix_Chunk;
@@ -15,7 +18,8 @@ namespace orv {
 
 class SdlAudio : public AudioOutput {
 public:
-    SdlAudio();
+    explicit SdlAudio(AssetFolders assets = defaultAssets());
+    [[nodiscard]] static AssetFolders defaultAssets();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -26,6 +30,9 @@ public:
     void playMusic(const std::string& clip, bool loop, float volume, const std::string& group) override;
     void stopMusic() override;
     void setGroupGain(const std::string& group, float gain) override;
+    // Holds every sound and the music where they are (the window lost the focus), and goes on.
+    void pause(bool paused);
+    [[nodiscard]] bool isPaused() const { return paused_; }
 
     static constexpr int kChannels = 16;
 
@@ -34,8 +41,11 @@ private:
     void play(int channel, const std::string& clip, int loops, float volume, const std::string& group);
     [[nodiscard]] float gainOf(const std::string& group) const;
 
+    AssetFolders assets_;
+    std::set<std::string> missing_;
     bool open_ = false;
     bool audioStarted_ = false;
+    bool paused_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, float> gains_;
     // What each channel plays at, so that a gain change reaches the sounds already playing.

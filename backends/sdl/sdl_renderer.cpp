@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -13,23 +14,16 @@
 
 #include <fmt/format.h>
 
-#include "backends/sdl/sprite_art.h"
 #include "backends/sdl/ui_pointer.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 
 namespace orv {
 namespace {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
-
-// Pictures are painted at sizes rounded up to a step, so that a piece that shrinks in a tween reuses
-// a few textures instead of painting one per frame.
-int bucket(float pixels) {
-    int n = static_cast<int>(std::ceil(pixels / 16.f)) * 16;
-    return std::clamp(n, 16, 1024);
-}
 
 // Textures not drawn for this many frames are let go.
 constexpr long kKeepFrames = 120;
@@ -40,6 +34,8 @@ std::string RenderSettings::defaultFontPath() {
     if (const char* env = std::getenv("ORVANTA_FONT"); env && *env) return env;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
+
+AssetFolders RenderSettings::defaultAssets() { return {Resources::defaultRoot(), Resources::defaultOverlay()}; }
 
 bool RenderSettings::fontOpens(std::string& error) const {
     if (TTF_Init() != 0) {
@@ -66,6 +62,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
 SdlRenderer::~SdlRenderer() {
     if (canvas_) SDL_DestroyTexture(canvas_);
     for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, sheet] : sheets_) {
+        if (sheet.texture) SDL_DestroyTexture(sheet.texture);
+        if (sheet.surface) SDL_FreeSurface(sheet.surface);
+    }
     for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -78,6 +78,13 @@ void SdlRenderer::draw(World& world) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     outputScale_ = sy > 0.05f ? sy : 1;
+    // More pixels than the logical screen's: the finer sheets, when the atlas has them.
+    sheetScale_ = 1;
+    if (outputScale_ > 1.001f || pixelDensity_ > 1.001f) {
+        if (!atlasRead_) (void)atlasSprite("");
+        const std::vector<int> scales = atlas_.scales();
+        if (std::find(scales.begin(), scales.end(), 2) != scales.end()) sheetScale_ = 2;
+    }
     Camera* camera = world.mainCamera();
     const Color bg = camera ? camera->backgroundColor : Color::black();
     ops_.clear();
@@ -194,7 +201,8 @@ void SdlRenderer::drawChanges(World& world, const Color& background) {
         keys.push_back({opHash(op), b.x, b.y, b.w, b.h});
     }
     std::size_t frameKey = 0;
-    for (float v : {background.r, background.g, background.b, outputScale_}) mix(frameKey, v);
+    for (float v : {background.r, background.g, background.b, outputScale_, static_cast<float>(sheetScale_)})
+        mix(frameKey, v);
 
     // What differs from the last frame drawn: the places of the pictures and texts that changed,
     // where they were and where they are. Anything else changed draws the whole screen.
@@ -218,6 +226,7 @@ void SdlRenderer::drawChanges(World& world, const Color& background) {
         area = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
     lastArea_ = {area.x, area.y, area.w, area.h};
+    lastWhole_ = whole;
     // The screen is kept, in the target itself or in a texture of its own, and only the changed
     // part is drawn again.
     const bool onCanvas = !keptTarget_ && canvas_;
@@ -338,11 +347,17 @@ void SdlRenderer::collectUi(World& world) {
 void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w, float h, float angle, bool flipX,
                              bool flipY, const Color& tint, float fill) {
     if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-    // On a kept target a picture is drawn at exactly its size on the screen (see `sprite`).
-    const auto size = [this](float logical) {
-        return keptTarget_ ? std::max(1, static_cast<int>(logical * outputScale_)) : bucket(logical * outputScale_);
-    };
-    Cached* c = sprite(id, size(w), size(h));
+    const AtlasSprite* found = atlasSprite(id);
+    if (!found) return;
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (!keptTarget_) {
+        drawFromSheet(*found, cx, cy, w, h, angle, flip, tint, fill);
+        return;
+    }
+    // SDL's software renderer samples a scaled picture from where a redraw's clip starts, so a
+    // part of the screen drawn again would show faint seams against the rest; a picture at its own
+    // size copies the same pixels however it is clipped, and faster.
+    Cached* c = sprite(*found, std::max(1, static_cast<int>(w * outputScale_)), std::max(1, static_cast<int>(h * outputScale_)));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
@@ -350,12 +365,178 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(c->width) * fill))), c->height};
     SDL_FRect dst{cx - w / 2, cy - h / 2, w * fill, h};
     SDL_FPoint pivot{w / 2, h / 2};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // The plain copy where it will do: the software renderer's rotating copy is slower.
     if (flip == 0 && std::fabs(angle) < 1e-3f)
         SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+const AtlasSprite* SdlRenderer::atlasSprite(const std::string& id) {
+    if (!atlasRead_) {
+        atlasRead_ = true;
+        const std::filesystem::path file = settings_.assets.find(SpriteAtlas::kFile);
+        try {
+            atlas_ = SpriteAtlas::load(file);
+        } catch (const ContentError& e) {
+            Log::errorf("No pictures can be drawn: {}", e.what());
+        }
+    }
+    if (id.empty()) return nullptr;
+    if (const AtlasSprite* s = atlas_.find(id)) return s;
+    // A shipped build holds every sprite it names (orvanta-lint checks it); one that is not there
+    // is left out of the picture and said once, never drawn as a stand-in.
+    if (reportedUnknown_.insert(id).second) Log::errorf("No picture for the sprite \"{}\"; it is not drawn", id);
+    return nullptr;
+}
+
+SdlRenderer::Sheet* SdlRenderer::sheet(int page, int scale) {
+    Sheet& sheet = sheets_[{page, scale}];
+    if (sheet.failed) return nullptr;
+    if (!sheet.surface) {
+        const AtlasSheet* about = atlas_.sheet(page, scale);
+        const std::filesystem::path file =
+            about ? settings_.assets.find((std::filesystem::path(SpriteAtlas::kFile).parent_path() / about->file).generic_string())
+                  : std::filesystem::path();
+        SDL_Surface* loaded = about ? IMG_Load(file.c_str()) : nullptr;
+        if (loaded) {
+            sheet.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!sheet.surface || sheet.surface->w != about->width || sheet.surface->h != about->height) {
+            Log::errorf("The picture sheet {} cannot be drawn from ({})", file.string(),
+                        !about ? "the atlas has no such sheet"
+                        : !sheet.surface ? IMG_GetError()
+                                         : "its size is not the atlas's");
+            if (sheet.surface) SDL_FreeSurface(sheet.surface);
+            sheet.surface = nullptr;
+            sheet.failed = true;
+            return nullptr;
+        }
+    }
+    if (!sheet.texture && !keptTarget_) {
+        sheet.texture = SDL_CreateTextureFromSurface(renderer_, sheet.surface);
+        if (!sheet.texture) {
+            Log::errorf("The picture sheet cannot be made a texture ({})", SDL_GetError());
+            sheet.failed = true;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
+    }
+    return &sheet;
+}
+
+SDL_FRect SdlRenderer::placeIn(const AtlasSprite& sprite, float left, float top, float w, float h) {
+    if (sprite.stretch || sprite.sliced()) return {left, top, w, h};
+    const float aspect = static_cast<float>(sprite.w) / static_cast<float>(sprite.h);
+    const float fw = std::min(w, h * aspect), fh = fw / aspect;
+    return {left + (w - fw) * sprite.pivotX, top + (h - fh) * sprite.pivotY, fw, fh};
+}
+
+namespace {
+
+// The nine parts of a sliced sprite: where each comes from on the sheet (in its pixels) and where
+// it goes in `box`. The borders keep their size, shrunk only where the box is smaller than both.
+struct Patch {
+    SDL_Rect src;
+    SDL_FRect dst;
+};
+
+std::vector<Patch> patches(const AtlasSprite& s, int scale, const SDL_FRect& box) {
+    const float k = std::min({1.f, box.w / static_cast<float>(std::max(1, s.left + s.right)),
+                              box.h / static_cast<float>(std::max(1, s.top + s.bottom))});
+    const float dl = static_cast<float>(s.left) * k, dr = static_cast<float>(s.right) * k;
+    const float dt = static_cast<float>(s.top) * k, db = static_cast<float>(s.bottom) * k;
+    const int sx[4] = {s.x * scale, (s.x + s.left) * scale, (s.x + s.w - s.right) * scale, (s.x + s.w) * scale};
+    const int sy[4] = {s.y * scale, (s.y + s.top) * scale, (s.y + s.h - s.bottom) * scale, (s.y + s.h) * scale};
+    const float dx[4] = {box.x, box.x + dl, box.x + box.w - dr, box.x + box.w};
+    const float dy[4] = {box.y, box.y + dt, box.y + box.h - db, box.y + box.h};
+    std::vector<Patch> out;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) out.push_back({src, dst});
+        }
+    return out;
+}
+
+// Cuts a patch at `right`: what lies left of it, with its source cut alike.
+bool cutAt(Patch& p, float right) {
+    if (p.dst.x >= right) return false;
+    if (p.dst.x + p.dst.w <= right) return true;
+    const float part = (right - p.dst.x) / p.dst.w;
+    p.dst.w = right - p.dst.x;
+    p.src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.src.w) * part)));
+    return true;
+}
+
+}  // namespace
+
+void SdlRenderer::drawFromSheet(const AtlasSprite& s, float cx, float cy, float w, float h, float angle, int flip,
+                                const Color& tint, float fill) {
+    Sheet* from = sheet(s.page, sheetScale_);
+    if (!from) return;
+    SDL_SetTextureColorMod(from->texture, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(from->texture, byte(tint.a));
+    const SDL_FRect box = placeIn(s, cx - w / 2, cy - h / 2, w, h);
+    const int k = sheetScale_;
+    if (!s.sliced()) {
+        // A partial fill shows the left part of the picture, not a squeezed whole.
+        SDL_Rect src{s.x * k, s.y * k, std::max(1, static_cast<int>(std::lround(static_cast<float>(s.w * k) * fill))), s.h * k};
+        SDL_FRect dst{box.x, box.y, box.w * fill, box.h};
+        SDL_FPoint pivot{box.w * s.pivotX, box.h * s.pivotY};
+        if (flip == 0 && std::fabs(angle) < 1e-3f)
+            SDL_RenderCopyF(renderer_, from->texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, from->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const float right = box.x + box.w * fill;
+    for (Patch p : patches(s, k, box))
+        if (cutAt(p, right)) SDL_RenderCopyF(renderer_, from->texture, &p.src, &p.dst);
+}
+
+SdlRenderer::Cached* SdlRenderer::sprite(const AtlasSprite& s, int w, int h) {
+    auto key = std::make_tuple(&s, sheetScale_, w, h);
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = drawCount_;
+        return &it->second;
+    }
+    Picture pic = picture(s, w, h);
+    if (pic.pixels.empty()) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pic.pixels.data(), pic.width, pic.height, 32,
+                                                              pic.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return &(sprites_[key] = Cached{texture, w, h, drawCount_});
+}
+
+SdlRenderer::Picture SdlRenderer::picture(const AtlasSprite& s, int w, int h) {
+    Sheet* from = sheet(s.page, sheetScale_);
+    if (!from) return {};
+    Picture to{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0)};
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return {};
+    const int k = sheetScale_;
+    const SDL_FRect box = placeIn(s, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    std::vector<Patch> parts = s.sliced() ? patches(s, k, box)
+                                          : std::vector<Patch>{{{s.x * k, s.y * k, s.w * k, s.h * k}, box}};
+    for (const Patch& p : parts) {
+        SDL_Rect r{static_cast<int>(std::lround(p.dst.x)), static_cast<int>(std::lround(p.dst.y)), 0, 0};
+        r.w = static_cast<int>(std::lround(p.dst.x + p.dst.w)) - r.x;
+        r.h = static_cast<int>(std::lround(p.dst.y + p.dst.h)) - r.y;
+        if (r.w <= 0 || r.h <= 0) continue;
+        SDL_Rect src = p.src;
+        SDL_SoftStretchLinear(from->surface, &src, dst, &r);
+    }
+    SDL_FreeSurface(dst);
+    return to;
 }
 
 SdlRenderer::Cached* SdlRenderer::textFor(const DrawOp& op) {
@@ -378,53 +559,6 @@ void SdlRenderer::drawTextTexture(const DrawOp& op, const Cached& c) {
     SDL_SetTextureAlphaMod(c.texture, byte(op.colour.a));
     const SDL_FRect dst = textRect(op, c);
     SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
-}
-
-SdlRenderer::Cached* SdlRenderer::sprite(const std::string& id, int w, int h) {
-    auto key = std::make_tuple(id, w, h);
-    if (auto it = sprites_.find(key); it != sprites_.end()) {
-        it->second.lastUsed = drawCount_;
-        return &it->second;
-    }
-    Picture picture = keptTarget_ ? scaledPainting(id, w, h) : painting(id, w, h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
-                                                              picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return &(sprites_[key] = Cached{texture, w, h, drawCount_});
-}
-
-Picture SdlRenderer::painting(const std::string& id, int w, int h) {
-    bool known = true;
-    Picture picture = SpriteArt::paint(id, w, h, &known);
-    if (!known && reportedUnknown_.insert(id).second)
-        Log::errorf("No picture for the sprite \"{}\"; it is drawn as a magenta box", id);
-    return picture;
-}
-
-Picture SdlRenderer::scaledPainting(const std::string& id, int w, int h) {
-    // SDL's software renderer samples a scaled picture from where a redraw's clip starts, so a
-    // part of the screen drawn again would show faint seams against the rest; a picture at its own
-    // size copies the same pixels however it is clipped, and faster. Painting is slow (a piece
-    // takes milliseconds), so a growing piece is painted once at the usual size and scaled from it.
-    const int bw = bucket(static_cast<float>(w)), bh = bucket(static_cast<float>(h));
-    auto [it, made] = paintings_.try_emplace(std::make_tuple(id, bw, bh));
-    if (made) it->second.picture = painting(id, bw, bh);
-    it->second.lastUsed = drawCount_;
-    Picture& from = it->second.picture;
-    if (from.width == w && from.height == h) return from;
-    Picture to{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.width, from.height, 32,
-                                                          from.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (src && dst) SDL_SoftStretchLinear(src, nullptr, dst, nullptr);
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
-    return to;
 }
 
 SdlRenderer::Cached* SdlRenderer::text(const std::string& text, int pixelSize, int wrapWidth, int align) {
@@ -478,7 +612,6 @@ void SdlRenderer::evictUnused() {
     };
     sweep(sprites_);
     sweep(texts_);
-    std::erase_if(paintings_, [this](const auto& p) { return drawCount_ - p.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace orv

@@ -1,9 +1,11 @@
 // Draws a world with an SDL renderer: the main camera's background, world sprites and texts by
-// sorting order, then the UI on top in the logical screen. Pictures come from SpriteArt by sprite
-// id and texts from SDL_ttf; both are kept as textures while they are in use. The same class draws
-// into a window and into an off-screen surface for screenshots.
+// sorting order, then the UI on top in the logical screen. Sprites are drawn by id from the picture
+// sheets of the atlas (assets/pictures/, one texture per sheet; the 2x sheets where the screen has
+// more pixels than the logical one), texts from SDL_ttf. The same class draws into a window and
+// into an off-screen surface for screenshots.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,10 +13,12 @@
 #include <tuple>
 #include <vector>
 
-#include "backends/sdl/sprite_art.h"
+#include "platform/asset_folders.h"
+#include "platform/sprite_atlas.h"
 #include "platform/world.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Rect;
@@ -25,6 +29,10 @@ namespace orv {
 struct RenderSettings {
     // The font of every text; DejaVu Sans from fonts-dejavu-core unless ORVANTA_FONT says otherwise.
     std::string fontPath = defaultFontPath();
+    // Where the picture sheets are: the assets folder (and its overlay).
+    AssetFolders assets = defaultAssets();
+
+    [[nodiscard]] static AssetFolders defaultAssets();
 
     [[nodiscard]] static std::string defaultFontPath();
     // Whether `fontPath` opens as a font; says why not (with the path) in `error`.
@@ -62,6 +70,15 @@ public:
     // window sends only that part to the display.
     void drawOntoKeptTarget(bool kept) { keptTarget_ = kept; }
     [[nodiscard]] Area lastArea() const { return lastArea_; }
+    // The last frame drew the whole target, the bars around a screen of another shape included
+    // (the first frame, or one after the window was uncovered or resized).
+    [[nodiscard]] bool lastFrameWhole() const { return lastWhole_; }
+
+    // Device pixels per window pixel (a high-density display: SDL's drawable size over the
+    // window's); above 1 the 2x sheets are drawn whatever the window's size.
+    void setPixelDensity(float density) { pixelDensity_ = density; }
+    // The scale of the sheets the last frame drew from (1 or 2).
+    [[nodiscard]] int sheetScale() const { return sheetScale_; }
 
 private:
     // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
@@ -73,6 +90,12 @@ private:
         bool flipX, flipY;
         int pixelSize, align;
         Color colour;
+    };
+    // Straight-alpha pixels, top row first, each 0xAARRGGBB.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
     };
     struct Cached {
         SDL_Texture* texture = nullptr;
@@ -104,10 +127,21 @@ private:
     Cached* textFor(const DrawOp& op);
     [[nodiscard]] SDL_FRect textRect(const DrawOp& op, const Cached& c) const;
     void drawTextTexture(const DrawOp& op, const Cached& c);
-    Cached* sprite(const std::string& id, int w, int h);
-    [[nodiscard]] Picture painting(const std::string& id, int w, int h);
-    // The picture at exactly w x h, scaled from one painted at the usual size.
-    [[nodiscard]] Picture scaledPainting(const std::string& id, int w, int h);
+    // The sprite drawn straight from its sheet's texture.
+    void drawFromSheet(const AtlasSprite& sprite, float cx, float cy, float w, float h, float angle, int flip,
+                       const Color& tint, float fill);
+    // The picture at exactly w x h, as drawing from the sheet would show it (for a kept target).
+    Cached* sprite(const AtlasSprite& sprite, int w, int h);
+    [[nodiscard]] Picture picture(const AtlasSprite& sprite, int w, int h);
+    // The sprite's box inside the w x h it is drawn in: all of it, or its own shape, centred.
+    [[nodiscard]] static SDL_FRect placeIn(const AtlasSprite& sprite, float left, float top, float w, float h);
+    const AtlasSprite* atlasSprite(const std::string& id);
+    struct Sheet {
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        bool failed = false;
+    };
+    Sheet* sheet(int page, int scale);
     Cached* text(const std::string& text, int pixelSize, int wrapWidth, int align);
     TTF_Font* font(int pixelSize);
     void evictUnused();
@@ -119,13 +153,13 @@ private:
     long drawCount_ = 0;
     float screenH_ = 0;
     float outputScale_ = 1;  // window pixels per logical pixel
-    std::map<std::tuple<std::string, int, int>, Cached> sprites_;
+    std::map<std::tuple<const AtlasSprite*, int, int, int>, Cached> sprites_;
     std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
-    struct Painting {
-        Picture picture;
-        long lastUsed = 0;
-    };
-    std::map<std::tuple<std::string, int, int>, Painting> paintings_;  // on a kept target: the usual sizes
+    SpriteAtlas atlas_;
+    bool atlasRead_ = false;
+    std::map<std::pair<int, int>, Sheet> sheets_;  // by page and scale
+    float pixelDensity_ = 1;
+    int sheetScale_ = 1;
     std::map<int, TTF_Font*> fonts_;
     std::vector<DrawOp> ops_;
     bool skipUnchanged_ = false;
@@ -134,9 +168,10 @@ private:
     std::vector<OpKey> lastKeys_;
     bool keptTarget_ = false;
     Area lastArea_;
+    bool lastWhole_ = false;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
-    std::set<std::string> reportedUnknown_;
+    std::set<std::string, std::less<>> reportedUnknown_;
 };
 
 }  // namespace orv

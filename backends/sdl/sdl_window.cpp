@@ -1,21 +1,29 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "platform/asset_folders.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace orv {
 namespace {
 
-Key keyFor(SDL_Keycode code) {
+Key keyFor(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     switch (code) {
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return Key::Escape;
         case SDLK_SPACE: return Key::Space;
@@ -50,6 +58,8 @@ SDL_Keycode codeFor(Key key) {
         case Key::Right: return SDLK_RIGHT;
         case Key::Up: return SDLK_UP;
         case Key::Down: return SDLK_DOWN;
+        case Key::Tab:
+        case Key::BackTab: return SDLK_TAB;
         case Key::Other: break;
     }
     return SDLK_UNKNOWN;
@@ -79,15 +89,78 @@ std::string softwareRasterizer(SDL_Renderer* renderer) {
     return {};
 }
 
+// The size and place kept from the last run, when they still fit on a display of this one.
+std::optional<SdlWindow::Place> readPlace(const std::filesystem::path& file) {
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file);
+    SdlWindow::Place p;
+    int full = 0;
+    if (!(in >> p.x >> p.y >> p.w >> p.h >> full) || p.w < 64 || p.h < 64 || p.w > 16384 || p.h > 16384) return std::nullopt;
+    const SDL_Rect wanted{p.x, p.y, p.w, p.h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, meet;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &meet) && meet.w >= 64 &&
+            meet.h >= 64)
+            return p;
+    }
+    return std::nullopt;  // the display it was on is gone: open centred
+}
+
+bool keptFullscreen(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    int x = 0, y = 0, w = 0, h = 0, full = 0;
+    return static_cast<bool>(in >> x >> y >> w >> h >> full) && full == 1;
+}
+
+// The game's icon: three red pieces in a row on the board's purple, as the desktop entry's.
+void setIcon(SDL_Window* window) {
+    const AssetFolders assets{Resources::defaultRoot(), Resources::defaultOverlay()};
+    const std::filesystem::path file = assets.find(kWindowIconFile);
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        Log::errorf("The window's icon {} cannot be read ({})", file.string(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool isArrow(SDL_Keycode code) { return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN; }
+
+// A game controller plays as the keyboard does: the pad moves, A picks and presses, B goes back,
+// the shoulder buttons move the focus.
+std::optional<Key> keyForButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Tab;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::BackTab;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow(world, std::move(settings)));
+    // The class is read when the video starts.
+    // (SDL 2.26 reads it from the environment as well as from its hints.)
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        SDL_SetHint(name, w->settings_.windowClass.c_str());
+        ::setenv(name, w->settings_.windowClass.c_str(), 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     w->videoStarted_ = true;
+    // Controllers are a bonus: a machine without them plays with the keyboard and the mouse.
+    w->padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // With no display SDL falls back to drivers that show nothing; those only count when asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -103,9 +176,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         winH = std::min(logicalH, usable.h * 9 / 10);
         winW = winH * logicalW / logicalH;
     }
+    int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
+    bool fullscreen = w->settings_.fullscreen;
+    if (const std::optional<Place> kept = readPlace(w->settings_.placeFile)) {
+        winX = kept->x, winY = kept->y, winW = kept->w, winH = kept->h;
+        w->windowed_ = *kept;
+        fullscreen = fullscreen || keptFullscreen(w->settings_.placeFile);
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const auto makeWindow = [&] {
-        return SDL_CreateWindow(w->settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        return SDL_CreateWindow(w->settings_.title.c_str(), winX, winY, winW, winH, flags);
     };
     w->window_ = makeWindow();
     if (!w->window_) {
@@ -151,17 +231,68 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     w->keptSurface_ = w->rendererName_ == "software";
     if (w->keptSurface_) w->vsync_ = false;  // its frames go out through the surface, not the renderer's present
     w->renderer_->drawOntoKeptTarget(w->keptSurface_);
+    setIcon(w->window_);
     return w;
+}
+
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlWindow::toggleFullscreen() {
+    if (!fullscreen()) rememberPlace();
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    renderer_->invalidate();
+}
+
+void SdlWindow::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (settings_.onPause) settings_.onPause(paused);
+}
+
+void SdlWindow::stickMoved(unsigned char axis, short value) {
+    constexpr int kPushed = 20000, kBack = 8000;  // apart, so that a stick held near the edge does not flicker
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    Key& held = x ? stickX_ : stickY_;
+    Key now = held;
+    if (value <= -kPushed) now = x ? Key::Left : Key::Up;
+    else if (value >= kPushed) now = x ? Key::Right : Key::Down;
+    else if (value > -kBack && value < kBack) now = Key::Other;
+    if (now == held) return;
+    if (held != Key::Other) world_.input().keyUp(held);
+    if (now != Key::Other) world_.input().keyDown(now);
+    held = now;
+}
+
+void SdlWindow::rememberPlace() {
+    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    Place p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.w, &p.h);
+    if (p.w > 0 && p.h > 0) windowed_ = p;
+}
+
+void SdlWindow::savePlace() const {
+    if (settings_.placeFile.empty() || !windowed_ || !window_) return;
+    std::ofstream out(settings_.placeFile, std::ios::trunc);
+    out << windowed_->x << ' ' << windowed_->y << ' ' << windowed_->w << ' ' << windowed_->h << ' '
+        << (fullscreen() ? 1 : 0) << '\n';
+    // A place that cannot be kept costs the player nothing but the place.
+    if (!out) Log::errorf("the window's place cannot be kept in {}", settings_.placeFile.string());
 }
 
 SdlWindow::~SdlWindow() {
 #ifdef __EMSCRIPTEN__
     if (pageWindow == this) pageWindow = nullptr;
 #endif
+    rememberPlace();
+    savePlace();
     if (World* current = World::currentOrNull(); current == &world_) world_.setRenderer(nullptr);
     renderer_.reset();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -192,6 +323,7 @@ void SdlWindow::pushKey(Key key, bool down) {
     e.key.windowID = SDL_GetWindowID(window_);
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = codeFor(key);
+    e.key.keysym.mod = key == Key::BackTab ? KMOD_LSHIFT : KMOD_NONE;
     SDL_PushEvent(&e);
 }
 
@@ -215,15 +347,42 @@ bool SdlWindow::pollEvents() {
                 // Editing keys repeat while held, as they do in any text field.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) world_.input().typeText("\b");
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world_.input().typeText("\n");
-                if (!e.key.repeat) world_.input().keyDown(keyFor(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    toggleFullscreen();
+                    break;
+                }
+                // Moving the cursor or the focus repeats while an arrow is held, as in any menu.
+                if (!e.key.repeat || isArrow(e.key.keysym.sym)) world_.input().keyDown(keyFor(e.key.keysym.sym, e.key.keysym.mod));
                 break;
             case SDL_TEXTINPUT: world_.input().typeText(e.text.text); break;
-            case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym)); break;
+            case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym, e.key.keysym.mod)); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        pads_.erase(it);
+                        break;
+                    }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const std::optional<Key> key = keyForButton(e.cbutton.button)) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) world_.input().keyDown(*key);
+                    else world_.input().keyUp(*key);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: stickMoved(e.caxis.axis, e.caxis.value); break;
             case SDL_WINDOWEVENT:
                 // What the window showed may be gone: the next frame draws in full.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     renderer_->invalidate();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
                 break;
             default: break;
         }
@@ -241,7 +400,10 @@ void SdlWindow::present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    if (!surface || windowW <= 0 || windowH <= 0) {
+    // A frame drawn whole is sent whole: after a resize the bars around the screen are new too,
+    // and the display holds nothing of them yet.
+    if (!surface || windowW <= 0 || windowH <= 0 || renderer_->lastFrameWhole()) {
+        if (surface) sent_ = {0, 0, surface->w, surface->h};
         SDL_UpdateWindowSurface(window_);
         return;
     }
@@ -258,6 +420,7 @@ void SdlWindow::present() {
     const int y1 = std::min(surface->h, static_cast<int>(static_cast<float>(bottom) * sy) + 2);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    sent_ = {part.x, part.y, part.w, part.h};
     SDL_UpdateWindowSurfaceRects(window_, &part, 1);
 }
 
@@ -285,6 +448,19 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
+        if (paused_) {
+            // Out of focus the game stands still, clocks and all; the window still shows it when
+            // it is uncovered, and waits for the focus without spending the processor.
+            renderer_->draw(world_);
+            if (renderer_->drewLastFrame()) present();
+            if (keepGoing && !keepGoing()) break;
+#ifdef __EMSCRIPTEN__
+            orvanta_wait_for_animation_frame();
+#else
+            SDL_WaitEventTimeout(nullptr, 100);
+#endif
+            continue;
+        }
         world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
         if (renderer_->drewLastFrame()) present();
         ++frames;

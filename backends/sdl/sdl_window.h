@@ -3,27 +3,50 @@
 // as touch (through UIPointer, so the UI gets it first) and Escape as the back key.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/ui_pointer.h"
 #include "platform/input.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace orv {
 
 struct WindowSettings {
     std::string title = "Orvanta";
+    // The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's StartupWMClass,
+    // so that the desktop files the window under the game's entry and icon.
+    std::string windowClass = "org.orvanta.Orvanta";
+    bool fullscreen = false;  // F11 switches while it runs
+    // Where the window's size and place are kept between runs (a line "x y width height
+    // fullscreen"); empty: nowhere, and the window opens centred.
+    std::filesystem::path placeFile;
+    // Told when the window loses the focus (true) and gets it back (false): the game stands
+    // still in between, and the caller pauses what plays on its own (the music).
+    std::function<void(bool paused)> onPause;
     RenderSettings render;
     // Longest frame the clock hands the world; a stall (a dragged window) does not jump the game.
     double maxFrameSeconds = 0.1;
 };
 
+// The window's icon under the assets folder (orvanta-bake paints it).
+inline constexpr const char* kWindowIconFile = "pictures/window-icon.png";
+
 class SdlWindow {
 public:
+    // A window's size and place on the desktop, in the desktop's units.
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
     // Opens the window; returns nullptr and says why in `error` when there is no display.
     static std::unique_ptr<SdlWindow> open(World& world, WindowSettings settings, std::string& error);
     ~SdlWindow();
@@ -46,12 +69,28 @@ public:
     [[nodiscard]] bool vsync() const { return vsync_; }
     // The software OpenGL driver that was passed over for SDL's software renderer; empty if none.
     [[nodiscard]] const std::string& softwareGl() const { return softwareGl_; }
+    // Drawing on the window's own surface: the part of it (in its pixels) that the last frame
+    // presented sent to the display.
+    [[nodiscard]] bool drawsOnSurface() const { return keptSurface_; }
+    [[nodiscard]] SdlRenderer::Area lastSent() const { return sent_; }
+    [[nodiscard]] SDL_Window* handle() const { return window_; }
+    // Whether the game stands still because the window lost the focus.
+    [[nodiscard]] bool paused() const { return paused_; }
+    [[nodiscard]] bool fullscreen() const;
+    // The game controllers that are plugged in.
+    [[nodiscard]] int controllers() const { return static_cast<int>(pads_.size()); }
 
 private:
     SdlWindow(World& world, WindowSettings settings) : world_(world), settings_(std::move(settings)), pointer_(world) {}
     bool pollEvents();  // false when the player closed the window
     void present();     // shows the frame just drawn
     [[nodiscard]] Vec2 toScreen(float x, float y) const;
+    void toggleFullscreen();
+    void setPaused(bool paused);
+    // The left stick stands for the pad: pushed far enough one way, it presses that arrow.
+    void stickMoved(unsigned char axis, short value);
+    void rememberPlace();  // the windowed size and place, as the player left them
+    void savePlace() const;
 
     World& world_;
     WindowSettings settings_;
@@ -60,11 +99,17 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool videoStarted_ = false;
+    bool padsStarted_ = false;
     std::string rendererName_;
     bool accelerated_ = false;
     bool vsync_ = false;
     bool keptSurface_ = false;  // drawing straight onto the window's surface
     std::string softwareGl_;
+    SdlRenderer::Area sent_;
+    bool paused_ = false;
+    std::vector<SDL_GameController*> pads_;
+    Key stickX_ = Key::Other, stickY_ = Key::Other;  // the arrow each stick axis holds down
+    std::optional<Place> windowed_;  // the last windowed size and place
     // Frames run at most this often; a display's refresh paces them further with vertical sync.
     static constexpr double kFrameSeconds = 1.0 / 60;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "support/bot_replay.h"
 
 namespace orv {

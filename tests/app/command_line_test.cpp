@@ -2,6 +2,7 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,7 +16,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/integrity.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 
 namespace orv {
 namespace {
@@ -59,6 +63,45 @@ Outcome runMain(std::vector<std::string> args) {
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of the overlay folder replaces the shipped file of the same name; the check covers the
+// shipped files and names the override. The data folder's "assets-overlay" is one, --assets-overlay
+// names another.
+TEST(AssetsOverlay, ReplacesAShippedFileAndIsNamed) {
+    TempDir dir;
+    const fs::path overlay = dir.path() / "skin", data = dir.path() / "data";
+    fs::create_directories(overlay / "Scriptable");
+    fs::create_directories(data / "assets-overlay/Scriptable");
+    const std::string settings = readFile(fs::path(ORVANTA_ASSETS_DIR) / "Scriptable/DebugSettings.json");
+    std::ofstream(overlay / "Scriptable/DebugSettings.json") << settings;
+    std::ofstream(data / "assets-overlay/Scriptable/DebugSettings.json") << settings;
+    std::ofstream(overlay / "not-shipped.json") << "{}";
+    struct Case {
+        std::vector<std::string> args;
+        fs::path used;
+    };
+    for (const Case& c : {Case{{"--assets-overlay", overlay.string()}, overlay / "Scriptable/DebugSettings.json"},
+                          Case{{"--data-dir", data.string()}, data / "assets-overlay/Scriptable/DebugSettings.json"}}) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = {"--headless", "--frames", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        LogCapture log;
+        const Outcome r = runMain(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(log.contains("Content override: Scriptable/DebugSettings.json is " + c.used.string()));
+        EXPECT_FALSE(log.contains("not-shipped.json"));
+    }
+    // A level changed in the overlay is the level played; the shipped one is left as it was.
+    const std::string level = readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json");
+    fs::create_directories(overlay / "Levels");
+    std::ofstream(overlay / "Levels/Level_1.json") << "{ not a level";
+    const Outcome broken = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--assets-overlay", overlay.string()});
+    EXPECT_EQ(broken.status, 5) << broken.out << broken.err;
+    EXPECT_EQ(readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json"), level);
+    const Outcome plain = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(Resources::defaultOverlay().empty());
 }
 
 TEST(PrefsCommand, PrintsEveryEntrySortedByKeyOneLineEach) {
@@ -121,14 +164,14 @@ TEST(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutTheOption) {
 
 TEST(GameRun, HeadlessRunGoesFromTheSplashToTheStartScreenAndSavesTheStore) {
     TempDir dir;
-    Outcome r = runMain({"--headless", "--seconds", "3", "--seed", "5", "--data-dir", dir.path().string()});
+    Outcome r = runMain({"--headless", "--seconds", "5", "--seed", "5", "--data-dir", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("seed 5"), std::string::npos) << r.out;
     auto splash = r.out.find("scene \"splash\""), main = r.out.find("scene \"main\"");
     ASSERT_NE(splash, std::string::npos) << r.out;
     ASSERT_NE(main, std::string::npos) << r.out;
     EXPECT_LT(splash, main);
-    EXPECT_NE(r.out.find("ran 180 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 300 frames"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.store()));
 }
 
@@ -144,7 +187,7 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
                       std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
                       std::vector<std::string>{"--headless", "--tap", "Play@soon"},
-                      std::vector<std::string>{"--headless", "--key", "Tab@1"}}) {
+                      std::vector<std::string>{"--headless", "--key", "F1@1"}}) {
         args.push_back("--data-dir");
         args.push_back(dir.path().string());
         EXPECT_NE(runMain(args).status, 0) << args[1];
@@ -164,6 +207,26 @@ std::vector<ShownLine> readShown(const fs::path& file) {
         lines.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
     }
     return lines;
+}
+
+// A number out of range is named in a short line, not with the largest double written out.
+TEST(GameRun, ANumberOutOfRangeIsRefusedInAFewWords) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seconds", "-1"}, "--seconds: -1 is not above 0"},
+        {{"--seconds", "1e309"}, "--seconds: 1e309 is too large a number"},
+        {{"--seconds", "inf"}, "--seconds: inf is not a finite number"},
+        {{"--at", "-0.5", "--shown", "x.txt"}, "--at: -0.5 is below 0"},
+        {{"--frames", "0"}, "--frames: 0 is not above 0"},
+        {{"--frames", "-1e400"}, "--frames: -1e400 is too large a number"},
+    };
+    for (const auto& [args, says] : cases) {
+        std::vector<std::string> all = {"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        Outcome r = runMain(all);
+        EXPECT_EQ(r.status, 2) << says;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
 }
 
 TEST(GameRun, HeadlessRunWithoutADataFolderLeavesTheStoreInMemory) {
@@ -228,6 +291,22 @@ TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+TEST(GameRun, AScreenshotOverALinkOrAPipeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const fs::path kept = dir.path() / "kept.txt", link = dir.path() / "link.png", pipe = dir.path() / "pipe.png";
+    std::ofstream(kept) << "keep me";
+    fs::create_symlink(kept, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [target, kind] : {std::pair{link, "a symbolic link"}, std::pair{pipe, "a pipe"}}) {
+        Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--screenshot", target.string()});
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(target.string() + ": it is " + kind), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the run did not start";
+    }
+    EXPECT_EQ(readFile(kept), "keep me");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
@@ -340,6 +419,14 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
     const fs::path assets = dir.path() / "assets", broken = dir.path() / "broken";
     fs::copy(ORVANTA_ASSETS_DIR, assets, fs::copy_options::recursive);
     std::ofstream(assets / "Levels/Level_2.json") << R"({"limit": 1e400, "fields": []})";
+    // The checksums a build of the edited copy would make.
+    const fs::path rebuilt = dir.path() / "rebuilt.sha256";
+    {
+        std::ofstream list(rebuilt);
+        for (const auto& entry : fs::recursive_directory_iterator(assets))
+            if (entry.is_regular_file())
+                list << fileSha256(entry.path()).value() << "  " << fs::relative(entry.path(), assets).string() << "\n";
+    }
     fs::create_directories(broken);
     std::ofstream(Preferences::fileIn(broken), std::ios::binary) << std::string(4096, 'x');
     const char* savedAssets = std::getenv("ORVANTA_ASSETS_DIR");
@@ -350,26 +437,55 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         int status;
         std::string says;
         bool lockFolder = false;
-        bool brokenAssets = false;
+        bool editedAssets = false;
+        bool rebuiltAfterEditing = false;
+        bool noHome = false;  // HOME, XDG_DATA_HOME and ORVANTA_DATA_DIR unset
     } cases[] = {
         {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
         {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
-        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false, true},
+        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false,
+         true, true},
+        {"the bot on content changed since the build", {"--headless", "--autoplay", "--level", "1"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the map on content changed since the build", {"--headless", "--scene", "game", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
+         "Levels/Level_2.json: changed since the game was built", false, true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
         {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
         {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
+        // The folder's own reason, not the lock file's that follows from it.
+        {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
+         6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"a data folder under a link to nothing", {"--headless", "--frames", "2", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
+        {"the bot's data folder under a link to nothing", {"--headless", "--autoplay", "--level", "1", "--data-dir", (dir.path() / "gone/data").string()},
+         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
+        {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "gone");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.brokenAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.editedAssets) ::setenv("ORVANTA_ASSETS_DIR", assets.c_str(), 1);
+        if (c.rebuiltAfterEditing) ::setenv("ORVANTA_ASSET_MANIFEST", rebuilt.c_str(), 1);
         std::optional<DataFolderLock> held;
         if (c.lockFolder) held.emplace(dir.path());
+        std::vector<std::pair<const char*, std::optional<std::string>>> unset;
+        if (c.noHome)
+            for (const char* name : {"HOME", "XDG_DATA_HOME", "ORVANTA_DATA_DIR"}) {
+                const char* v = std::getenv(name);
+                unset.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+                ::unsetenv(name);
+            }
         Outcome r = runMain(c.args);
+        for (const auto& [name, value] : unset)
+            if (value) ::setenv(name, value->c_str(), 1);
         held.reset();
         if (savedAssets) ::setenv("ORVANTA_ASSETS_DIR", savedAssetsValue.c_str(), 1);
         else ::unsetenv("ORVANTA_ASSETS_DIR");
+        ::unsetenv("ORVANTA_ASSET_MANIFEST");
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
@@ -464,6 +580,16 @@ TEST(Install, PackageIsADebOfTheGameItsContentAndItsDesktopEntry) {
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << ": " << depends.output;
 }
 
+// Without a display the play command says how to play anyway, with commands that run from the
+// checkout, before it builds anything.
+TEST(PlayScript, WithoutADisplaySaysHowToPlayHeadless) {
+    const fs::path play = fs::path(ORVANTA_ASSETS_DIR).parent_path() / "scripts" / "play";
+    Process p = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + play.string() + "' --seed 3");
+    EXPECT_EQ(p.status, 1) << p.output;
+    EXPECT_NE(p.output.find("scripts/play --headless --seed 3"), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("install-deps"), std::string::npos) << p.output;
+}
+
 // The real window on a virtual display: taps go through its event queue as the mouse's do.
 TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
     ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
@@ -479,10 +605,36 @@ TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
     EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
     // The taps opened the start popup and started the level.
     EXPECT_NE(p.output.find("level 1: WaitForPopup"), std::string::npos) << p.output;
+    // The engine's log (the ads' requests) went into its file beside the store, not to the terminal.
+    EXPECT_EQ(p.output.find("[info] "), std::string::npos) << p.output;
+    EXPECT_EQ(p.output.find("[error] "), std::string::npos) << p.output;
+    EXPECT_NE(readFile(dir.path() / "orvanta.log").find("[info] Requesting"), std::string::npos);
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
     int pieces = 0;
     for (const ShownLine& line : readShown(shown)) pieces += line.path.find("/Items/Item") != std::string::npos;
     EXPECT_GT(pieces, 20) << readFile(shown);
+}
+
+// The desktop files the window under the game's entry: its class is the entry's StartupWMClass,
+// and it carries its own icon. (xprop and xwininfo come with x11-utils.)
+TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run && command -v xprop && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "xvfb-run, xprop or xwininfo is not installed";
+    TempDir dir;
+    const fs::path script = dir.path() / "probe.sh";
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' --seconds 5 >/dev/null 2>&1 &\n"
+                          << "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
+                          << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | head -1 | awk '{print $1}')\n"
+                          << "  [ -n \"$id\" ] && xprop -id \"$id\" WM_CLASS _NET_WM_ICON | head -2 && break\n"
+                          << "  sleep 0.5\n"
+                          << "done\n"
+                          << "wait\n";
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+    EXPECT_NE(p.output.find("WM_CLASS(STRING) = \"org.orvanta.Orvanta\""), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("Icon (64 x 64)"), std::string::npos) << p.output;
+    // The window's size and place are kept beside the store for the next run.
+    EXPECT_TRUE(fs::exists(dir.path() / "window-place"));
 }
 
 }  // namespace

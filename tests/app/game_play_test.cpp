@@ -10,6 +10,8 @@
 #include <string>
 #include <tuple>
 
+#include <fmt/format.h>
+
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
@@ -24,6 +26,7 @@
 #include "core/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
+#include "gui/notice.h"
 #include "match/swap_input.h"
 #include "match/target_checks.h"
 #include "platform/audio.h"
@@ -444,6 +447,51 @@ TEST(GamePlay, APreGameBoostNoneOfWhichIsOwnedOpensTheShop) {
     g.tapUI("MenuPlay/Image/Boosters/Boost2");
     EXPECT_NE(g.tw.world.findActive("BoostShop"), nullptr);
     EXPECT_EQ(g.lm().BoostStriped, 0);
+}
+
+// A boost bought from the shop its empty button opened is what the tap asked for: armed on the
+// bar, chosen on the start popup (its button shows the count and the check, not the plus), and
+// the notice names it as the shop does.
+TEST(GamePlay, ABoostBoughtFromItsEmptyButtonIsTakenAsTheTapAsked) {
+    struct Case {
+        const char* name;
+        const char* button;
+        BoostType type;
+        const char* named;
+        bool inPlay;
+    };
+    const Case cases[] = {
+        {"the bar's bomb, in play", "Level/Canvas/BoostBar/Bomb", BoostType::Bomb, "Bomb", true},
+        {"the start popup's colour bomb", "MenuPlay/Image/Boosters/Boost3", BoostType::MulticolorCandy, "Colour bomb",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayedGame g([] { Prefs::setInt("scorecount", 1000); });
+        if (c.inPlay) g.play();
+        else g.openStartPopup();
+        const std::string button = c.button;
+        ASSERT_TRUE(g.find(button + "/Plus")->activeSelf());
+        g.tapUI(button);
+        g.tw.runFor(0.6);  // the shop's opening
+        ASSERT_NE(g.tw.world.findActive("BoostShop"), nullptr);
+        g.tapUI("BoostShop/Image/BuyBoost");
+        g.tw.runFor(0.6);
+        EXPECT_EQ(g.tw.world.findActive("BoostShop"), nullptr);
+        EXPECT_EQ(Prefs::getInt(std::string(boostTypeName(c.type))), 3);
+        ASSERT_NE(Notice::THIS, nullptr);
+        EXPECT_EQ(Notice::THIS->text(), fmt::format("Bought 3 x {} for {} gems", c.named, c.type == BoostType::Bomb ? 50 : 80));
+        if (c.inPlay) {
+            ASSERT_NE(g.lm().ActivatedBoost(), nullptr);
+            EXPECT_EQ(g.lm().ActivatedBoost()->type, c.type);
+            EXPECT_EQ(g.lm().gameStatus(), GameState::Playing);
+        } else {
+            EXPECT_EQ(g.lm().BoostColorfullBomb, 1);
+        }
+        EXPECT_TRUE(g.find(button + "/Check")->activeSelf());
+        EXPECT_FALSE(g.find(button + "/Plus")->activeSelf());
+        EXPECT_EQ(g.text(button + "/Count"), "3");
+    }
 }
 
 TEST(GamePlay, AnInGameBoostArmedOnTheBarIsUsedOnTheTappedPiece) {

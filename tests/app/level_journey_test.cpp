@@ -12,6 +12,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/crossscene_data.h"
+#include "core/win_sequence.h"
 #include "gui/notice.h"
 #include "match/ai.h"
 #include "match/swap_input.h"
@@ -142,6 +143,35 @@ TEST(LevelJourney, AWinShowsTheRewardThenTheCompletePopupThenTheNextLevelsStartP
     EXPECT_TRUE(mapShown(g));
     EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 2);
     EXPECT_FALSE(CrosssceneData::openNextLevel);
+}
+
+// The tournament flag belongs to the tournament's countdown panel: with the panel up, a win shows
+// its completion panel, whose button submits the score and goes to the map; a flag stored with no
+// tournament being played (nothing in the game starts one) leaves the win as it always is.
+TEST(LevelJourney, AStoredTournamentFlagStallsNoWin) {
+    for (const bool tournamentUp : {false, true}) {
+        SCOPED_TRACE(tournamentUp ? "the tournament's panel up" : "only the stored flag");
+        Game g("game");
+        g.tw.world.prefs().setInt("IsInTournamanet", 1);
+        playLevel(g, 1);
+        if (tournamentUp) g.shown("CanvasGlobal")->find("Tournament")->setActive(true);
+        LevelManager& lm = *LevelManager::THIS;
+        LevelManager::Score = lm.levelData->star1;
+        lm.gameStatus(GameState::PreWinAnimations);
+        if (!tournamentUp) {
+            EXPECT_TRUE(g.tw.runUntil([&] { return g.state() == GameState::Win; }, 30));
+            EXPECT_EQ(g.tw.world.prefs().getInt(StarsKey(1)), 1);
+            continue;
+        }
+        ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("TournamentComplete") != nullptr; }, 30));
+        g.tw.frame();  // its score label is written as it starts
+        EXPECT_EQ(g.state(), GameState::PreWinAnimations);
+        EXPECT_EQ(g.shown("TournamentComplete")->find("Score")->getComponent<UIText>()->text,
+                  std::to_string(LevelManager::Score));
+        g.tapButton("Submit");
+        EXPECT_EQ(g.tw.world.prefs().getInt("IsInTournamanet"), 0);
+        EXPECT_EQ(g.state(), GameState::Map);
+    }
 }
 
 TEST(LevelJourney, TappingAPieceThenItsNeighbourSwapsThem) {

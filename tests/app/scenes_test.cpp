@@ -3,24 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <utility>
 
+#include "app/map_view.h"
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "core/map_selection.h"
+#include "gui/notice.h"
 #include "gui/screen_layout.h"
+#include "shell/shell_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/reachability.h"
 #include "platform/render.h"
 #include "platform/simulated_ads.h"
+#include "platform/web.h"
 #include "platform/world.h"
 #include "scene_driver.h"
+#include "shell/shell_settings.h"
 
 namespace orv {
 namespace {
@@ -34,7 +41,9 @@ TEST(Scenes, SplashFillsItsBarAndOpensTheStartScreen) {
     g.tw.runFor(1);
     auto* bar = g.tw.world.findActive("Bar")->getComponent<UIImage>();
     EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
-    EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, 2.5));
+    // The start screen follows the app-open ad's moment by 2 s.
+    const double startScreenAt = ShellSettings::load().LoadDelay + 2;
+    EXPECT_TRUE(g.tw.runUntil([&] { return g.scene() == "main"; }, startScreenAt - 1 + 0.5));
 }
 
 TEST(Scenes, PlayOpensTheGameSceneOnTheMap) {
@@ -149,6 +158,54 @@ TEST(Scenes, NothingThePlayerNeedsLiesUnderTheTopBanner) {
         }
 }
 
+// The lowest and highest screen heights of a map level's button: its face, number, stars and lock.
+std::pair<float, float> levelExtent(GameObject& level) {
+    float bottom = 1e9f, top = -1e9f;
+    for (SpriteRenderer* s : level.getComponentsInChildren<SpriteRenderer>(true)) {
+        const Vec3 at = s->gameObject().transform().position();
+        bottom = std::min(bottom, Camera::main()->worldToScreenPoint({at.x, at.y - s->size.y / 2, 0}).y);
+        top = std::max(top, Camera::main()->worldToScreenPoint({at.x, at.y + s->size.y / 2, 0}).y);
+    }
+    return {bottom, top};
+}
+
+TEST(Scenes, TheMapsTopBarTakesItsTapsAndHidesWhatIsBehindIt) {
+    Game g("game");
+    GameObject& bar = *g.shown("LevelsMap")->find("Canvas/MapBar/Bar");
+    const float barBottom = verticalExtent(bar).first;
+    // A fresh map: levels 1 to 5 whole under the bar, stars and all; level 6 wholly behind it.
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        const auto [bottom, top] = levelExtent(*g.shown("Level" + std::to_string(n)));
+        if (n <= 5) {
+            EXPECT_LE(top, barBottom);
+            EXPECT_GE(bottom, 0);
+        } else {
+            EXPECT_GE(bottom, barBottom);
+        }
+    }
+    // Taps on the bar's counters and on the bar itself walk nobody anywhere.
+    GameObject& avatar = *g.shown("Avatar");
+    const Vec3 stands = avatar.transform().position();
+    for (const char* path : {"Canvas/MapBar/Balance/Gems", "Canvas/MapBar/Balance", "Canvas/Lifes/LifeTimer",
+                             "Canvas/MapBar/Bar"}) {
+        SCOPED_TRACE(path);
+        g.tapAt(*g.shown("LevelsMap")->find(path));
+        g.tw.runFor(2);
+        EXPECT_NEAR(avatar.transform().position().y, stands.y, 1e-4);
+        EXPECT_EQ(g.shown("MenuPlay"), nullptr);
+    }
+    // The map's top level, scrolled to, shows whole under the bar.
+    GameObject* last = nullptr;
+    for (int n = 1; g.shown("Level" + std::to_string(n)); ++n) last = g.shown("Level" + std::to_string(n));
+    ASSERT_NE(last, nullptr);
+    GameObject& cam = *g.shown("Main Camera");
+    auto* scroll = cam.getComponent<MapScroll>();
+    ASSERT_NE(scroll, nullptr);
+    cam.transform().setPosition({0, scroll->maxY, -10});
+    EXPECT_LE(levelExtent(*last).second, barBottom);
+}
+
 TEST(Scenes, EveryScenePicturesAllItsSprites) {
     for (const char* name : {"splash", "main", "game", "gameStatic"}) {
         LogCapture log;
@@ -170,6 +227,58 @@ TEST(Scenes, StartScreenShowsThePlayButton) {
                            g.tw.world.screenHeight() - static_cast<int>(play->center.y));
     EXPECT_GT(c.g, 0.6f);
     EXPECT_LT(c.r, 0.4f);
+}
+
+TEST(Scenes, TheStartScreenChecksTheConfiguredAddressOnceAndShowsNoErrorWhenItAnswers) {
+    LocalWebRequests web;
+    Game g("main");
+    g.tw.runFrames(3);
+    ASSERT_FALSE(web.requested.empty());
+    EXPECT_EQ(web.requested.front(), ShellSettings::load().ProbeUrl);
+    EXPECT_EQ(g.shown("ConnectionErrorText"), nullptr);
+    EXPECT_EQ(g.shown("InternetCheckButton"), nullptr);
+    // The check belongs to the screen's start: hiding and showing its panel asks nothing more.
+    GameObject* check = g.shown("InternetCheck");
+    ASSERT_NE(check, nullptr);
+    const std::size_t asked = web.requested.size();
+    check->setActive(false);
+    check->setActive(true);
+    g.tw.runFrames(3);
+    EXPECT_EQ(web.requested.size(), asked);
+}
+
+// What the map tells of each level: an open level its stored stars and best score; a locked one
+// nothing of what is stored for it; a level won three times today, on a tap, why it stays shut
+// and when it opens again.
+TEST(Scenes, TheMapShowsBestScoresAndSaysWhyALevelWonThreeTimesTodayStaysShut) {
+    Game g("game");
+    Prefs::setInt("Level.001.StarsCount", 2);
+    Prefs::setInt("Score1", 1540);
+    Prefs::setInt("NUM_LEVEL1" + LevelsMap::LocalDateText(), 3);
+    Prefs::setInt("Level.005.StarsCount", 3);  // left by another game: level 4 has no star
+    Prefs::setInt("Score5", 2200);
+    LevelsMap::instance->UpdateMapLevels();
+    g.tw.frame();
+    auto best = [&](int level) {
+        return g.shown("Level" + std::to_string(level))->find("BestScore")->getComponent<TextMesh>()->text;
+    };
+    auto starLit = [&](int level, int star) {
+        auto* s = g.shown("Level" + std::to_string(level))->find("Star" + std::to_string(star))->getComponent<SpriteRenderer>();
+        return s->color.g > 0.6f;
+    };
+    EXPECT_EQ(best(1), "Best 1540");
+    EXPECT_TRUE(starLit(1, 2));
+    EXPECT_FALSE(starLit(1, 3));
+    EXPECT_EQ(best(5), "");
+    for (int star = 1; star <= 3; ++star) EXPECT_FALSE(starLit(5, star)) << star;
+
+    tapLevel(g, 1);
+    EXPECT_EQ(g.shown("MenuPlay"), nullptr);
+    ASSERT_NE(Notice::THIS, nullptr);
+    EXPECT_TRUE(std::regex_match(Notice::THIS->text(),
+                                 std::regex("Level 1 was won 3 times today\\. It opens again at midnight, in "
+                                            "([0-9]|1[0-9]|2[0-4]) h [0-5][0-9] min\\.")))
+        << Notice::THIS->text();
 }
 
 TEST(Scenes, TheMapDrawsTheLivesNumberOnTheHeart) {

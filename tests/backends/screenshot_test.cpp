@@ -5,7 +5,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
@@ -141,6 +144,56 @@ TEST(Screenshot, ADiskWithNoRoomIsReportedAndLeavesNoPicture) {
     std::filesystem::remove(file);
 }
 
+// A picture goes only to a new name or over a regular file; a link, a device, a pipe or a folder
+// under the name is refused and left as it was.
+TEST(Screenshot, OnlyANewFileOrARegularFileIsWrittenOver) {
+    char made[] = "/tmp/orvanta-shot-target-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::filesystem::path dir = made;
+    const auto other = dir / "other.txt";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;  // false: cannot be made here
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing there", [](const auto&) { return true; }, true},
+        {"a regular file", [](const auto& p) { return std::ofstream(p) << "old", true; }, true},
+        {"a link to a regular file", [&](const auto& p) { return ::symlink(other.c_str(), p.c_str()) == 0; }, false},
+        {"a link to nothing", [&](const auto& p) { return ::symlink((dir / "none").c_str(), p.c_str()) == 0; }, false},
+        {"a pipe", [](const auto& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false},
+        {"a folder", [](const auto& p) { return std::filesystem::create_directory(p); }, false},
+        // Only root may make one; /dev/null's numbers, in a folder of the test's own.
+        {"a device node", [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, false},
+    };
+    Offscreen screen(kW, kH);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(other) << "keep me";
+        const auto target = dir / ("shot" + std::to_string(++index) + ".png");
+        if (!c.make(target)) {
+            ASSERT_NE(std::string(c.name), "nothing there");
+            continue;
+        }
+        const auto before = std::filesystem::symlink_status(target).type();
+        std::string why;
+        EXPECT_EQ(screen.savePng(target, &why), c.written) << why;
+        if (c.written) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+        } else {
+            EXPECT_NE(why.find(target.string()), std::string::npos) << why;
+            EXPECT_NE(why.find("only a new file or a regular file"), std::string::npos) << why;
+            EXPECT_EQ(std::filesystem::symlink_status(target).type(), before) << "left as it was";
+        }
+        std::ifstream kept(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".png."), std::string::npos) << "no half-made file left: " << entry.path();
+    std::filesystem::remove_all(dir);
+}
+
 // Each case builds a scene and names a pixel (origin bottom left) and the colour it must have.
 struct DrawCase {
     const char* name;
@@ -228,13 +281,69 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Screen& s) { s.uiImage({45, 80}, {20, 20}, kGreen); }, 45, 80, kGreen}),
     [](const ::testing::TestParamInfo<DrawCase>& param) { return std::to_string(param.index); });
 
-TEST(Screenshot, UnknownSpriteIsAMagentaBoxAndIsReportedOnce) {
+// A panel is sliced in nine: its corners keep their round whatever the box's shape, where a
+// stretched picture would round them over more of a taller box.
+TEST(Screenshot, APanelKeepsItsCornersAtAnySize) {
+    auto cornerDepth = [](float height) {
+        Screen s;
+        s.camera();
+        UIImage& panel = s.uiImage({45, 80}, {80, height}, kRed);
+        panel.sprite = "ui/panel";
+        (void)s.at(45, 80);
+        const int left = 5, top = static_cast<int>(80 - height / 2);
+        int depth = 0;  // pixels along the corner's diagonal before the panel starts
+        while (depth < 30 && !reddish(s.screen.pixel(left + depth, top + depth))) ++depth;
+        EXPECT_TRUE(reddish(s.screen.pixel(45, 80)));
+        return depth;
+    };
+    const int square = cornerDepth(80), tall = cornerDepth(150);
+    EXPECT_GT(square, 3);
+    EXPECT_EQ(tall, square);
+}
+
+// A picture that is not stretched keeps its shape in a box of another shape, centred.
+TEST(Screenshot, ARoundPictureStaysRoundInAWideBox) {
+    Screen s;
+    s.camera();
+    UIImage& coin = s.uiImage({45, 80}, {80, 20}, kRed);
+    coin.sprite = "ui/heart";
+    (void)s.at(45, 80);
+    EXPECT_TRUE(near(s.screen.pixel(8, 80), kBackground)) << "not squeezed across the box";
+}
+
+// The finer sheets where the screen has more pixels than the logical one, or the display more
+// pixels than the window.
+TEST(Screenshot, TwiceTheSheetsOnAScreenWithMorePixels) {
+    struct Case {
+        int screenW, screenH;
+        float density;
+        int scale;
+    };
+    for (const Case& c : {Case{kW, kH, 1, 1}, Case{kW / 2, kH / 2, 1, 1}, Case{kW * 2, kH * 2, 1, 2}, Case{kW, kH, 2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.screenW << "x" << c.screenH << " at " << c.density);
+        testing::TestWorld tw{smallScreen()};
+        Offscreen screen(c.screenW, c.screenH, kW, kH);
+        screen.renderer().setPixelDensity(c.density);
+        GameObject& cam = GameObject::create("Main Camera");
+        cam.transform().setLocalPosition({0, 0, -10});
+        cam.addComponent<Camera>().backgroundColor = kBackground;
+        GameObject& piece = GameObject::create("Piece");
+        piece.addComponent<SpriteRenderer>().sprite = "item/0";
+        tw.frame();
+        screen.draw(tw.world);
+        EXPECT_EQ(screen.renderer().sheetScale(), c.scale);
+        EXPECT_TRUE(reddish(screen.pixel(c.screenW / 2, c.screenH / 2)));
+    }
+}
+
+// A sprite the sheets do not hold is left out, never drawn as a stand-in, and said once.
+TEST(Screenshot, UnknownSpriteIsLeftOutAndReportedOnce) {
     LogCapture log;
     Screen s;
     s.camera();
     s.sprite("lava/pool", {}, 2);
     s.sprite("lava/pool", {}, 1.2f);  // another size, the same missing picture
-    EXPECT_TRUE(near(s.at(45, 80), Color{1, 0, 1, 1}));
+    EXPECT_TRUE(near(s.at(45, 80), kBackground));
     (void)s.at(45, 80);
     int reports = 0;
     for (const LogLine& line : log.lines()) reports += line.text.find("lava/pool") != std::string::npos;

@@ -108,7 +108,7 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     WinScene scene;
     Prefs::setInt("IsInTournamanet", 1);
     bool shown = false;
-    LevelFlowHooks::current().showTournamentComplete = [&] { shown = true; };
+    LevelFlowHooks::current().showTournamentComplete = [&] { return shown = true; };
     scene.level().limit = 2;
     LevelManager::Score = 700;
     scene.state(GameState::PreWinAnimations);

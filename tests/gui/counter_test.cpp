@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{"Score", "1234"}, LabelCase{"BestScore", "Best score:900"},
                       LabelCase{"TargetScore", "100"}, LabelCase{"Level", "3"}, LabelCase{"Gems", "20"},
                       LabelCase{"Lifes", "5"}, LabelCase{"FailedPrice", "3000"}, LabelCase{"FailedCount", "+5"},
-                      LabelCase{"FailedDescription", "Not reached: Jelly"}, LabelCase{"TutorialText", "Jelly first."}),
+                      LabelCase{"FailedDescription", "Not reached: 5 squares left to cover with jelly"},
+                      LabelCase{"TargetDescription", "Cover 5 squares with jelly"}, LabelCase{"TutorialText", "Jelly first."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Labels, TheContinueOffersExtraOnATimedLevelIsSeconds) {

@@ -164,7 +164,8 @@ TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
 }
 
 // Stores written by an older or damaged game: the lives and the timer are read clamped, the count
-// of missing lives never overflows, and the label always shows a time within one period.
+// of missing lives never overflows, the label always shows a time within one period, and a timer
+// read from the store runs down from there.
 TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
     struct Case {
         const char* name;
@@ -172,12 +173,20 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
         float timer;
         int livesRead;
         const char* label;
+        const char* labelAMinuteOn;
+        const char* exitDate = nullptr;  // the stored exit date; noon of the day by default
     } cases[] = {
-        {"lowest integer lives", INT_MIN, 100, 0, "01:40"},
-        {"negative lives", -3, 100, 0, "01:40"},
-        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00"},
-        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00"},
-        {"timer longer than a period", 4, 1e30f, 4, "16:00"},
+        {"lowest integer lives", INT_MIN, 100, 0, "01:40", "00:40"},
+        {"negative lives", -3, 100, 0, "01:40", "00:40"},
+        {"endless timer", 4, std::numeric_limits<float>::infinity(), 4, "16:00", "15:00"},
+        {"timer not a number", 4, std::numeric_limits<float>::quiet_NaN(), 4, "16:00", "15:00"},
+        {"timer a little longer than a period", 4, 961, 4, "16:00", "15:00"},
+        {"timer of a billion seconds", 4, 1e9f, 4, "16:00", "15:00"},
+        {"timer longer than a period", 4, 1e30f, 4, "16:00", "15:00"},
+        {"largest timer", 4, std::numeric_limits<float>::max(), 4, "16:00", "15:00"},
+        {"negative timer", 4, -1e30f, 4, "16:00", "15:00"},
+        // Read as December 1 it would be three weeks away and refill every life.
+        {"an exit date November does not have", 4, 100, 4, "01:40", "00:40", "2026-11-31 12:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,13 +194,16 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
             Prefs::setInt("Lauched", 1);
             Prefs::setInt("Lifes", c.lives);
             Prefs::setFloat("RestLifeTimer", c.timer);
-            Prefs::setString("DateOfExit", dateTimeText(kNoon));
+            Prefs::setString("DateOfExit", c.exitDate ? std::string(c.exitDate) : dateTimeText(kNoon));
         });
         EXPECT_EQ(InitScript::lifes, c.livesRead);
         LIFESAddCounter& counter = livesCounter(s);
         s.tw.frame();
         s.tw.frame();
         EXPECT_EQ(counter.text->text, c.label);
+        s.tw.runFor(59.5);
+        EXPECT_EQ(counter.text->text, c.labelAMinuteOn);
+        EXPECT_LE(InitScript::RestLifeTimer, 960);
     }
 }
 
@@ -216,7 +228,10 @@ TEST(ServerDate, TextsReadBackAsTheSameDate) {
     }
     EXPECT_EQ(dateTimeText(kNoon), "2026-12-23 12:00:00");
     EXPECT_EQ(dateTimeText(zeroDateTime()), zeroDateTimeText());
-    for (const char* bad : {"", "2026-12-23", "2026-13-01 00:00:00", "2026-12-23T12:00:00", "20x6-12-23 12:00:00"})
+    // Days a month does not have are refused, not carried into the next month.
+    for (const char* bad : {"", "2026-12-23", "2026-13-01 00:00:00", "2026-12-23T12:00:00", "20x6-12-23 12:00:00",
+                            "2024-02-31 00:00:00", "2023-02-29 12:00:00", "2026-04-31 08:00:00", "2026-00-10 00:00:00",
+                            "2026-06-00 00:00:00", "2026-12-23 24:00:00"})
         EXPECT_FALSE(parseDateTime(bad).has_value()) << bad;
 }
 

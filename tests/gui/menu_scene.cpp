@@ -71,6 +71,7 @@ LevelData& MenuScene::level(int limit, LIMIT type) {
     // One target still to collect, so that running out of the limit loses the level.
     TargetCounter jelly;
     jelly.targetLevel.name = "Jelly";
+    jelly.targetLevel.collectAction = jelly.collectingAction = CollectingTypes::Spread;
     jelly.count = 5;
     data->TargetCounters.push_back(jelly);
     controller().levelData = data;

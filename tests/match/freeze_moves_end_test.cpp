@@ -9,7 +9,7 @@
 #include "board/item.h"
 #include "board/square.h"
 #include "cascade_scene.h"
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "match/item_falling.h"
 #include "platform/log.h"
 #include "support/bot_replay.h"

@@ -5,7 +5,7 @@
 // virtual clock.
 #include <gtest/gtest.h>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 namespace orv {
 namespace {

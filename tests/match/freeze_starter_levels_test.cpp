@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 namespace orv {
 namespace {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "board/item.h"
+#include "board/level_data.h"
+#include "board/target_counter.h"
 #include "board/square.h"
 #include "match/block_destruction.h"
 #include "match/destroying_pipeline.h"
@@ -35,6 +37,13 @@ TEST(Destruction, AMatchedPieceInAWireCageStaysAndTheCageBreaks) {
 
 TEST(Destruction, TwoHitsWithinTheProtectionTakeOneLayer) {
     CascadeScene s({"S3 . . .", ". . . .", ". . . .", ". . . ."}, {". 1 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"});
+    // The level's target: a sugar layer that breaks flies to its slot, and the next one is open
+    // to a hit as soon as the protection ends.
+    TargetCounter sugarTarget;
+    sugarTarget.targetLevel.name = "Sugar";
+    sugarTarget.extraObjects = {"block/sugar/1", "block/sugar/2", "block/sugar/3"};
+    sugarTarget.count = 3;
+    s.controller->levelData->TargetCounters.push_back(sugarTarget);
     Square& sugar = s.square(0, 0);
     ASSERT_EQ(sugar.LayersCount(), 3);
     BlockDestruction::DestroyBlock(sugar);  // the striped line

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "platform/android.h"
 #include "platform/log.h"
@@ -72,6 +75,31 @@ TEST(DesktopAndroid, AnActionNoInstalledAppTakesStartsNothing) {
     android.waitForStarted();
     EXPECT_NO_THROW((void)android.getPackageInfo("com.x"));
     EXPECT_THROW((void)android.getPackageInfo("com.y"), PackageNotFound);
+}
+
+// The handler gets standard input, output and error, and none of the game's own open files (the
+// font files, the store, the lock of the data folder).
+TEST(DesktopAndroid, TheHandlerInheritsOnlyTheStandardDescriptors) {
+    Assets assets;
+    const fs::path listing = assets.root / "fds.txt", marker = assets.root / "font.ttf";
+    const fs::path handler = assets.root / "handler";
+    std::ofstream(handler) << "#!/bin/sh\nexec ls -l /proc/self/fd > '" << listing.string() << "'\n";
+    fs::permissions(handler, fs::perms::owner_all);
+    std::ofstream(marker) << "a font";
+    std::vector<int> open;
+    for (int i = 0; i < 5; ++i) open.push_back(::open(marker.c_str(), O_RDONLY));  // no close-on-exec, as a library may
+    testing::TestWorld tw;
+    DesktopAndroid android({{"com.x", {handler.string(), {"com.x.GO"}}}});
+    ASSERT_TRUE(android.startActivity("com.x.GO", "android-app://com.x/"));
+    android.waitForStarted();
+    for (int fd : open) ::close(fd);
+    std::ifstream in(listing);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find(marker.string()), std::string::npos) << text;
+    int descriptors = 0;
+    for (std::size_t at = text.find(" -> "); at != std::string::npos; at = text.find(" -> ", at + 1)) ++descriptors;
+    EXPECT_LE(descriptors, 4) << "0, 1, 2 and the folder ls reads:\n" << text;
 }
 
 }  // namespace

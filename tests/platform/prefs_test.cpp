@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <chrono>
 #include <climits>
 #include <limits>
 
@@ -189,6 +191,77 @@ TEST(Preferences, AForeignDatabaseIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(fileBytes(file), before);
 }
 
+// Stores the game must not write are refused before anything changes them: not switched to a
+// write-ahead log, no log file beside them, every byte as it was.
+TEST(Preferences, AStoreItMustNotWriteIsRefusedBeforeAnythingChangesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+        bool readable;  // a read-only look may still list it
+    };
+    const char* ourTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
+    const Case cases[] = {
+        {"a prefs table of other columns",
+         [](const fs::path& f) { writeRaw(f, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', 'b');"); },
+         "its prefs table has the columns name, data", false},
+        {"a damaged list of free pages",
+         [&](const fs::path& f) {
+             writeRaw(f, ourTable);
+             std::string rows = "BEGIN;";
+             for (int i = 0; i < 300; ++i) rows += "INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', 'string', hex(randomblob(500)));";
+             writeRaw(f, (rows + "COMMIT; DELETE FROM prefs WHERE key > 'k1'; INSERT INTO prefs VALUES ('scorecount', 'int', 7);").c_str());
+             // The header's count of free pages (bytes 36 to 39, big-endian) made one too many.
+             std::string bytes = fileBytes(f);
+             ASSERT_GT(bytes[39] | bytes[38], 0) << "the fixture has free pages";
+             bytes[39] = static_cast<char>(bytes[39] + 1);
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+         },
+         "damaged", false},
+        {"a store of a newer game",
+         [&](const fs::path& f) { writeRaw(f, (std::string(ourTable) + "INSERT INTO prefs VALUES ('scorecount', 'int', 7); PRAGMA user_version=99;").c_str()); },
+         "store version 99", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = Preferences::fileIn(dir.path);
+        c.make(file);
+        const std::string before = fileBytes(file);
+        const std::string error = errorOpening(file);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+        EXPECT_TRUE(fileBytes(file) == before) << "byte for byte";
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+        if (c.readable) EXPECT_EQ(Preferences(file, Preferences::Access::ReadOnly).getInt("scorecount"), 7);
+    }
+}
+
+TEST(Preferences, ANewStoreIsMarkedWithItsFormatAndAnUnmarkedOneIsStillOpened) {
+    TempDir dir;
+    const fs::path file = Preferences::fileIn(dir.path), older = dir.path / "older.sqlite3";
+    {
+        Preferences p(file);
+        p.setInt("scorecount", 1);
+        p.save();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(version, 0), Preferences::kStoreVersion);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
+    writeRaw(older, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                    "INSERT INTO prefs VALUES ('scorecount', 'int', 5);");
+    Preferences p(older);
+    EXPECT_EQ(p.getInt("scorecount"), 5);
+    p.setInt("scorecount", 6);
+    EXPECT_NO_THROW(p.save());
+}
+
 TEST(Preferences, ASaveWritesOnlyItsOwnKeysAndReadsBackTheOthers) {
     TempDir dir;
     fs::path file = Preferences::fileIn(dir.path);
@@ -234,12 +307,17 @@ TEST(Preferences, ABusyStoreSaysSoAndKeepsTheWrites) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     p.setInt("scorecount", 40);
-    try {
-        p.save();
-        ADD_FAILURE() << "saved into a store another program was writing";
-    } catch (const PreferencesError& e) {
-        EXPECT_NE(std::string(e.what()).find("busy"), std::string::npos) << e.what();
+    // The game saves at every step; a store held busy must not hold the game up each time.
+    const auto started = std::chrono::steady_clock::now();
+    for (int save = 0; save < 10; ++save) {
+        try {
+            p.save();
+            ADD_FAILURE() << "saved into a store another program was writing";
+        } catch (const PreferencesError& e) {
+            EXPECT_NE(std::string(e.what()).find("busy"), std::string::npos) << e.what();
+        }
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "ten saves gave up soon";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(p.hasUnsavedChanges());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -83,6 +84,48 @@ TEST(WebRequests, ARequestStillRunningWhenTheServiceGoesIsAbortedAndNeverAnswers
     EXPECT_FALSE(answered);
 }
 
+TEST(WebRequests, AnAnswerLongerThanItsLimitIsStoppedThereAndFails) {
+    struct Case {
+        const char* name;
+        Route route;
+        std::size_t limit;
+        bool ok;
+    };
+    const std::string kilobyte(1000, 'k');
+    const Case cases[] = {
+        {"at the limit", {.status = 200, .body = kilobyte, .delaySeconds = 0, .silent = false}, 1000, true},
+        {"a byte over, announced", {.status = 200, .body = kilobyte + "!", .delaySeconds = 0, .silent = false}, 1000,
+         false},
+        {"endless, never announced", {.status = 200, .body = "spam", .delaySeconds = 0, .silent = false, .endless = true},
+         1000, false},
+        {"an endless error page", {.status = 500, .body = "oops", .delaySeconds = 0, .silent = false, .endless = true},
+         1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server({{"/big", c.route}});
+        testing::TestWorld tw;
+        CurlWebRequests web;
+        std::optional<WebResponse> got;
+        web.get(server.url("/big"), 20, c.limit, [&](const WebResponse& r) { got = r; });
+        ASSERT_TRUE(testing::stepUntilReal([&] { tw.frame(); }, [&] { return got.has_value(); }, 10))
+            << "an endless answer ends at its limit, not at the time limit";
+        EXPECT_EQ(got->ok, c.ok);
+        EXPECT_LE(got->body.size(), c.limit);
+        if (c.ok) EXPECT_EQ(got->body, kilobyte);
+        if (!c.ok) EXPECT_NE(got->error.find("longer than 1000 bytes"), std::string::npos) << got->error;
+        if (c.route.endless) EXPECT_LT(server.endlessBytesSent(), 64LL * 1024 * 1024) << "the transfer was stopped";
+    }
+}
+
+TEST(WebRequests, TimeLimitsOfAnySizeBecomeALimitCurlCanKeep) {
+    const long day = 24L * 3600 * 1000;
+    const std::pair<double, long> cases[] = {
+        {0.4, 400}, {10, 10000}, {0, 1}, {-5, 1}, {1e-9, 1}, {1e30, day}, {INFINITY, day}, {-INFINITY, 1}, {NAN, day},
+    };
+    for (auto [seconds, ms] : cases) EXPECT_EQ(webTimeLimitMs(seconds), ms) << seconds << " s";
+}
+
 TEST(WebRequests, TheLocalStandInAnswersFromItsTableOnTheNextFrame) {
     testing::TestWorld tw;
     LocalWebRequests web;
@@ -90,9 +133,14 @@ TEST(WebRequests, TheLocalStandInAnswersFromItsTableOnTheNextFrame) {
     std::vector<bool> outcomes;
     web.get("https://down.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
     web.get("https://other.example/", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
+    web.get("", 1, [&](const WebResponse& r) { outcomes.push_back(r.ok); });  // no address: never fetched
+    web.fallback.body = "an answer of 26 characters";
+    web.get("https://long.example/", 1, 25, [&](const WebResponse& r) { outcomes.push_back(r.ok); });
     EXPECT_TRUE(outcomes.empty());
     tw.frame();
-    EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false, false})) << "the fourth answer is over its limit";
+    EXPECT_EQ(web.requested,
+              (std::vector<std::string>{"https://down.example/", "https://other.example/", "", "https://long.example/"}));
 }
 
 }  // namespace

@@ -146,8 +146,37 @@ TEST(StartUpCheck, TheGamesFilesMustMatchTheirChecksums) {
     }
 }
 
+// The pictures and sounds are hashed only by a run that draws or plays them: a headless start stays
+// cheap, and a window or a screenshot still finds a damaged sheet.
+TEST(StartUpCheck, PicturesAndSoundsAreCheckedByTheRunsThatUseThem) {
+    TempDir dir;
+    const fs::path assets = dir.path / "assets", manifest = dir.path / "assets.sha256";
+    write(assets / "Levels/Level_1.json", R"({"rows": 9})");
+    write(assets / "pictures/sprites@1x.png", "sheet");
+    write(assets / "sounds/click.wav", "click");
+    write(manifest, *fileSha256(assets / "Levels/Level_1.json") + "  Levels/Level_1.json\n" +
+                        *fileSha256(assets / "pictures/sprites@1x.png") + "  pictures/sprites@1x.png\n" +
+                        *fileSha256(assets / "sounds/click.wav") + "  sounds/click.wav\n");
+    EXPECT_EQ(DamagedGameFiles(assets, manifest, true), std::nullopt);
+    for (const char* file : {"pictures/sprites@1x.png", "sounds/click.wav"}) {
+        SCOPED_TRACE(file);
+        write(assets / file, "changed");
+        EXPECT_EQ(DamagedGameFiles(assets, manifest, false), std::nullopt);
+        const auto damaged = DamagedGameFiles(assets, manifest, true);
+        ASSERT_TRUE(damaged);
+        EXPECT_NE(damaged->find(std::string(file) + ": changed"), std::string::npos) << *damaged;
+        write(assets / file, fs::path(file).parent_path() == "pictures" ? "sheet" : "click");
+    }
+    write(assets / "Levels/Level_1.json", "{}");
+    EXPECT_TRUE(DamagedGameFiles(assets, manifest, false));
+}
+
 TEST(StartUpCheck, TheBuildsManifestCoversTheProjectsContent) {
     EXPECT_EQ(verifyManifest(Resources::defaultRoot(), defaultManifest(Resources::defaultRoot())), std::nullopt);
+    std::ifstream in(defaultManifest(Resources::defaultRoot()));
+    const std::string listed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* file : {"  pictures/sprites.json\n", "@1x.png\n", "@2x.png\n", "  sounds/click.wav\n"})
+        EXPECT_NE(listed.find(file), std::string::npos) << file;
     EXPECT_EQ(fileSha256("/dev/null"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 namespace orv::testing {
 

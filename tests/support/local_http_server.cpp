@@ -68,7 +68,19 @@ void LocalHttpServer::answer(int client) {
     Route route = it != routes_.end() ? it->second : Route{.status = 404, .body = "not here", .delaySeconds = 0, .silent = false};
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(route.silent ? 1e6 : route.delaySeconds);
     while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (!stopping_) {
+    if (!stopping_ && route.endless) {
+        const std::string head = fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\n\r\n", route.status);
+        ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+        std::string chunk;
+        while (chunk.size() < 64 * 1024) chunk += route.body.empty() ? std::string("x") : route.body;
+        while (!stopping_) {
+            pollfd p{client, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) break;  // the client has gone
+            endlessSent_ += n;
+        }
+    } else if (!stopping_) {
         std::string reply = fmt::format("HTTP/1.1 {} Status\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
                                         route.status, route.body.size(), route.body);
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);

@@ -16,6 +16,7 @@ struct Route {
     std::string body;
     double delaySeconds = 0;
     bool silent = false;  // accepts the connection and never answers
+    bool endless = false;  // answers `body` over and over, with no length, until the client leaves
 };
 
 class LocalHttpServer {
@@ -27,6 +28,8 @@ public:
 
     [[nodiscard]] std::string url(const std::string& path) const;
     [[nodiscard]] int requests() const { return requests_.load(); }
+    // Bytes of endless answers sent so far.
+    [[nodiscard]] long long endlessBytesSent() const { return endlessSent_.load(); }
 
 private:
     void serve();
@@ -36,6 +39,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
+    std::atomic<long long> endlessSent_{0};
     std::thread acceptor_;
     std::mutex mutex_;
     std::vector<std::thread> handlers_;

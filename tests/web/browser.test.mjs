@@ -36,7 +36,7 @@ const startScreen = /^frame \d+ \([\d.]+ s\): scene "main"$/;
 test('the page comes up to the start screen', async () => {
   const { context, lines, errors, game } = await fresh();
   await waitForLine(lines, startScreen);
-  assert.ok(await game.where('Play'), 'the start screen shows Play');
+  await game.shown('Play');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -71,6 +71,7 @@ test('taps reach level 1, and a drag makes a swap that scores', async () => {
 test('the browser\'s back button is the back key, and the mouse taps too', async () => {
   const { context, page, lines, errors, game } = await fresh('', { touch: false, width: 1280, height: 800 });
   await waitForLine(lines, startScreen);
+  await game.shown('Play');
   assert.equal(await game.where('ExitPanel/Quit'), null);
   await page.goBack();
   await game.tap('ExitPanel/Stay', { mouse: true });

@@ -95,25 +95,37 @@ export class Game {
   }
 
   // Waits until `target` is shown and has stayed where it is for a moment (a popup opening
-  // moves), then taps it with a finger (or clicks it with the mouse).
-  async tap(target, { mouse = false, ms = 20000 } = {}) {
+  // moves); a full-screen ad over it is closed as a player closes it, once it can be. Resolves to
+  // where it is.
+  async shown(target, { ms = 20000 } = {}) {
     const start = Date.now();
     let last = null, since = 0;
     for (;;) {
       const at = await this.where(target);
       if (at && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) {
-        if (Date.now() - since > 700) {
-          if (mouse) await this.page.mouse.click(at.x, at.y);
-          else await this.page.touchscreen.tap(at.x, at.y);
-          return at;
-        }
+        if (Date.now() - since > 700) return at;
       } else {
         since = Date.now();
       }
+      if (!at) await this.closeAd();
       last = at;
       if (Date.now() - start > ms) throw new Error(`"${target}" was not shown within ${ms} ms`);
       await new Promise((r) => setTimeout(r, 50));
     }
+  }
+
+  // Taps `target` with a finger (or clicks it with the mouse) once it is shown.
+  async tap(target, { mouse = false, ms = 20000 } = {}) {
+    const at = await this.shown(target, { ms });
+    if (mouse) await this.page.mouse.click(at.x, at.y);
+    else await this.page.touchscreen.tap(at.x, at.y);
+    return at;
+  }
+
+  // Taps the close control of a full-screen ad if one is up and can be closed.
+  async closeAd() {
+    const close = await this.where('FullScreenAd/Close');
+    if (close) await this.page.touchscreen.tap(close.x, close.y);
   }
 
   // A swap on the board that lines up pieces, as two points in CSS pixels, once the board is
@@ -123,8 +135,7 @@ export class Game {
     for (;;) {
       const swap = await this.swapNow();
       if (swap || Date.now() - start > ms) return swap;
-      const close = await this.where('FullScreenAd/Close');
-      if (close) await this.page.touchscreen.tap(close.x, close.y);
+      await this.closeAd();
       await new Promise((r) => setTimeout(r, 100));
     }
   }

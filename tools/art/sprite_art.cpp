@@ -1,4 +1,4 @@
-#include "backends/sdl/sprite_art.h"
+#include "tools/art/sprite_art.h"
 
 #include <algorithm>
 #include <array>
@@ -99,7 +99,8 @@ float ellipse(Vec2 p, float rx, float ry) {
 
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), Rgba{0, 0, 0, 0}) {}
+    Canvas(int w, int h, float pixelScale = 1)
+        : w_(w), h_(h), scale_(pixelScale), px_(static_cast<std::size_t>(w * h), Rgba{0, 0, 0, 0}) {}
 
     [[nodiscard]] int width() const { return w_; }
     [[nodiscard]] int height() const { return h_; }
@@ -107,6 +108,9 @@ public:
     [[nodiscard]] float unit() const { return static_cast<float>(std::min(w_, h_)) / 2; }
     [[nodiscard]] float halfW() const { return static_cast<float>(w_) / 2; }
     [[nodiscard]] float halfH() const { return static_cast<float>(h_) / 2; }
+    // Pixels of this canvas per pixel of the logical screen: the measures given in pixels (a
+    // panel's corner, a frame's line) grow with it, so a 2x picture is the 1x one, finer.
+    [[nodiscard]] float px(float logicalPixels) const { return logicalPixels * scale_; }
 
     template <class Shape, class Paint>
     void fillWith(const Shape& shape, const Paint& paint) {
@@ -145,6 +149,7 @@ private:
     }
 
     int w_, h_;
+    float scale_ = 1;
     std::vector<Rgba> px_{};
 };
 
@@ -523,21 +528,21 @@ bool paintUi(Canvas& c, const std::string& what) {
     float u = c.unit(), hw = c.halfW(), hh = c.halfH();
     auto whole = [&](float radius) { return [&, radius](Vec2 p) { return roundedBox(p, hw - 0.5f, hh - 0.5f, radius); }; };
     if (what == "panel") {
-        float r = std::min(u * 0.5f, 28.f);
+        float r = std::min(u * 0.5f, c.px(28));
         c.fill(whole(r), kGrey);
-        auto inner = [&, r](Vec2 p) { return roundedBox(p, hw - 4, hh - 4, r - 3); };
+        auto inner = [&, r](Vec2 p) { return roundedBox(p, hw - c.px(4), hh - c.px(4), r - c.px(3)); };
         c.fill(inner, kWhite);
     } else if (what == "button") {
-        float r = std::min(u * 0.6f, 30.f);
+        float r = std::min(u * 0.6f, c.px(30));
         c.fill(whole(r), {0.62f, 0.62f, 0.66f, 1});
-        auto face = [&, r](Vec2 p) { return roundedBox(p - Vec2{0, -u * 0.06f}, hw - 3, hh - 3 - u * 0.06f, r - 2); };
+        auto face = [&, r](Vec2 p) { return roundedBox(p - Vec2{0, -u * 0.06f}, hw - c.px(3), hh - c.px(3) - u * 0.06f, r - c.px(2)); };
         c.fill(face, kWhite);
         auto shine = [&](Vec2 p) { return roundedBox(p - Vec2{0, -hh * 0.45f}, hw * 0.8f, hh * 0.18f, hh * 0.18f); };
         c.fill(shine, withAlpha(kWhite, 0.6f));
     } else if (what == "bar") {
         c.fill(whole(hh), kWhite);
     } else if (what == "frame") {
-        auto ring = [&](Vec2 p) { return std::fabs(roundedBox(p, hw - 3, hh - 3, std::min(u * 0.4f, 20.f))) - 2.5f; };
+        auto ring = [&](Vec2 p) { return std::fabs(roundedBox(p, hw - c.px(3), hh - c.px(3), std::min(u * 0.4f, c.px(20)))) - c.px(2.5f); };
         c.fill(ring, kWhite);
     } else if (what == "circle") {
         c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
@@ -815,6 +820,41 @@ bool paintFx(Canvas& c, const std::string& what) {
     return true;
 }
 
+// The boosts' blasts: a burst of fire for the bomb's one piece, a wider burst inside a shock ring
+// for the area's 3 x 3 block. Drawn in colour, not for tinting.
+bool paintEffect(Canvas& c, const std::string& what) {
+    float u = c.unit();
+    auto glow = [&](float reach, Rgba colour) {
+        c.fillWith([&](Vec2 p) { return circle(p, u * reach); },
+                   [&, reach, colour](Vec2 p) {
+                       return withAlpha(colour, colour.a * std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), 1.2f));
+                   });
+    };
+    auto burst = [&](float outer) {
+        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer, u * outer * 0.5f)); }, {1, 0.42f, 0.08f, 0.95f});
+        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer * 0.72f, u * outer * 0.38f)); }, {1, 0.72f, 0.16f, 1});
+        c.fill([&](Vec2 p) { return polygon(p, star(8, u * outer * 0.42f, u * outer * 0.24f)); }, {1, 0.96f, 0.7f, 1});
+        c.fill([&](Vec2 p) { return circle(p, u * outer * 0.16f); }, kWhite);
+    };
+    if (what == "simple_explosion") {
+        glow(1, {1, 0.6f, 0.2f, 0.7f});
+        burst(0.85f);
+    } else if (what == "area_explosion") {
+        glow(1, {1, 0.5f, 0.15f, 0.55f});
+        c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.86f)) - u * 0.05f; }, {1, 0.85f, 0.45f, 0.9f});
+        c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.86f)) - u * 0.02f; }, withAlpha(kWhite, 0.9f));
+        for (int i = 0; i < 8; ++i) {  // sparks thrown out to the ring
+            float a = static_cast<float>(i) * 2 * kPi / 8 + kPi / 8;
+            Vec2 at{u * 0.7f * std::cos(a), u * 0.7f * std::sin(a)};
+            c.fill([&, at](Vec2 p) { return polygon(p - at, star(4, u * 0.11f, u * 0.04f)); }, {1, 0.95f, 0.6f, 1});
+        }
+        burst(0.62f);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool paintMap(Canvas& c, const std::string& what) {
     float u = c.unit();
     if (what == "level" || what == "locked") {
@@ -852,13 +892,21 @@ bool paintById(Canvas& c, std::string_view id) {
     if (head == "shape") return paintShape(c, p[1]);
     if (head == "fx") return paintFx(c, p[1]);
     if (head == "map") return paintMap(c, p[1]);
+    if (head == "effect") return paintEffect(c, p[1]);
+    if (head == "target" && p[1] == "star") {  // the score target's star, in gold
+        const float u = c.unit();
+        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; },
+               {0.85f, 0.55f, 0.1f, 1});
+        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.78f, u * 0.34f)); }, {1, 0.84f, 0.3f, 1});
+        return true;
+    }
     return false;
 }
 
 }  // namespace
 
-Picture SpriteArt::paint(std::string_view id, int width, int height, bool* known) {
-    Canvas canvas(std::max(width, 1), std::max(height, 1));
+Picture SpriteArt::paint(std::string_view id, int width, int height, bool* known, float pixelScale) {
+    Canvas canvas(std::max(width, 1), std::max(height, 1), pixelScale);
     bool ok = paintById(canvas, id);
     if (!ok) {
         canvas = Canvas(std::max(width, 1), std::max(height, 1));

@@ -1,6 +1,7 @@
-// Pictures for sprite ids, painted in code so that the game ships no image files. The renderer
-// asks for a sprite at about the pixel size it is drawn at, and SpriteArt paints it. An id that
-// names no picture is painted as a magenta box, so that it shows on screen.
+// The recipes of the game's pictures: each sprite id painted in code at any size. orvanta-bake
+// paints them into the picture sheets under assets/pictures/, which is what the game draws; the
+// recipes stay here to make the sheets again. An id that names no picture is painted as a magenta
+// box, so that it shows.
 //
 // Ids, by first part:
 //   item/<colour>                a plain piece: colour 0-5 (or red, yellow, green, blue, purple, orange)
@@ -37,7 +38,9 @@ class SpriteArt {
 public:
     // Paints `id` at `width` x `height` pixels; `known`, when given, says whether the id named a
     // picture (an unknown id gets the magenta box).
-    [[nodiscard]] static Picture paint(std::string_view id, int width, int height, bool* known = nullptr);
+    // `pixelScale` is the picture's pixels per pixel of the logical screen (2 for the 2x sheets).
+    [[nodiscard]] static Picture paint(std::string_view id, int width, int height, bool* known = nullptr,
+                                       float pixelScale = 1);
     [[nodiscard]] static bool knows(std::string_view id);
 };
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 #include "core/level_manager.h"
 #include "core/win_sequence.h"
 #include "platform/prefs.h"

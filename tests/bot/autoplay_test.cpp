@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/autoplay.h"
+#include "bot/autoplay.h"
 
 #include <exception>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "backends/sdl/tone_synth.h"
+#include "tools/art/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,8 @@
 #include <set>
 #include <string>
 
-#include "backends/sdl/sprite_art.h"
+#include "tools/art/sprite_art.h"
+#include "gui/sprite_names.h"
 
 namespace orv {
 namespace {
@@ -31,6 +32,19 @@ TEST(SpriteArt, IdsTheGameUsesHavePictures) {
         EXPECT_TRUE(known) << id;
         EXPECT_NE(p.at(16, 16), kMagenta) << id;
     }
+}
+
+// Whatever the game draws by name has a picture: every id of the code's table and every one the
+// shipped content names (a name missing here would be drawn as a magenta box).
+TEST(SpriteArt, EverySpriteTheCodeAndTheContentNameHasAPicture) {
+    std::vector<std::string> missing;
+    for (const std::string& id : SpriteNames::ofTheCode())
+        if (!SpriteArt::knows(id)) missing.push_back(id + " (the code)");
+    const auto named = SpriteNames::ofTheContent(ORVANTA_ASSETS_DIR);
+    EXPECT_GT(named.size(), 20u);
+    for (const auto& n : named)
+        if (!SpriteArt::knows(n.id)) missing.push_back(n.id + " (" + n.file + ")");
+    EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 
 TEST(SpriteArt, UnknownIdsAreAMagentaBox) {
