@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/replaceable_file.h"
+#include "platform/stop_signals.h"
 #include "platform/resources.h"
 #include "shell/root_device_check.h"
 
@@ -205,22 +206,34 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     int picturesStatus = 0;
     std::ostringstream picturesOut, picturesErr;
     std::unique_ptr<WorldInputSink> sink;  // made on the bot's thread, for the bot's world
+    // Asked to end (SIGTERM, SIGINT, SIGHUP), the bot stops at the end of a frame, saves what was
+    // played and says so, as the game does.
+    StopSignals stopSignals;
     autoplay.onFrame = [&](World& world) {
         if (!sink) sink = std::make_unique<WorldInputSink>(world);
         pictures.afterFrame(world, *sink);
+        if (const int signal = StopSignals::received()) world.quit(StopSignals::exitStatus(signal));
     };
     autoplay.inspect = [&](World& world) {
         picturesStatus = pictures.finish(world, picturesOut, picturesErr);
         sink.reset();
     };
     AutoplayResult result;
+    // The bot holds the data folder as a game does: a game or another bot on the same folder would
+    // otherwise play on a copy of the store that the other's saves make stale.
+    std::optional<DataFolderLock> lock;
     try {
-        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir))
+        if (const std::optional<std::filesystem::path> dir = namedDataDir(options.dataDir)) {
+            lock.emplace(*dir);
             autoplay.preferencesFile = Preferences::fileIn(*dir).string();
+        }
         // The bot plays in the player's game scene. The same level and seed play the same game;
         // without a seed the bot plays game 1.
         autoplay.registerScenes = registerScenes;
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
+    } catch (const DataFolderInUse& e) {
+        err << "orvanta: " << e.what() << "\n";
+        return kExitInUse;
     } catch (const PreferencesError& e) {
         err << "orvanta: " << e.what() << "\n";
         return kExitStore;
@@ -233,6 +246,15 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         err << "orvanta: " << result.line << " (not saved)\n"
             << "orvanta: " << result.notSaved << "\n";
         return kExitNotSaved;
+    }
+    if (const int signal = StopSignals::received()) {
+        // A level decided before the signal keeps its result; one that was not is not claimed.
+        const bool decided = result.status == AutoplayStatus::Won || result.status == AutoplayStatus::Lost;
+        if (decided) out << result.line << "\n";
+        err << fmt::format("orvanta: level {}, seed {}: stopped by {} after {:.1f} s of play{}; what was played is saved\n",
+                           options.level, options.seed.value_or(1), StopSignals::name(signal), result.seconds,
+                           decided ? "" : ", before it was decided");
+        return StopSignals::exitStatus(signal);
     }
     const int code = autoplayExitCode(result.status);
     for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <vector>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/stop_signals.h"
 #include "platform/web.h"
 #include "platform/world.h"
 
@@ -90,8 +92,14 @@ bool limitReached(const GameOptions& options, World& world) {
 
 }  // namespace
 
+// Written by a second game on the data folder, read by the window of the first.
+constexpr const char* kRaiseFile = "raise-window";
+
 int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
             std::ostream& err) {
+    // A run asked to end (SIGTERM, SIGINT, SIGHUP) leaves at the end of its frame as it does when
+    // the window is closed: it saves, prints how far it ran and its seed, and says why.
+    StopSignals stopSignals;
     // Sound outlives the world, so that every object can still stop its sounds while it goes.
     // Headless runs, and windows with no audio device, record what would have played.
     std::unique_ptr<SdlAudio> speakers;
@@ -100,12 +108,18 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 
     // A window is the player's game and keeps the player's store; a headless run is a tool's
     // and keeps one only where a data folder is named.
+    // What stops a window's game is also shown in a dialog: a player who started it from a menu
+    // sees no terminal.
+    const auto refuse = [&](const std::string& why, int status) {
+        err << "orvanta: " << why << "\n";
+        if (!options.headless) showErrorDialog(why);
+        return status;
+    };
     std::optional<std::filesystem::path> dataDir;
     try {
         dataDir = options.headless ? namedDataDir(options.dataDir) : std::optional(resolveDataDir(options.dataDir));
     } catch (const PreferencesError& e) {
-        err << "orvanta: " << e.what() << "\n";
-        return kExitStore;
+        return refuse(e.what(), kExitStore);
     }
     // Analytics outlives the world too: the ad controller logs the first installation through it.
     FileAnalytics analytics(dataDir ? FileAnalytics::fileIn(*dataDir) : std::filesystem::path{});
@@ -120,11 +134,11 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         if (dataDir) lock.emplace(*dataDir);
         world = std::make_unique<World>(config);
     } catch (const DataFolderInUse& e) {
-        err << "orvanta: " << e.what() << "\n";
-        return kExitInUse;
+        // The game already playing is asked to come to the front, where the desktop lets it.
+        if (!options.headless && dataDir) std::ofstream(*dataDir / kRaiseFile, std::ios::trunc) << "raise\n";
+        return refuse(e.what(), kExitInUse);
     } catch (const PreferencesError& e) {
-        err << "orvanta: " << e.what() << "\n";
-        return kExitStore;
+        return refuse(e.what(), kExitStore);
     }
     // The window's game is started from a menu as often as from a terminal: its log goes into a
     // file beside the store (and, with --verbose, to stderr too). Tools' headless runs print it.
@@ -149,7 +163,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         WindowSettings settings;
         settings.render = renderSettings(options);
         settings.fullscreen = options.fullscreen;
-        if (dataDir) settings.placeFile = *dataDir / "window-place";
+        if (dataDir) {
+            settings.placeFile = *dataDir / "window-place";
+            settings.raiseFile = *dataDir / kRaiseFile;
+        }
         // Out of focus the game stands still; the music waits with it.
         settings.onPause = [&speakers](bool paused) {
             if (speakers) speakers->pause(paused);
@@ -205,7 +222,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
 #ifdef __EMSCRIPTEN__
                 keepInBrowser(world->prefs());  // each save goes on into the browser's storage
 #endif
-                return !limitReached(options, *world) && !world->quitRequested();
+                return !limitReached(options, *world) && !world->quitRequested() && !StopSignals::received();
             });
         } else {
             GameOptions limited = options;
@@ -217,7 +234,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
             }
             HeadlessRunner runner(*world);
             WorldInputSink sink(*world);
-            while (!limitReached(limited, *world) && !world->quitRequested()) {
+            while (!limitReached(limited, *world) && !world->quitRequested() && !StopSignals::received()) {
                 runner.step();
                 trail.check();
                 keyboard.afterFrame();
@@ -231,12 +248,16 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     out << fmt::format("ran {} frames, {:.2f} s of game time\n", world->time().frameCount, world->time().unscaledTime);
     if (!speakers && !recorder.played().empty()) out << "sounds: " << recorder.summary() << "\n";
 
-    int status = pictures.finish(*world, out, err);
-    if (world->quitRequested() && world->exitStatus() != 0) status = world->exitStatus();
-    if (std::string notSaved = saveWhatWasPlayed(*world); !notSaved.empty()) {
-        err << "orvanta: " << notSaved << "\n";
-        status = kExitNotSaved;
+    int status = 0;
+    if (const int signal = StopSignals::received()) {
+        err << fmt::format("orvanta: stopped by {} after {} frames; seed {}\n", StopSignals::name(signal),
+                           world->time().frameCount, config.seed);
+        status = StopSignals::exitStatus(signal);
+    } else {
+        status = pictures.finish(*world, out, err);
     }
+    if (world->quitRequested() && world->exitStatus() != 0) status = world->exitStatus();
+    if (std::string notSaved = saveWhatWasPlayed(*world); !notSaved.empty()) status = refuse(notSaved, kExitNotSaved);
     window.reset();
     return status;
 }

@@ -7,8 +7,6 @@
 
 #include "board/field_board.h"
 #include "board/game_sounds.h"
-#include "board/item_hooks.h"
-#include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "core/win_sequence.h"
@@ -17,7 +15,6 @@
 #include "gui/menu_settings.h"
 #include "gui/popup_builders.h"
 #include "gui/sound_base.h"
-#include "match/special_effects.h"
 #include "match/swap_input.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
@@ -68,6 +65,19 @@ GameObject& winTrail(GameObject* parent) {
     return trail;
 }
 
+// "Complete!" takes the place of a praise word still on show: the two are never drawn over
+// each other.
+class WordsGiveWay : public Component {
+public:
+    std::vector<Handle<GameObject>> words;
+
+protected:
+    void onEnable() override {
+        for (const Handle<GameObject>& w : words)
+            if (w && w->activeSelf()) w->setActive(false);
+    }
+};
+
 GameObject& word(GameObject& canvas, const std::string& name, const std::string& shown) {
     GameObject& obj = popups::build(canvas, name, MenuSettingsRecord{});
     if (auto* label = obj.getComponent<UIText>()) label->text = shown;
@@ -109,11 +119,16 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
 
     if (GameObject* canvas = menus.canvas.get()) {
         controller.gratzWords.clear();
+        std::vector<Handle<GameObject>> praise;
         int n = 0;
-        for (const char* text : kComboWords)
-            controller.gratzWords.push_back(existing(word(*canvas, fmt::format("gratzWord{}", ++n), text)));
+        for (const char* text : kComboWords) {
+            GameObject& shown = word(*canvas, fmt::format("gratzWord{}", ++n), text);
+            praise.emplace_back(&shown);
+            controller.gratzWords.push_back(existing(shown));
+        }
         GameObject& complete = word(*canvas, "CompleteWord", "Complete!");
         complete.addComponent<ShownFor>().seconds = popups::wordSeconds + 0.6f;
+        complete.addComponent<WordsGiveWay>().words = std::move(praise);
         controller.CompleteWord = &complete;
     }
 
@@ -122,7 +137,7 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
         for (const Handle<BoostIcon>& button : screen.boostBar->buttons)
             controller.InGameBoosts.push_back(button);
 
-    TargetChecks::TargetGUIPosition() = [](const TargetCounter& counter) {
+    controller.hooks.targetPosition = [](const TargetCounter& counter) {
         if (auto at = TargetGUI::GetTargetGUIPosition(counter)) return *at;
         // A target the display has no slot for (more targets than slots) ends above the board.
         FieldBoard* board = LevelManager::THIS ? LevelManager::THIS->field() : nullptr;
@@ -149,46 +164,18 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
     add(e, "LevelHooks::requestOfferWall", bool(h.requestOfferWall));
     add(e, "LevelHooks::startGameCheck", bool(h.startGameCheck));
 
-    // Left empty on purpose, the plain behaviour being the game's: ItemHooks::deferSquareAssignment
-    // (a new piece takes its square at once), SwapHooks::checkBottom (ingredients are collected
-    // as they land on the last square) and SwapHooks::checkAndChangeTypes (the swap converts the
-    // pieces holding a next type itself).
-    const ItemHooks& item = ItemHooks::current();
-    add(e, "ItemHooks::destroyItem", bool(item.destroyItem));
-    add(e, "ItemHooks::checkSquareBelow", bool(item.checkSquareBelow));
-    add(e, "ItemHooks::destroyBlock", bool(item.destroyBlock));
-    add(e, "ItemHooks::checkNullItem", bool(item.checkNullItem));
-    add(e, "ItemHooks::kindDestroy", bool(item.kindDestroy));
-    add(e, "ItemHooks::check", bool(item.check));
-    add(e, "ItemHooks::ingredientForPlain", bool(item.ingredientForPlain));
-    add(e, "InitialCleanupSearch::matches", bool(InitialCleanupSearch::current().matches));
+    add(e, "LevelHooks::addLifeForWin", bool(h.addLifeForWin));
+    add(e, "LevelHooks::openBoostShop", bool(h.openBoostShop));
+    add(e, "LevelHooks::spendBoost", bool(h.spendBoost));
+    add(e, "LevelHooks::setOpenLevel", bool(h.setOpenLevel));
+    add(e, "LevelHooks::targetPosition", bool(h.targetPosition));
+    add(e, "LevelHooks::showTournamentComplete", bool(h.showTournamentComplete));
 
-    const SwapHooks& swap = SwapHooks::current();
-    add(e, "SwapHooks::matchesAround", bool(swap.matchesAround));
-    add(e, "SwapHooks::findMatches", bool(swap.findMatches));
-    add(e, "SwapHooks::destroyPieces", bool(swap.destroyPieces));
-    add(e, "SwapHooks::boostOnPiece", bool(swap.boostOnPiece));
-
-    const EffectHooks& fx = EffectHooks::current();
-    add(e, "EffectHooks::destroyBehaviour", bool(fx.destroyBehaviour));
-    add(e, "EffectHooks::smoothDestroy", bool(fx.smoothDestroy));
-    add(e, "EffectHooks::stopDestroy", bool(fx.stopDestroy));
-    add(e, "EffectHooks::checkItems", bool(fx.checkItems));
-    add(e, "EffectHooks::checkSquares", bool(fx.checkSquares));
-    add(e, "EffectHooks::findMatches", bool(fx.findMatches));
-    add(e, "EffectHooks::destroyPipeline", bool(fx.destroyPipeline));
-
-    const LevelFlowHooks& flow = LevelFlowHooks::current();
-    add(e, "LevelFlowHooks::findMatches", bool(flow.findMatches));
-    add(e, "LevelFlowHooks::addLifeForWin", bool(flow.addLifeForWin));
-    add(e, "LevelFlowHooks::openBoostShop", bool(flow.openBoostShop));
-    add(e, "LevelFlowHooks::spendBoost", bool(flow.spendBoost));
-    add(e, "LevelFlowHooks::setOpenLevel", bool(flow.setOpenLevel));
-    add(e, "LevelFlowHooks::showTournamentComplete", bool(flow.showTournamentComplete));
+    const SwapInput* swap = controller.gameObject().getComponent<SwapInput>();
+    add(e, "SwapInput::boostOnPiece", swap && swap->boostOnPiece);
 
     add(e, "GameSounds (the sound bank)",
         GameSounds::current() != nullptr && GameSounds::current() == SoundBase::Instance);
-    add(e, "TargetChecks::TargetGUIPosition", bool(TargetChecks::TargetGUIPosition()));
 
     add(e, "LevelManager::Level", bool(controller.Level));
     add(e, "LevelManager::LevelsMap", bool(controller.LevelsMap));

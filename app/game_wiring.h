@@ -31,7 +31,7 @@ struct LevelScreen {
 void wireGameScene(LevelManager& controller, const GameMenus& menus, const LevelScreen& screen);
 
 // The names of the hooks and scene references left unset in this thread's game
-// ("ItemHooks::destroyItem", "LevelManager::gratzWords", …); empty when everything is wired.
+// ("LevelHooks::idleHint", "LevelManager::gratzWords", …); empty when everything is wired.
 [[nodiscard]] std::vector<std::string> unsetGameHooks(const LevelManager& controller);
 
 // Throws SceneWiringError naming the scene and every unset hook.

@@ -134,6 +134,31 @@ void KeyboardPlay::moveFocus(int step) {
     focusLevel_ = all[static_cast<std::size_t>(index)].level;
 }
 
+bool KeyboardPlay::moveAlongMap(int step) {
+    std::vector<Target> levels;
+    for (Target& t : targets())
+        if (t.level) levels.push_back(std::move(t));
+    if (levels.empty()) return false;  // not the map, or a popup over it
+    // Up the map (right or up) is the next level; the first press lands on the last open one,
+    // the level to play.
+    std::size_t index = levels.size() - 1;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (focusLevel_ && levels[i].level.get() == focusLevel_.get())
+            index = step > 0 ? std::min(i + 1, levels.size() - 1) : (i == 0 ? 0 : i - 1);
+    focusButton_.reset();
+    focusLevel_ = levels[index].level;
+    return true;
+}
+
+bool KeyboardPlay::skipWinSequence() {
+    // The moves left turning into bonus pieces: a tap on the board hurries them, as a finger's does.
+    LevelManager* lm = LevelManager::THIS;
+    Camera* camera = world_.mainCamera();
+    if (!lm || lm->gameStatus() != GameState::PreWinAnimations || !lm->field() || !camera) return false;
+    pointer_.tap(camera->worldToScreenPoint(lm->field()->transform().position()));
+    return true;
+}
+
 void KeyboardPlay::press() {
     const std::optional<Target> t = focusedTarget();
     if (!t) {
@@ -200,7 +225,7 @@ void KeyboardPlay::afterFrame() {
             focusLevel_.reset();
             if (SwapInput::THIS && SwapInput::THIS->Selected()) swapTowards(a.dc, a.dr);
             else moveCursor(a.dc, a.dr);
-        } else {
+        } else if (!moveAlongMap(a.dc - a.dr)) {
             moveFocus(a.dc + a.dr > 0 ? 1 : -1);
         }
     }
@@ -215,6 +240,7 @@ void KeyboardPlay::afterFrame() {
     for (Key k : {Key::Return, Key::Space}) {
         if (!in.getKeyDown(k)) continue;
         used_ = true;
+        if (skipWinSequence()) continue;
         if (focusedTarget() || !boardKeys) press();
         else pick();
     }

@@ -20,7 +20,6 @@
 #include "gui/popup_builders.h"
 #include "gui/screen_layout.h"
 #include "gui/server_time.h"
-#include "match/match_cycle.h"
 #include "match/moves_installer.h"
 #include "platform/camera.h"
 #include "platform/physics2d.h"
@@ -209,7 +208,6 @@ void buildGame(Scene& scene) {
     controller.FieldsParent = level.find("FieldsParent");
     controller.orientationGameCameraHandle = framing;
     controller.mapCamera = scroll;
-    InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
     // The lives counter's date comes from the remote time service through the web.
@@ -219,7 +217,7 @@ void buildGame(Scene& scene) {
     clock.timeoutSeconds = shell.RequestTimeout;
     clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
-    if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas);
+    if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas, controller);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);
     cameraObject.setActive(true);

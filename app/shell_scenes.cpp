@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/ui_build.h"
-#include "core/level_flow.h"
+#include "core/level_manager.h"
 #include "gui/animation_event_manager.h"
 #include "gui/gui_events.h"
 #include "gui/screen_layout.h"
@@ -250,7 +250,7 @@ void buildSplashScene(Scene&) {
     canvas.setActive(true);
 }
 
-void addTournamentPanel(GameObject& canvas) {
+void addTournamentPanel(GameObject& canvas, LevelManager& controller) {
     GameObject& root = ui::element(&canvas, "Tournament", {110, layout::kTargetsY}, {170, 70}, 30);
     root.setActive(false);
     ui::image(root, "ui/panel", kShade);
@@ -268,7 +268,7 @@ void addTournamentPanel(GameObject& canvas) {
     }, 323);
     done.setActive(false);
     timer.com = done;
-    LevelFlowHooks::current().showTournamentComplete = [] {
+    controller.hooks.showTournamentComplete = [] {
         Timer* countdown = Timer::instance;
         GameObject* completion = countdown ? countdown->com.get() : nullptr;
         if (!completion || !countdown->gameObject().activeInHierarchy()) return false;

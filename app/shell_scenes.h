@@ -6,6 +6,7 @@
 namespace orv {
 
 class GameObject;
+class LevelManager;
 class Scene;
 
 void buildSplashScene(Scene& scene);
@@ -15,6 +16,6 @@ void addShellToStartScreen(GameObject& canvas);
 // with its completion panel (the level's score and the button that submits it), and lets the win
 // sequence show that completion panel while the countdown is up. No screen of this game starts a
 // tournament: a stored tournament flag with the panel hidden leaves the win as it is.
-void addTournamentPanel(GameObject& canvas);
+void addTournamentPanel(GameObject& canvas, LevelManager& controller);
 
 }  // namespace orv

@@ -94,6 +94,7 @@ struct MoveScene {
         board->levelData = level.get();
         board->fieldData = level->fields.front();
         board->runInitialCleanup = false;
+        InstallMatchCycle(*board);
         stand.boards = {board};
         stand.current = board;
         board->CreateField();
@@ -121,13 +122,11 @@ void BM_WholeMove(benchmark::State& state) {
     config.seed = 7;
     World world(config);
     HeadlessRunner runner(world);
-    InstallMatchCycle();
     GameObject& camera = GameObject::create("Main Camera");
     auto& controller = camera.addComponent<LevelManager>();
     runner.step();
     int turnEnds = 0;
     EventSubscription sub(LevelManager::OnTurnEnd, [&turnEnds] { ++turnEnds; });
-    FallingDown::CheckWinLoseHook() = [] {};
     double frames = 0, moves = 0, unfinished = 0;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -139,6 +138,7 @@ void BM_WholeMove(benchmark::State& state) {
         controller.currentSubLevel = 1;
         controller.gameStatus(GameState::Playing);
         FallingDown* cascade = FallingDown::Instance();
+        cascade->checkWinLose = [] {};
         runner.step();
         const int endsBefore = turnEnds;
         state.ResumeTiming();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "board/board_cycle.h"
 #include "board/item.h"
 #include "board/item_kinds.h"
 #include "board/level_access.h"
@@ -29,11 +30,6 @@ bool sameMatchColour(const Item* a, const Item* b) {
 }  // namespace
 
 // ---- The clean-up search ----
-
-InitialCleanupSearch& InitialCleanupSearch::current() {
-    thread_local InitialCleanupSearch search{&InitialCleanupSearch::LocalLines, &InitialCleanupSearch::LocalSquares};
-    return search;
-}
 
 std::vector<std::vector<Item*>> InitialCleanupSearch::LocalLines(FieldBoard& board) {
     std::vector<std::vector<Item*>> out;
@@ -336,6 +332,13 @@ void FieldBoard::CreateField() {
         firstSquarePosition = {-static_cast<float>(cols - 1) * squareWidth / 2,
                                static_cast<float>(rows - 1) * squareHeight / 2};
     squaresArray.assign(static_cast<std::size_t>(rows * cols), nullptr);
+    // The board's pieces and effects are drawn inside its frame only: a piece that drops in from
+    // above, or a striped line's beam, is cut at the frame's edge.
+    auto* frame = getComponent<WorldClip>();
+    if (!frame) frame = &gameObject().addComponent<WorldClip>();
+    frame->size = {static_cast<float>(cols) * squareWidth, static_cast<float>(rows) * squareHeight};
+    frame->center = {firstSquarePosition.x + static_cast<float>(cols - 1) * squareWidth / 2,
+                     firstSquarePosition.y - static_cast<float>(rows - 1) * squareHeight / 2};
     if (viewFits) cells_.clear(rows, cols);
     else cells_.clear(0, 0);
 
@@ -606,12 +609,9 @@ Item* FieldBoard::GenSimpleItem(bool falling, Square& square) { return square.Ge
 // ---- The initial clean-up ----
 
 bool FieldBoard::CleanupStep() {
-    InitialCleanupSearch& search = InitialCleanupSearch::current();
     auto findAll = [&] {
-        std::vector<std::vector<Item*>> found;
-        if (search.matches) found = search.matches(*this);
-        if (search.squares2x2)
-            for (auto& g : search.squares2x2(*this)) found.push_back(std::move(g));
+        std::vector<std::vector<Item*>> found = cycleOf(this).CleanupMatches(*this);
+        for (auto& g : InitialCleanupSearch::LocalSquares(*this)) found.push_back(std::move(g));
         return found;
     };
     for (int round = 0; round < 2; ++round) {

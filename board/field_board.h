@@ -27,20 +27,16 @@
 
 namespace orv {
 
+class BoardCycle;
 class FieldBoard;
 class Item;
 class Square;
 class ILongDestroyable;
 class LevelData;
 
-// The search the initial clean-up asks for what must be recoloured: the matches on the board and
-// the 2x2 blocks of one colour. The default is a local check of lines of three and 2x2 blocks;
-// the match finder replaces it through InitialCleanupSearch::current().
+// The local searches of the initial clean-up: what must be recoloured is the matches on the board
+// (the board's cycle says which; these lines when it has none) and the 2x2 blocks of one colour.
 struct InitialCleanupSearch {
-    std::function<std::vector<std::vector<Item*>>(FieldBoard&)> matches;
-    std::function<std::vector<std::vector<Item*>>(FieldBoard&)> squares2x2;
-
-    [[nodiscard]] static InitialCleanupSearch& current();
     // Lines of three or more of one colour among combinable pieces, each line once.
     [[nodiscard]] static std::vector<std::vector<Item*>> LocalLines(FieldBoard& board);
     // 2x2 blocks of one colour among combinable pieces.
@@ -77,6 +73,9 @@ public:
     bool IngredientsByEditor = false;
     // The level description the board belongs to (colours, limit, targets); LevelData::THIS when unset.
     LevelData* levelData = nullptr;
+    // The match cycle the board plays under (destruction, falling, refills, effects); the plain
+    // behaviour when unset. Not owned: the cycle outlives its boards.
+    BoardCycle* cycle = nullptr;
     // Run the initial clean-up at the end of CreateField (a test may build a board as written).
     bool runInitialCleanup = true;
     bool cleanupRunning = false;

@@ -3,7 +3,7 @@
 #include "board/color_generator.h"
 #include "board/field_board.h"
 #include "board/game_sounds.h"
-#include "board/item_hooks.h"
+#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/level_access.h"
@@ -15,16 +15,11 @@ namespace orv {
 
 thread_local Item* Item::usedItem = nullptr;
 
-ItemHooks& ItemHooks::current() {
-    thread_local ItemHooks hooks;
-    return hooks;
-}
-
 // ---- IItemInterface ----
 
 void IItemInterface::Destroy(Item* item1, Item* item2) {
     Item* self = GetParentItem();
-    if (self && ItemHooks::current().kindDestroy) ItemHooks::current().kindDestroy(*self, item1, item2);
+    if (self) cycleOf(self->field.get()).KindDestroy(*self, item1, item2);
 }
 bool IItemInterface::IsCombinable() const {
     Item* self = GetParentItem();
@@ -113,23 +108,15 @@ bool Item::IsCombinable() const {
 
 void Item::DestroyItem(bool showScore, bool particles, Item* explodedItemArg, bool explEffect) {
     if (!gameObject().activeInHierarchy()) return;
-    if (auto& hook = ItemHooks::current().destroyItem) {
-        hook(*this, showScore, particles, explodedItemArg, explEffect);
-        return;
-    }
-    SetDestroying(true);
-    explodedItem = explodedItemArg;
-    Square* sq = square.get();
-    if (sq && sq->Item() == this) sq->Item(nullptr);
-    ItemPool::Instance().Release(*this);
+    cycleOf(field.get()).DestroyItem(*this, showScore, particles, explodedItemArg, explEffect);
 }
 
 void Item::Check(Item* item1, Item* item2) {
-    if (auto& hook = ItemHooks::current().check) hook(*this, item1, item2);
+    cycleOf(field.get()).Check(*this, item1, item2);
 }
 
 void Item::CheckSquareBelow() {
-    if (auto& hook = ItemHooks::current().checkSquareBelow) hook(*this);
+    cycleOf(field.get()).CheckSquareBelow(*this);
 }
 
 std::vector<IItemInterface*> Item::GetItemInterfaces() const {

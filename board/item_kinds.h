@@ -1,7 +1,7 @@
 // The kind components of pieces, one per ItemsTypes value, each beside the Item component on the
 // piece object. They hold the kind's own data (the time bomb's countdown, the package's priority,
 // the marmalade's partner); what a special piece destroys when it goes off is the match cycle's
-// (ItemHooks::kindDestroy).
+// (the board cycle's KindDestroy).
 #pragma once
 
 #include <functional>

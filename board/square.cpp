@@ -6,7 +6,7 @@
 #include "board/color_generator.h"
 #include "board/field_board.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
+#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/level_access.h"
@@ -34,7 +34,7 @@ void Square::Item(orv::Item* value) {
     item = value;
     if (field) field->SyncCell(*this);
     if (!value && isEnterPoint && gameObject().activeInHierarchy() && !LevelAccess::regenerating())
-        if (auto& refill = ItemHooks::current().checkNullItem) refill(*this);
+        cycleOf(field).CheckNullItem(*this);
 }
 
 // ---- State ----
@@ -166,9 +166,8 @@ int Square::GetMatchColorAround(int c) const {
 
 orv::Item* Square::GenItem(bool falling, ItemsTypes itemType, int c, const SquareBlockItem* squareBlockItem) {
     if (!CanGoInto()) return nullptr;
-    ItemHooks& hooks = ItemHooks::current();
     orv::Item* piece = nullptr;
-    if (itemType == ItemsTypes::NONE && hooks.ingredientForPlain) piece = hooks.ingredientForPlain(*this);
+    if (itemType == ItemsTypes::NONE) piece = cycleOf(field).IngredientForPlain(*this);
     // An ingredient made instead of a plain piece carries its kind as its colour: keep it.
     if (piece && c == -1) c = piece->color();
     if (!piece) piece = ItemPool::Instance().GetItem(ItemPool::EntryName(itemType));
@@ -199,7 +198,7 @@ orv::Item* Square::GenItem(bool falling, ItemsTypes itemType, int c, const Squar
     }
     piece->transform().setPosition({at.x, at.y, at.z - 0.2f});
 
-    if (!(hooks.deferSquareAssignment && hooks.deferSquareAssignment(*this, *piece))) Item(piece);
+    Item(piece);
     return piece;
 }
 
@@ -282,13 +281,7 @@ void Square::RemoveTopLayer() {
 }
 
 void Square::DestroyBlock() {
-    if (auto& hook = ItemHooks::current().destroyBlock) {
-        hook(*this);
-        return;
-    }
-    const Square& top = GetSubSquare();
-    if (&top == this || top.undestroyable || top.cannotBeDestroy) return;
-    RemoveTopLayer();
+    cycleOf(field).DestroyBlock(*this);
 }
 
 int Square::LayersCount() const {

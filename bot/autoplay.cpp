@@ -22,7 +22,6 @@
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/falling_down.h"
-#include "match/match_cycle.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
@@ -62,7 +61,6 @@ void buildAutoplayScene(Scene&) {
     controller.LevelsMap = &map;
     controller.Level = &level;
     controller.FieldsParent = &fields;
-    InstallMatchCycle();
     MovesInstaller::install(controller);
     installLevelFlow(controller);
     connectLevelHooks(controller);
@@ -258,7 +256,9 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
         }
     };
     auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
-    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn())) {
+    // A world asked to quit (the command asked to end) stops here, and what was played is saved below.
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn()) &&
+           !world.quitRequested()) {
         // A time bomb that ran out loses the level as a used-up limit does: the continue offer
         // follows, which the bot does not take. The win/lose check reports only the latter.
         if (LevelManager* lm = LevelManager::THIS;

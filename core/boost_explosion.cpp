@@ -10,7 +10,9 @@
 #include "board/square.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
+#include "match/falling_down.h"
 #include "match/special_effects.h"
+#include "match/target_checks.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
@@ -84,13 +86,13 @@ void BoostAnimation::OnFinished(BoostType type) {
             if (piece->square) squares.push_back(piece->square.get());
         }
         if (spread)
-            if (auto& check = EffectHooks::current().checkSquares) check(squares);
+            TargetChecks::CheckSquares(squares);
         for (const Handle<Item>& piece : pieces)
             if (piece && explodable(*piece)) explode(*piece);
     }
     if (controller)
         Tweens::current().delayedCall(*controller, kFindMatchDelay, [] {
-            if (auto& find = LevelFlowHooks::current().findMatches) find();
+            FallingDown::FindMatches();
         });
     destroy(&gameObject());
 }

@@ -21,7 +21,8 @@ void Boosts::Spend(BoostType type) {
     // An economy hook that comes back here (it has no holder to spend through) gets the store's
     // spend instead of calling itself again.
     static thread_local bool inHook = false;
-    if (auto& spend = LevelFlowHooks::current().spendBoost; spend && !inHook) {
+    if (LevelManager::THIS && LevelManager::THIS->hooks.spendBoost && !inHook) {
+        auto spend = LevelManager::THIS->hooks.spendBoost;
         inHook = true;
         try {
             spend(type);
@@ -106,7 +107,7 @@ void Boosts::Tap(LevelManager& controller, BoostIcon& button) {
     GameState state = controller.gameStatus();
     if (state != GameState::Playing && state != GameState::Map) return;
     if (Owned(button.type) <= 0) {
-        if (auto& shop = LevelFlowHooks::current().openBoostShop) shop(button);
+        if (auto& shop = controller.hooks.openBoostShop) shop(button);
         return;
     }
     if (IsPreGame(button.type)) {

@@ -7,16 +7,12 @@
 
 namespace orv {
 
-LevelFlowHooks& LevelFlowHooks::current() {
-    static thread_local LevelFlowHooks hooks;
-    return hooks;
-}
-
 void installLevelFlow(LevelManager& controller) {
     if (!controller.hooks.setPreBoosts) controller.hooks.setPreBoosts = [&controller] { controller.SetPreBoosts(); };
     if (!controller.hooks.winSequence)
         controller.hooks.winSequence = [&controller] { return controller.PreWinAnimationsCor(); };
-    if (auto& boost = SwapHooks::current().boostOnPiece; !boost) boost = UseBoostOnPiece;
+    if (auto* swap = controller.gameObject().getComponent<SwapInput>(); swap && !swap->boostOnPiece)
+        swap->boostOnPiece = UseBoostOnPiece;
     if (!controller.gameObject().getComponent<TutorialManager>())
         controller.gameObject().addComponent<TutorialManager>();
 }

@@ -7,9 +7,14 @@
 
 #include <functional>
 
+#include "core/boost_type.h"
+#include "platform/math.h"
 #include "platform/routine.h"
 
 namespace orv {
+
+class BoostIcon;
+class TargetCounter;
 
 struct LevelHooks {
     // Entering PrepareGame and Playing: start the search for possible moves.
@@ -38,6 +43,22 @@ struct LevelHooks {
     // A restart's game-start check (the start popup's play check: a life left, or the AI switch).
     // Without one the level starts at once: nothing in the scene counts lives.
     std::function<void()> startGameCheck;
+    // Entering Win: a won level gives back one life unless the economy loses one on every game;
+    // the economy decides and applies it (its life cap included).
+    std::function<void()> addLifeForWin;
+    // A level won while the tournament flag is stored: the tournament's countdown panel shows its
+    // completion object instead of the result, and says true. False when no tournament is being
+    // played (its panel is not up): the stored flag is then no screen's, and the win goes on.
+    std::function<bool()> showTournamentComplete;
+    // A tap on a boost none of which is owned: the shop opens for it and repeats the tap after a
+    // purchase.
+    std::function<void(BoostIcon& button)> openBoostShop;
+    // Spending one owned boost. Empty: the owned count in the store goes down by one and is saved.
+    std::function<void(BoostType type)> spendBoost;
+    // The map's start popup remembers the level it was opened for.
+    std::function<void(int level)> setOpenLevel;
+    // Where a collected target piece flies to: its slot in the target display.
+    std::function<Vec2(const TargetCounter& counter)> targetPosition;
 };
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "core/menu_reference.h"
 #include "core/orientation_game_camera_handle.h"
 #include "core/restart_level.h"
+#include "match/match_cycle.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -88,6 +89,7 @@ bool LevelManager::LoadLevel(int level) {
                                              : GameObject::create("FieldBoard").addComponent<FieldBoard>();
         board.fieldData = fieldData;
         board.levelData = levelData.get();
+        InstallMatchCycle(board);
         board.squaresArray.assign(static_cast<std::size_t>(fieldData.maxRows * fieldData.maxCols), nullptr);
         fieldBoards.emplace_back(&board);
     }

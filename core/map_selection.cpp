@@ -151,7 +151,7 @@ void StartPopupOpener::OpenMenuPlay(int num) {
         // On the map this loads the description only, for the popup to show the targets.
         LevelManager::THIS->LoadLevel();
     }
-    if (auto& remember = LevelFlowHooks::current().setOpenLevel) remember(num);
+    if (LevelManager::THIS && LevelManager::THIS->hooks.setOpenLevel) LevelManager::THIS->hooks.setOpenLevel(num);
     CrosssceneData::openNextLevel = false;
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->MenuPlay);
 }

@@ -11,6 +11,7 @@
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
+#include "match/falling_down.h"
 #include "match/item_destruction.h"
 #include "platform/math.h"
 #include "platform/log.h"
@@ -154,18 +155,17 @@ void LevelManager::CheckStars() {
 }
 
 Routine LevelManager::PreWinAnimationsCor() {
-    LevelFlowHooks& flow = LevelFlowHooks::current();
     // The cap on special pieces made during win animations counts for this level only, not for
     // the whole run of the program.
     ItemDestruction::finishBonusCounter = 0;
     if (Prefs::getInt("IsInTournamanet") == 1) {
-        if (flow.showTournamentComplete && flow.showTournamentComplete()) co_return;
+        if (hooks.showTournamentComplete && hooks.showTournamentComplete()) co_return;
         Log::info("IsInTournamanet is 1 but no tournament is being played: the win goes on as usual");
     }
     GameObject& overlay = GameObject::create("TapToSkip", overlayParent());
     tapToSkip = &overlay;
     showSkipHint(overlay);
-    if (flow.addLifeForWin) flow.addLifeForWin();
+    if (hooks.addLifeForWin) hooks.addLifeForWin();
     if (CompleteWord) CompleteWord->setActive(true);
     int movesLeft = levelData ? std::clamp(levelData->limit, 0, kMaxWinTrails) : 0;
     if (!skipWin) co_await PreWinLoop(movesLeft);
@@ -228,7 +228,7 @@ Routine LevelManager::PreWinLoop(int limit) {
             WaitAwaiter afterSetOff = waitUnlessSkipped(this, 0.1);
             co_await afterSetOff;
             if (skipWin) co_return;
-            if (auto& find = LevelFlowHooks::current().findMatches) find();
+            FallingDown::FindMatches();
             continue;
         }
         WaitAwaiter searchDone = whileTrue([this] { return findMatchesStarted && !skipWin; });
@@ -236,7 +236,7 @@ Routine LevelManager::PreWinLoop(int limit) {
         if (skipWin) co_return;
         if (setOff < kMaxSpecialsSetOff && hasSpecials(field())) continue;
         if (setOff >= kMaxSpecialsSetOff) Log::errorf("win sequence: special pieces still left after {}", setOff);
-        if (auto& find = LevelFlowHooks::current().findMatches) find();
+        FallingDown::FindMatches();
         break;
     }
     while (dragBlocked && !skipWin) co_await nextFixedUpdate();

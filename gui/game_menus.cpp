@@ -66,19 +66,18 @@ void connectLevelHooks(LevelManager& controller) {
     };
     hooks.startGameCheck = [] { GUIUtils::StartGame(); };
 
-    LevelFlowHooks& flow = LevelFlowHooks::current();
-    flow.addLifeForWin = [] {
+    hooks.addLifeForWin = [] {
         InitScript* economy = InitScript::Instance;
         if (economy && !economy->losingLifeEveryGame && InitScript::lifes < economy->CapOfLife) economy->AddLife(1);
     };
-    flow.spendBoost = [](BoostType type) {
+    hooks.spendBoost = [](BoostType type) {
         if (InitScript::Instance)
             InitScript::Instance->SpendBoost(type);
         else
             Boosts::Spend(type);
     };
-    flow.openBoostShop = [](BoostIcon& button) { openBoostShopFor(button); };
-    flow.setOpenLevel = [](int level) { InitScript::openLevel = level; };
+    hooks.openBoostShop = [](BoostIcon& button) { openBoostShopFor(button); };
+    hooks.setOpenLevel = [](int level) { InitScript::openLevel = level; };
 }
 
 GameMenus installGameMenus(LevelManager& controller, RemoteTimeService* timeService) {

@@ -43,8 +43,8 @@ InitScript::~InitScript() {
 int InitScript::Gems() { return Prefs::getInt("scorecount"); }
 
 void InitScript::writeBalance(int value) {
+    // The balance and its copy in one save: a game ended between two saves would leave them apart.
     Prefs::setInt("scorecount", value);
-    Prefs::save();
     Prefs::setInt("serverScore", value);
     Prefs::save();
 }
@@ -110,11 +110,7 @@ void InitScript::SpendGems(int count) {
 }
 
 void InitScript::AddGems(int count) {
-    int value = saturatingAdd(Gems(), count);
-    Prefs::setInt("serverScore", value);
-    Prefs::save();
-    Prefs::setInt("scorecount", value);
-    Prefs::save();
+    writeBalance(saturatingAdd(Gems(), count));
 }
 
 void InitScript::SetGems(int count) { writeBalance(count); }

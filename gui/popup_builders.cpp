@@ -38,6 +38,8 @@ constexpr Color heartColour{0.92f, 0.2f, 0.3f, 1};
 constexpr int kPopupOrder = 200;
 constexpr int kOverPopupOrder = 300;
 constexpr int kNoticeOrder = 400;
+// The in-level counters' labels: above the score bar's marks (4 to 7), below the popups.
+constexpr int kHudOrder = 6;
 thread_local int popupOrder = kPopupOrder;
 
 // Builds what is made in its lifetime on `base`.
@@ -522,6 +524,8 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
 }
 
 GameObject& buildHud(GameObject& parent) {
+    // Over the top bar, under every popup: a popup's backdrop dims the counters like the rest.
+    OrderBase base(kHudOrder);
     GameObject& hud = GameObject::create("Hud", &parent);
     counterLabel(hud, "Score", {520, layout::kScoreY});
     counterLabel(hud, "Limit", {150, layout::kLimitY}, 60);

@@ -143,8 +143,16 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
         co_return;
     }
     tipID = lm ? lm->moveID : 0;
+    const int run = hintRun_;
     co_await wait(1.0);
 
+    // A move begun meanwhile: the board the hint was found on is gone; look again (a search
+    // waits while the move runs).
+    if (run != hintRun_) {
+        corCount -= 1;
+        startSearch();
+        co_return;
+    }
     lm = LevelManager::THIS;
     if (lm && lm->DragBlocked() && !allowShowTip && lm->moveID != tipID) {
         corCount -= 1;
@@ -155,6 +163,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
             corCount -= 1;
             co_return;
         }
+    clearTip();
     for (const Handle<Item>& p : pieces) playTip(*p);
     ++tipsShown;
     lastTip = pieces;
@@ -175,18 +184,9 @@ void AI::playTip(Item& piece) {
     // The hint: the piece swells twice while a bright glow behind it flares and fades, so that a
     // player looking anywhere on the board sees which pieces make the move.
     Transform& t = piece.transform();
-    const Vec3 rest = t.localScale();
     Tweens& tweens = Tweens::current();
-    Handle<Item> h(&piece);
-    tweens.scale(*this, t, rest * hintSwell, hintBeat).setEase(Ease::OutQuad).onComplete([h, rest, this] {
-        if (!h) return;
-        Tweens::current().scale(*this, h->transform(), rest, hintBeat).onComplete([h, rest, this] {
-            if (!h) return;
-            Tweens::current().scale(*this, h->transform(), rest * hintSwell, hintBeat).onComplete([h, rest, this] {
-                if (h) Tweens::current().scale(*this, h->transform(), rest, hintBeat);
-            });
-        });
-    });
+    hinted_.push_back({Handle<Item>(&piece), t.localScale(), {}});
+    swell(hinted_.size() - 1, 0, hintRun_);
     // The glow belongs to the board, not to the piece, so that a piece going back to the pool
     // takes nothing of the hint with it.
     FieldBoard* board = piece.square ? piece.square->field : nullptr;
@@ -205,6 +205,7 @@ void AI::playTip(Item& piece) {
     ring.sortingOrder = 4;
     ring.size = {1.1f, 1.1f};
     ring.color = {1, 0.95f, 0.6f, 0};
+    glows_.emplace_back(&hint);
     Handle<SpriteRenderer> glowLook(&glow), ringLook(&ring);
     tweens.value(glow, 0, 1, hintBeat * 4, [glowLook, ringLook](float v) {
         const float a = std::sin(v * 3.14159265f);
@@ -212,6 +213,35 @@ void AI::playTip(Item& piece) {
         if (ringLook) ringLook->color.a = a;
     });
     destroy(&hint, hintBeat * 4 + 0.05f);
+}
+
+// Beats 0 and 2 swell the piece, 1 and 3 bring it back to its size at rest.
+void AI::swell(std::size_t hinted, int beat, int run) {
+    if (run != hintRun_ || hinted >= hinted_.size() || beat > 3) return;
+    HintedPiece& h = hinted_[hinted];
+    Item* piece = h.piece.get();
+    if (!piece) return;
+    const Vec3 to = beat % 2 == 0 ? h.rest * hintSwell : h.rest;
+    TweenRef ref = Tweens::current().scale(*this, piece->transform(), to, hintBeat);
+    if (beat == 0) ref.setEase(Ease::OutQuad);
+    ref.onComplete([this, hinted, beat, run] { swell(hinted, beat + 1, run); });
+    h.beat = ref;
+}
+
+void AI::clearTip() {
+    for (HintedPiece& h : hinted_) {
+        h.beat.kill();
+        if (Item* piece = h.piece.get()) piece->transform().setLocalScale(h.rest);
+    }
+    hinted_.clear();
+    for (const Handle<GameObject>& glow : glows_)
+        if (glow) destroy(glow.get());
+    glows_.clear();
+}
+
+void AI::StopTip() {
+    ++hintRun_;
+    clearTip();
 }
 
 std::vector<Item*> AI::GetMarmaladeCombines() {

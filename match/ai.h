@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/tween.h"
 
 namespace orv {
 
@@ -59,6 +60,9 @@ public:
 
     // Starts one search on this component.
     void startSearch();
+    // A move has begun: the hint showing ends at once (its pieces back at their size, its glow
+    // gone), and a hint still waiting to show does not show.
+    void StopTip();
 
 protected:
     void awake() override;
@@ -66,6 +70,18 @@ protected:
 private:
     Routine showTipCor(std::vector<Handle<Item>> pieces);
     void playTip(Item& piece);
+    void swell(std::size_t hinted, int beat, int run);
+    void clearTip();
+
+    // The hint on show: its pieces with their size at rest and the running swell, and its glows.
+    struct HintedPiece {
+        Handle<Item> piece;
+        Vec3 rest;
+        TweenRef beat;
+    };
+    std::vector<HintedPiece> hinted_;
+    std::vector<Handle<GameObject>> glows_;
+    int hintRun_ = 0;  // goes up with every move begun, which ends the hints of the moment
     [[nodiscard]] static Item* pieceAt(FieldBoard& board, GridCell cell);
 
     MoveGrid grid_;  // kept between searches

@@ -5,7 +5,6 @@
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_access.h"
 #include "board/level_data.h"
 #include "board/square.h"

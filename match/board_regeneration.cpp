@@ -5,7 +5,7 @@
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
+#include "board/board_cycle.h"
 #include "core/level_manager.h"
 #include "match/ai.h"
 #include "platform/tween.h"
@@ -74,8 +74,7 @@ Routine BoardRegeneration::RegenMatches(bool onlyFalling) {
         if (!boardHandle) co_return;
         // Ready matches and 2 x 2 blocks, as piece lists.
         std::vector<std::vector<Handle<Item>>> found;
-        auto& search = InitialCleanupSearch::current();
-        auto lines = search.matches ? search.matches(*boardHandle) : InitialCleanupSearch::LocalLines(*boardHandle);
+        auto lines = cycleOf(boardHandle.get()).CleanupMatches(*boardHandle);
         for (auto& list : lines)
             if (!list.empty()) found.emplace_back(list.begin(), list.end());
         if (AI::THIS) {

@@ -43,13 +43,6 @@ FallingDown* FallingDown::Instance() {
     return &lm->gameObject().addComponent<FallingDown>();
 }
 
-std::function<void()>& FallingDown::CheckWinLoseHook() {
-    thread_local std::function<void()> hook = [] {
-        if (LevelManager::THIS) LevelManager::THIS->CheckWinLose();
-    };
-    return hook;
-}
-
 void FallingDown::FindMatches() {
     LevelManager* lm = LevelManager::THIS;
     if (!lm) return;
@@ -253,7 +246,10 @@ Routine FallingDown::EndMove(long startFrame) {
     });
     if (!LevelManager::THIS) co_return;
     LevelManager::OnTurnEnd.raise();
-    if (auto& check = CheckWinLoseHook()) check();
+    if (checkWinLose)
+        checkWinLose();
+    else if (LevelManager::THIS)
+        LevelManager::THIS->CheckWinLose();
 }
 
 namespace {

@@ -41,8 +41,9 @@ public:
 
     // Starts the cascade loop, or asks the running one for one more pass.
     static void FindMatches();
-    // The win/lose evaluation at the end of a move; LevelManager::CheckWinLose unless replaced.
-    static std::function<void()>& CheckWinLoseHook();
+    // The win/lose evaluation at the end of a move; LevelManager::CheckWinLose when empty (a test
+    // or a benchmark sets its own on the cascade it runs).
+    std::function<void()> checkWinLose;
 
     Routine FindMatchDelay();
     [[nodiscard]] bool running() const { return loop_.running(); }

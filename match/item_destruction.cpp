@@ -2,7 +2,6 @@
 
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/level_data.h"
@@ -13,6 +12,7 @@
 #include "match/item_falling.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
+#include "match/special_effects.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -123,11 +123,9 @@ Routine ItemDestruction::DestroyingSequence(Item* itemPtr, bool showScore, bool 
     // The kind's own effect; a special kind's effect ends with DestroyBehaviour itself.
     const ItemsTypes kind = item->currentType;
     const bool ownsEnd = kind == ItemsTypes::NONE || kind == ItemsTypes::INGREDIENT || kind == ItemsTypes::SPIRAL;
-    if (!ownsEnd && ItemHooks::current().kindDestroy) {
-        if (IItemInterface* k = item->GetTopItemInterface()) {
-            k->Destroy(item.get(), nullptr);
-            co_return;
-        }
+    if (!ownsEnd && item->GetTopItemInterface()) {
+        SpecialEffects::Destroy(*item, item.get(), nullptr);
+        co_return;
     }
     if (kind == ItemsTypes::NONE || !ownsEnd)
         if (Square* sq = item->square.get()) BlockDestruction::DestroyBlock(*sq, false);

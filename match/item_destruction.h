@@ -1,7 +1,7 @@
 // How a piece leaves the board: the start of its destruction (with the protections that stop
 // it), the timed destruction sequence (sound, effects, score, targets, the kind's own effect) and
 // the final removal, which first turns a piece with a pending kind into that special piece.
-// Item::DestroyItem comes here through the board's ItemHooks; a special kind's effect must end
+// Item::DestroyItem comes here through the board's cycle (MatchCycle); a special kind's effect must end
 // with DestroyBehaviour so that the piece is removed.
 #pragma once
 

@@ -1,7 +1,7 @@
 // How pieces fall: every frame a resting piece looks for the furthest free square ahead of it
 // along its square's falling sequence and moves there; a piece that cannot go straight on slides
 // diagonally into a square nothing can refill from above; a landed piece looks for a match
-// around it at once. Item::CheckSquareBelow comes here through the board's ItemHooks; the cascade
+// around it at once. Item::CheckSquareBelow comes here through the board's cycle (MatchCycle); the cascade
 // (FallingDown) drives the per-frame check and waits for the falls to end.
 #pragma once
 

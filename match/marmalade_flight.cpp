@@ -12,6 +12,8 @@
 #include "board/target_counter.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "match/falling_down.h"
+#include "match/item_destruction.h"
 #include "match/special_effects.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -38,14 +40,7 @@ bool usable(const Item& p) {
     return explodable(p) && !p.needFall && !p.falling && !p.destroying && !p.justCreatedItem;
 }
 
-void finalRemoval(Item& it) {
-    if (auto& h = EffectHooks::current().destroyBehaviour) {
-        h(it);
-        return;
-    }
-    if (Square* sq = it.square.get(); sq && sq->Item() == &it) sq->Item(nullptr);
-    ItemPool::Instance().Release(it);
-}
+void finalRemoval(Item& it) { ItemDestruction::DestroyBehaviour(it); }
 
 }  // namespace
 
@@ -269,7 +264,7 @@ void MarmaladeFly::ReachItem() {
 
 void MarmaladeFly::DestroyMarmalade() {
     MarmaladeClaims::release(claimToken);
-    if (auto& find = EffectHooks::current().findMatches) find();
+    FallingDown::FindMatches();
     gameObject().setActive(false);
     destroy(&gameObject());
 }

@@ -1,70 +1,44 @@
 #include "match/special_effects.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/square.h"
 #include "core/level_manager.h"
+#include "match/destroying_pipeline.h"
+#include "match/falling_down.h"
+#include "match/item_destruction.h"
 #include "match/marmalade_flight.h"
+#include "match/target_checks.h"
 #include "platform/random.h"
 #include "platform/render.h"
 
 namespace orv {
 
-EffectHooks& EffectHooks::current() {
-    thread_local EffectHooks hooks;
-    return hooks;
-}
-
 thread_local AdditionalSettingsRecord SpecialEffects::rulesWithoutController;
 
 namespace {
 
-EffectHooks& hooks() { return EffectHooks::current(); }
-
 void destroyBehaviour(Item& it) {
     if (!it.gameObject().activeInHierarchy()) return;
-    if (hooks().destroyBehaviour) {
-        hooks().destroyBehaviour(it);
-        return;
-    }
-    if (Square* sq = it.square.get(); sq && sq->Item() == &it) sq->Item(nullptr);
-    ItemPool::Instance().Release(it);
+    ItemDestruction::DestroyBehaviour(it);
 }
 
 void smoothDestroy(Item& it) {
     if (!it.gameObject().activeInHierarchy()) return;
-    if (hooks().smoothDestroy) {
-        hooks().smoothDestroy(it);
-        return;
-    }
-    destroyBehaviour(it);
+    ItemDestruction::SmoothDestroy(it);
 }
 
-void stopDestroy(Item& it) {
-    if (hooks().stopDestroy) {
-        hooks().stopDestroy(it);
-        return;
-    }
-    it.SetDestroying(false);
-    it.destroyNext = false;
-    it.destroycoroutineStarted = false;
-}
+void stopDestroy(Item& it) { ItemDestruction::StopDestroy(it); }
 
-void checkSquares(const std::vector<Square*>& squares) {
-    if (hooks().checkSquares) hooks().checkSquares(squares);
-}
-void checkItems(const std::vector<Item*>& items) {
-    if (hooks().checkItems) hooks().checkItems(items);
-}
-void findMatches() {
-    if (hooks().findMatches) hooks().findMatches();
-}
+void checkSquares(const std::vector<Square*>& squares) { TargetChecks::CheckSquares(squares); }
+void checkItems(const std::vector<Item*>& items) { TargetChecks::CheckItems(items); }
+void findMatches() { FallingDown::FindMatches(); }
 void sound(const char* clip) {
     playGameSound(clip);
 }
@@ -101,7 +75,8 @@ void lightning(const Item&, const Item&) {}
 void stripedShow(const Item& piece, bool horizontal) {
     LevelManager* lm = controller();
     if (!lm || !lm->stripesEffect) return;
-    GameObject& fx = lm->stripesEffect(nullptr);
+    // On the piece's board, so that the beam stays inside the board's frame.
+    GameObject& fx = lm->stripesEffect(piece.field ? &piece.field->gameObject() : nullptr);
     fx.transform().setPosition(piece.transform().position());
     if (!horizontal) fx.transform().setLocalRotation(90);
     destroy(&fx, 1.0f);
@@ -177,14 +152,6 @@ std::vector<Item*> SpecialEffects::GetItemsAround9(FieldBoard& board, const Squa
         if (Item* it = s->Item()) out.push_back(it);
     if (Item* centre = square.Item()) out.push_back(centre);
     return out;
-}
-
-// ---- Hooks ----
-
-void SpecialEffects::install() {
-    ItemHooks& h = ItemHooks::current();
-    h.kindDestroy = [](Item& self, Item* item1, Item* item2) { Destroy(self, item1, item2); };
-    h.check = [](Item& self, Item* item1, Item* item2) { Check(self, item1, item2); };
 }
 
 // ---- A piece's own effect ----
@@ -522,14 +489,13 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
             for (Square* s : GetColumnSquare(*boardHandle, col))
                 if (s->GetTopType() == SquareTypes::SolidBlock) s->DestroyBlock();
         checkItems(lit);
-        if (rule.MulticolorSpreadJellyOnlyUnder && hooks().destroyPipeline) {
-            std::function<bool()> done = hooks().destroyPipeline(lit);
-            if (done) {
-                // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
-                // condition holds a shared flag.
-                WaitAwaiter batchDone = until(done);
-                co_await batchDone;
-            }
+        if (rule.MulticolorSpreadJellyOnlyUnder) {
+            auto finished = std::make_shared<bool>(false);
+            DestroyingPipeline::Instance().DestroyItems(lit, {}, [finished] { *finished = true; });
+            // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
+            // condition holds a shared flag.
+            WaitAwaiter batchDone = until([finished] { return *finished; });
+            co_await batchDone;
         }
         co_await wait(0.1);
     }

@@ -1,7 +1,7 @@
 // What special pieces do: each kind's effect when it is destroyed (a striped line, a package's
 // 3 x 3 explosion, a colour bomb's colour clear, a marmalade's flights) and the combinations of two
-// pieces swapped together. The board's pieces call in through ItemHooks (kindDestroy, check);
-// `SpecialEffects::install` fills those. Every piece an effect destroys goes through DestroyItem,
+// pieces swapped together. The board's pieces call in through their board's cycle (MatchCycle's
+// KindDestroy and Check). Every piece an effect destroys goes through DestroyItem,
 // so protection, wires and score apply as for matched pieces. Timed effects run on the level
 // controller and reach pieces through handles.
 #pragma once
@@ -20,33 +20,10 @@ class FieldBoard;
 class Item;
 class Square;
 
-// What the effects ask of the destruction part of the match cycle. Filled when its world starts;
-// an empty entry falls back to the plain behaviour noted beside it.
-struct EffectHooks {
-    // The final removal of a piece. Empty: it leaves its square and goes back to the pool.
-    std::function<void(Item&)> destroyBehaviour;
-    // A fading removal. Empty: the final removal after 0.5 s.
-    std::function<void(Item&)> smoothDestroy;
-    // Cancels a started destruction. Empty: the destruction flags are cleared.
-    std::function<void(Item&)> stopDestroy;
-    // The level's targets look at destroyed pieces / squares (jelly spreads through squares).
-    std::function<void(const std::vector<Item*>&)> checkItems;
-    std::function<void(const std::vector<Square*>&)> checkSquares;
-    // Starts or re-arms the cascade.
-    std::function<void()> findMatches;
-    // Queues pieces for destruction; the result says when their batch is done. Empty: done.
-    std::function<std::function<bool()>(const std::vector<Item*>&)> destroyPipeline;
-
-    [[nodiscard]] static EffectHooks& current();
-};
-
 class SpecialEffects {
 public:
     // The rule switches when no level controller is present (tests of single boards).
     static thread_local AdditionalSettingsRecord rulesWithoutController;
-
-    // Fills the board's hooks for kind effects and combinations.
-    static void install();
 
     // A piece's own effect when it goes off (`item1` is the piece; `item2` is its partner in a
     // combination, or none).

@@ -6,12 +6,18 @@
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/boost_icon.h"
 #include "core/level_manager.h"
+#include "match/ai.h"
 #include "match/board_regeneration.h"
+#include "match/combine.h"
+#include "match/destroying_pipeline.h"
+#include "match/falling_down.h"
+#include "match/match_context.h"
+#include "match/matches_around.h"
+#include "match/target_checks.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
@@ -23,51 +29,12 @@ namespace orv {
 
 thread_local SwapInput* SwapInput::THIS = nullptr;
 
-SwapHooks& SwapHooks::current() {
-    thread_local SwapHooks hooks;
-    return hooks;
-}
 
 namespace {
 
 bool acting(ItemsTypes t) {
     return t == ItemsTypes::MULTICOLOR || t == ItemsTypes::MARMALADE || t == ItemsTypes::PACKAGE ||
            t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
-}
-
-bool eligible(const Item* it, int color) {
-    return it && it->Combinable && !it->falling && !it->destroying && it->currentType != ItemsTypes::MULTICOLOR &&
-           it->currentType != ItemsTypes::INGREDIENT && it->color() == color;
-}
-
-// Lines of three or more of the piece's colour through its square.
-std::vector<SwapMatch> linesThrough(Item& piece) {
-    std::vector<SwapMatch> out;
-    Square* sq = piece.square.get();
-    FieldBoard* board = sq ? sq->field : nullptr;
-    if (!board || !eligible(&piece, piece.color())) return out;
-    const int c = piece.color();
-    for (int axis = 0; axis < 2; ++axis) {
-        const int dc = axis == 0 ? 1 : 0, dr = axis == 0 ? 0 : 1;
-        auto pieceAt = [&](int k) -> Item* {
-            Square* s = board->GetSquare(sq->col + dc * k, sq->row + dr * k);
-            return s ? s->Item() : nullptr;
-        };
-        int lo = 0, hi = 0;
-        while (eligible(pieceAt(lo - 1), c)) --lo;
-        while (eligible(pieceAt(hi + 1), c)) ++hi;
-        if (hi - lo + 1 < 3) continue;
-        SwapMatch m;
-        m.color = c;
-        for (int k = lo; k <= hi; ++k) m.items.emplace_back(pieceAt(k));
-        out.push_back(std::move(m));
-    }
-    return out;
-}
-
-std::vector<SwapMatch> matchesAround(Item& piece) {
-    if (auto& hook = SwapHooks::current().matchesAround) return hook(piece);
-    return linesThrough(piece);
 }
 
 void playSound(const char* clip) {
@@ -176,9 +143,8 @@ void SwapInput::press() {
 
     const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
     const bool usable = piece->currentType != ItemsTypes::MULTICOLOR && piece->currentType != ItemsTypes::INGREDIENT;
-    auto& boostHook = SwapHooks::current().boostOnPiece;
-    if (boostHook && usable && (boost == BoostType::ExplodeArea || boost == BoostType::Bomb)) {
-        boostHook(*piece, boost == BoostType::ExplodeArea);
+    if (boostOnPiece && usable && (boost == BoostType::ExplodeArea || boost == BoostType::Bomb)) {
+        boostOnPiece(*piece, boost == BoostType::ExplodeArea);
         return;
     }
     draggedSincePress_ = false;
@@ -243,6 +209,8 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
         return;
     }
     lm->DragBlocked(true);
+    // The hint has done its work once a move begins.
+    if (AI::THIS) AI::THIS->StopTip();
     piece.switchItem.reset();
     piece.switchDirection = dir;
     Square* sq = piece.square.get();
@@ -327,8 +295,8 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     own->Item(other.get());
     other->square = own;
     self->square = neighbour;
-    std::vector<SwapMatch> combines = matchesAround(*self);
-    for (SwapMatch& m : matchesAround(*other)) combines.push_back(std::move(m));
+    std::vector<Combine> combines = GetMatchesAround(*self);
+    for (Combine& m : GetMatchesAround(*other)) combines.push_back(std::move(m));
 
     // Slide: the dragged piece to the neighbour's square, the other one back to the dragged piece's.
     const bool anyMulticolor =
@@ -389,7 +357,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
             }
 
     // A match that makes a special piece hands it to the piece of its colour that moved.
-    for (const SwapMatch& m : combines) {
+    for (const Combine& m : combines) {
         if (m.nextType == ItemsTypes::NONE) continue;
         Item* dragged = lm->lastDraggedItem.get();
         Item* switched = lm->lastSwitchedItem.get();
@@ -403,30 +371,21 @@ Routine SwapInput::Switching(Handle<Item> piece) {
                              self->CombinableWithBonus && other->CombinableWithBonus;
     if (!specialPair) {
         std::vector<Item*> pieces;
-        for (const SwapMatch& m : combines)
+        for (const Combine& m : combines)
             for (const Handle<Item>& h : m.items)
                 if (h && std::find(pieces.begin(), pieces.end(), h.get()) == pieces.end()) pieces.push_back(h.get());
-        SwapHooks& hooks = SwapHooks::current();
-        if (hooks.findMatches) hooks.findMatches();
-        if (hooks.destroyPieces) {
-            std::function<bool()> done = hooks.destroyPieces(pieces);
-            if (done) {
-                // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
-                // condition holds a shared flag.
-                WaitAwaiter batchDone = until(done);
-                co_await batchDone;
-            }
-        } else {
-            for (Item* p : pieces) p->DestroyItem(false, true, nullptr, false);
-        }
+        FallingDown::FindMatches();
+        auto finished = std::make_shared<bool>(false);
+        DestroyingPipeline::Instance().DestroyItems(pieces, {}, [finished] { *finished = true; });
+        // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
+        // condition holds a shared flag.
+        WaitAwaiter batchDone = until([finished] { return *finished; });
+        co_await batchDone;
     }
 
-    SwapHooks& hooks = SwapHooks::current();
-    if (hooks.checkBottom) hooks.checkBottom();
+    if (FieldBoard* field = match::PlayedField()) TargetChecks::CheckBottom(*field);
     if (LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing) {
-        if (hooks.checkAndChangeTypes) {
-            hooks.checkAndChangeTypes();
-        } else if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
+        if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
             // A piece still holding a kind it was given becomes that kind now.
             for (Item* it : at->field->GetItems(false, nullptr, true))
                 if (it->nextType != ItemsTypes::NONE) it->ChangeType({}, false, false);
@@ -442,7 +401,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
             settling = LevelManager::THIS && LevelManager::THIS->findMatchesStarted;
             if (!settling) co_await nextFrame();
         }
-        if (!settling && hooks.findMatches) hooks.findMatches();
+        if (!settling) FallingDown::FindMatches();
     }
 }
 

@@ -21,40 +21,16 @@ class Input;
 class Item;
 class LevelManager;
 
-// One match the swap made: its pieces, its colour and the special piece it creates.
-struct SwapMatch {
-    std::vector<Handle<Item>> items;
-    int color = -1;
-    ItemsTypes nextType = ItemsTypes::NONE;
-};
-
-// What the swap asks of the rest of the match cycle (the local match search, the cascade, the
-// destruction queue, the level's targets). Filled by the match cycle when its world starts; an
-// empty entry falls back to the plain behaviour noted beside it.
-struct SwapHooks {
-    // The matches around a piece after the exchange (adds their number to the combo).
-    // Empty: lines of three or more of the piece's colour through its square.
-    std::function<std::vector<SwapMatch>(Item& piece)> matchesAround;
-    // Starts or re-arms the cascade. Empty: nothing.
-    std::function<void()> findMatches;
-    // Hands pieces to the destruction queue; the result says when they are all destroyed.
-    // Empty: each piece is destroyed at once.
-    std::function<std::function<bool()>(const std::vector<Item*>& pieces)> destroyPieces;
-    // After the move: ingredients at the bottom are counted, pending kinds are applied.
-    std::function<void()> checkBottom;
-    std::function<void()> checkAndChangeTypes;
-    // The armed ExplodeArea / Bomb boost used on a touched piece. Empty: the touch drags.
-    std::function<void(Item& piece, bool areaExplosion)> boostOnPiece;
-
-    [[nodiscard]] static SwapHooks& current();
-};
-
 class SwapInput : public Component {
 public:
     SwapInput();
     ~SwapInput() override;
 
     static thread_local SwapInput* THIS;
+
+    // The armed ExplodeArea / Bomb boost used on a touched piece (the level flow sets it). Empty:
+    // the touch drags.
+    std::function<void(Item& piece, bool areaExplosion)> boostOnPiece;
 
     static constexpr float kMinDrag = 0.1f;
     static constexpr float kSpeed = 5.0f;  // the slide takes 1 / kSpeed seconds

@@ -69,13 +69,9 @@ bool AnimateItems::Running(std::uintptr_t hash) {
 
 // ---- Targets ----
 
-std::function<Vec2(const TargetCounter&)>& TargetChecks::TargetGUIPosition() {
-    thread_local std::function<Vec2(const TargetCounter&)> position;
-    return position;
-}
-
 Vec2 TargetChecks::FlightEnd(const TargetCounter& counter) {
-    if (const auto& slot = TargetGUIPosition()) return slot(counter);
+    if (LevelManager::THIS)
+        if (const auto& slot = LevelManager::THIS->hooks.targetPosition) return slot(counter);
     // No target display (tests of a single board): a point above the board.
     FieldBoard* f = LevelAccess::currentField();
     Vec2 at = f ? f->GetPosition() : Vec2{};

@@ -56,10 +56,9 @@ public:
     // is collected (a swap can bring one there without a fall).
     static void CheckBottom(FieldBoard& field);
 
-    // Where a counter's display slot is, set by the scene that shows the targets.
-    static std::function<Vec2(const TargetCounter&)>& TargetGUIPosition();
-    // Where a collected picture of the counter flies: its slot, or a point above the board when
-    // the scene shows no targets.
+    // Where a collected picture of the counter flies: its slot (the controller's
+    // LevelHooks::targetPosition, set by the scene that shows the targets), or a point above the
+    // board when the scene shows no targets.
     [[nodiscard]] static Vec2 FlightEnd(const TargetCounter& counter);
 
     // The identity flights use for a square (its grid cell, for a layer).

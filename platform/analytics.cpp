@@ -3,8 +3,12 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/log.h"
 
@@ -58,12 +62,38 @@ void FileAnalytics::logEvent(const std::string& name) {
 
 bool FileAnalytics::append(const AnalyticsEvent& event) {
     if (file_.empty()) return true;
-    std::ofstream out(file_, std::ios::app);
-    if (out) out << event.time << '\t' << event.name << '\n';
-    if (!out) {
-        Log::errorf("Analytics: the event {} cannot be written to {}", event.name, file_.string());
+    std::string line = event.time + '\t' + event.name + '\n';
+    auto failed = [&](int error) {
+        Log::errorf("Analytics: the event {} cannot be written to {}: {}; it is not in the file", event.name,
+                    file_.string(), std::strerror(error));
         return false;
+    };
+    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return failed(errno);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A line cut off by an earlier run (killed or out of room) is ended first, so that this
+    // event gets a line of its own.
+    if (regular && st.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
     }
+    // One write of the whole line. Cut short (a full disk, a file size limit), what it wrote is
+    // taken back, so the file never holds half an event.
+    std::size_t done = 0;
+    int error = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (error != 0 && done > 0 && regular) (void)::ftruncate(fd, st.st_size);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return failed(error);
     return true;
 }
 

@@ -20,9 +20,9 @@ bool browserOnline() { return orvanta_browser_online() != 0; }
 void persistBrowserStore() { orvanta_persist_store(); }
 
 void keepInBrowser(const Preferences& store) {
-    static unsigned long copied = 0;
-    if (store.saveCount() == copied) return;
-    copied = store.saveCount();
+    static long long copied = 0;
+    if (store.commits() == copied) return;
+    copied = store.commits();
     persistBrowserStore();
 }
 

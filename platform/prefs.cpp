@@ -345,7 +345,7 @@ void Preferences::save() {
         }
         pending_.clear();
         clearAll_ = false;
-        ++saves_;
+        ++commits_;
         return;
     }
     if (clearAll_) committed_.clear();
@@ -355,7 +355,7 @@ void Preferences::save() {
     }
     pending_.clear();
     clearAll_ = false;
-    ++saves_;
+    ++commits_;
 }
 
 void Preferences::writePending() {

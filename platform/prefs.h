@@ -68,9 +68,8 @@ public:
     void save();
 
     [[nodiscard]] bool hasUnsavedChanges() const { return !pending_.empty() || clearAll_; }
-    // Saves that wrote something, for a front end that copies the store on after each one (the
-    // browser's page keeps it in the browser's storage).
-    [[nodiscard]] unsigned long saveCount() const { return saves_; }
+    // How many saves have committed writes: what was saved together, and what in steps.
+    [[nodiscard]] long long commits() const { return commits_; }
     [[nodiscard]] std::vector<PrefEntry> entries() const;  // what a read would see, sorted by key
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -97,15 +96,15 @@ private:
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: deleted
     bool clearAll_ = false;
     bool opened_ = false;
-    unsigned long saves_ = 0;
     bool busyAtLastSave_ = false;
+    long long commits_ = 0;
     static constexpr int kSaveWaitMs = 100;
 };
 
 // Held by a game that plays on a data folder, so that a second one on the same folder is told
 // so instead of both saving over each other. The lock is an flock on "preferences.lock" in the
-// folder, released when the holder ends, even when it is killed. The bot and `orvanta prefs`
-// do not take it.
+// folder, released when the holder ends, even when it is killed. The bot takes it too;
+// `orvanta prefs`, which only reads, does not.
 class DataFolderLock {
 public:
     // Throws DataFolderInUse when another game holds it, PreferencesError naming the folder and

@@ -1,6 +1,6 @@
 // What a backend draws. Game code puts these components on its objects; the SDL backend draws
 // them, the headless backend can render them into a PNG. Sprites are named by id ("item/0",
-// "block/jelly/1"); the backend draws each from the picture sheets under assets/pictures/.
+// "ui/panel"); the backend draws each from the picture sheets under assets/pictures/.
 // World-space sprites are drawn through the main camera by sorting order; UI elements (with a
 // RectTransform-like `UIRect`) are drawn on top in the logical 720 x 1280 screen.
 #pragma once
@@ -21,6 +21,15 @@ public:
     int sortingOrder = 0;
     Vec2 size{1, 1};         // world units at scale 1
     bool visible = true;
+};
+
+// Keeps the world sprites and texts of its object and of everything under it inside a
+// rectangle of the object's own space (before its position and scale): a board's pieces and
+// effects stay inside the board's frame, and what enters or leaves it is cut at its edge.
+class WorldClip final : public Component {
+public:
+    Vec2 center{};
+    Vec2 size{};
 };
 
 // A world-space text (score popups, combo words).

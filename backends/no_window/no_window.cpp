@@ -47,6 +47,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World&, WindowSettings, std::string& 
     return nullptr;
 }
 SdlWindow::~SdlWindow() = default;
+void showErrorDialog(const std::string&) {}
 long SdlWindow::run(const std::function<bool()>&) { return 0; }
 void SdlWindow::pushPointer(Vec2, bool) {}
 void SdlWindow::pushKey(Key, bool) {}

@@ -175,6 +175,8 @@ std::size_t SdlRenderer::opHash(const DrawOp& op) {
                   static_cast<std::size_t>(op.pixelSize) << 8);
     for (float v : {op.x, op.y, op.w, op.h, op.angle, op.fill, op.colour.r, op.colour.g, op.colour.b, op.colour.a})
         mix(seed, v);
+    if (op.clip)
+        for (int v : {op.clip->x, op.clip->y, op.clip->w, op.clip->h}) mix(seed, static_cast<float>(v));
     return seed;
 }
 
@@ -273,14 +275,39 @@ bool SdlRenderer::prepareCanvas(int logicalW, int logicalH) {
 }
 
 void SdlRenderer::drawOps(const SDL_Rect* area) {
+    // The clip in force: the area being drawn, cut to the op's own clip where it has one.
+    std::optional<SDL_Rect> current;
+    const auto clipTo = [&](const std::optional<ClipBox>& box) {
+        std::optional<SDL_Rect> own, wanted;
+        if (box) own = SDL_Rect{box->x, box->y, box->w, box->h};
+        if (own && area) {
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&*own, area, &both)) both = {0, 0, 0, 0};
+            wanted = both;
+        } else if (own) {
+            wanted = own;
+        } else if (area) {
+            wanted = *area;
+        }
+        const bool same = wanted.has_value() == current.has_value() &&
+                          (!wanted || (wanted->x == current->x && wanted->y == current->y && wanted->w == current->w &&
+                                       wanted->h == current->h));
+        if (same) return;
+        current = wanted;
+        SDL_RenderSetClipRect(renderer_, current ? &*current : nullptr);
+    };
+    if (area) current = *area;  // the caller set it
     for (const DrawOp& op : ops_) {
         if (area && !overlaps(bounds(op), *area)) continue;
+        if (op.clip && (op.clip->w <= 0 || op.clip->h <= 0)) continue;
+        clipTo(op.clip);
         if (op.isText) {
             if (Cached* c = textFor(op)) drawTextTexture(op, *c);
         } else {
             drawSprite(*op.what, op.x, op.y, op.w, op.h, op.angle, op.flipX, op.flipY, op.colour, op.fill);
         }
     }
+    clipTo(std::nullopt);
 }
 
 void SdlRenderer::collectWorld(World& world) {
@@ -300,9 +327,29 @@ void SdlRenderer::collectWorld(World& world) {
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
+    // The screen rectangle of the nearest WorldClip over an object, if any.
+    const auto clipOf = [&](GameObject& obj) -> std::optional<ClipBox> {
+        for (GameObject* o = &obj; o; o = o->parent()) {
+            auto* clip = o->getComponent<WorldClip>();
+            if (!clip || !clip->enabled()) continue;
+            const Vec3 at = o->transform().position(), scale = o->transform().lossyScale();
+            const Vec2 c{at.x + clip->center.x * scale.x, at.y + clip->center.y * scale.y};
+            const Vec2 half{std::fabs(clip->size.x * scale.x) / 2, std::fabs(clip->size.y * scale.y) / 2};
+            const Vec2 low = camera->worldToScreenPoint({c.x - half.x, c.y - half.y, 0});
+            const Vec2 high = camera->worldToScreenPoint({c.x + half.x, c.y + half.y, 0});
+            const int left = static_cast<int>(std::lround(low.x)), right = static_cast<int>(std::lround(high.x));
+            const int top = static_cast<int>(std::lround(screenH_ - high.y));
+            const int bottom = static_cast<int>(std::lround(screenH_ - low.y));
+            return ClipBox{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        }
+        return std::nullopt;
+    };
+
     static const std::string plain = "shape/rect";
     for (const Item& item : items) {
         Transform& tr = item.sprite ? item.sprite->transform() : item.text->transform();
+        const std::optional<ClipBox> clip =
+            clipOf(item.sprite ? item.sprite->gameObject() : item.text->gameObject());
         Vec2 at = camera->worldToScreenPoint(tr.position());
         float x = at.x, y = screenH_ - at.y;
         Vec3 scale = tr.lossyScale();
@@ -310,12 +357,12 @@ void SdlRenderer::collectWorld(World& world) {
             SpriteRenderer& s = *item.sprite;
             float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
             ops_.push_back({s.sprite.empty() ? &plain : &s.sprite, false, x, y, std::fabs(w), std::fabs(h), -tr.rotation(),
-                            1, w < 0, h < 0, 0, 1, s.color});
+                            1, w < 0, h < 0, 0, 1, s.color, clip});
         } else {
             TextMesh& t = *item.text;
             int px = static_cast<int>(std::lround(t.fontSize * std::fabs(scale.y) * ppu));
             if (px < 2) continue;
-            ops_.push_back({&t.text, true, x, y, 0, 0, 0, 1, false, false, std::min(px, 400), 1, t.color});
+            ops_.push_back({&t.text, true, x, y, 0, 0, 0, 1, false, false, std::min(px, 400), 1, t.color, clip});
         }
     }
 }
@@ -334,12 +381,12 @@ void SdlRenderer::collectUi(World& world) {
             }
             if (fill > 0)
                 ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, rect->size.x, rect->size.y, 0,
-                                fill, false, false, 0, 1, tint});
+                                fill, false, false, 0, 1, tint, std::nullopt});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
             ops_.push_back({&label->text, true, x, y, rect->size.x, rect->size.y, 0, 1, false, false,
-                            std::clamp(label->fontSize, 2, 400), align, label->color});
+                            std::clamp(label->fontSize, 2, 400), align, label->color, std::nullopt});
         }
     }
 }

@@ -82,6 +82,9 @@ public:
 
 private:
     // One picture or text of a frame, in screen pixels of the logical screen, as it will be drawn.
+    struct ClipBox {
+        int x, y, w, h;
+    };
     struct DrawOp {
         const std::string* what;  // sprite id or text; lives in its component for the frame
         bool isText;
@@ -90,6 +93,7 @@ private:
         bool flipX, flipY;
         int pixelSize, align;
         Color colour;
+        std::optional<ClipBox> clip;  // the part of the screen it may draw on (its WorldClip)
     };
     // Straight-alpha pixels, top row first, each 0xAARRGGBB.
     struct Picture {

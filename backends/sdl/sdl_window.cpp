@@ -125,6 +125,15 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// Device pixels per window pixel: above 1 on a high-density display, where SDL's drawable is
+// larger than the window.
+float pixelDensity(SDL_Window* window, SDL_Renderer* renderer) {
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0 || windowW <= 0) return 1;
+    return static_cast<float>(drawableW) / static_cast<float>(windowW);
+}
+
 bool isArrow(SDL_Keycode code) { return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN; }
 
 // A game controller plays as the keyboard does: the pad moves, A picks and presses, B goes back,
@@ -220,6 +229,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     SDL_RenderSetLogicalSize(w->sdl_, logicalW, logicalH);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, w->settings_.render);
     w->renderer_->skipUnchangedFrames(true);
+    w->renderer_->setPixelDensity(pixelDensity(w->window_, w->sdl_));
     world.setRenderer(w->renderer_.get());
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
@@ -233,6 +243,32 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     w->renderer_->drawOntoKeptTarget(w->keptSurface_);
     setIcon(w->window_);
     return w;
+}
+
+void showErrorDialog(const std::string& message) {
+    // A dialog needs a display; without one the message is only printed.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orvanta", message.c_str(), nullptr) != 0)
+        Log::errorf("the error could not be shown in a dialog: {}", SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::raiseIfAsked() {
+    if (settings_.raiseFile.empty() || ++framesSinceRaiseCheck_ < 60) return;
+    framesSinceRaiseCheck_ = 0;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(settings_.raiseFile, ec);
+    if (ec) {
+        if (!raiseSeen_) raiseSeen_ = std::filesystem::file_time_type::min();  // not asked yet
+        return;
+    }
+    if (raiseSeen_ && *raiseSeen_ != written) {
+        ++raised_;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    raiseSeen_ = written;
 }
 
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -380,6 +416,9 @@ bool SdlWindow::pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     renderer_->invalidate();
+                // Moved to a display of another density: the sheets of its scale.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    renderer_->setPixelDensity(pixelDensity(window_, sdl_));
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
@@ -448,6 +487,7 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(static_cast<double>(now - last) / frequency, settings_.maxFrameSeconds);
         last = now;
+        raiseIfAsked();
         if (paused_) {
             // Out of focus the game stands still, clocks and all; the window still shows it when
             // it is uncovered, and waits for the focus without spending the processor.

@@ -29,6 +29,9 @@ struct WindowSettings {
     // Where the window's size and place are kept between runs (a line "x y width height
     // fullscreen"); empty: nowhere, and the window opens centred.
     std::filesystem::path placeFile;
+    // A second game on the same data folder writes this file to ask this window to come to the
+    // front (it is looked at about once a second); empty: no such asking.
+    std::filesystem::path raiseFile;
     // Told when the window loses the focus (true) and gets it back (false): the game stands
     // still in between, and the caller pauses what plays on its own (the music).
     std::function<void(bool paused)> onPause;
@@ -36,6 +39,10 @@ struct WindowSettings {
     // Longest frame the clock hands the world; a stall (a dragged window) does not jump the game.
     double maxFrameSeconds = 0.1;
 };
+
+// Shows an error in a small dialog of the desktop (SDL's message box), for a player who started
+// the game from a menu and sees no terminal; returns at once where there is no display.
+void showErrorDialog(const std::string& message);
 
 // The window's icon under the assets folder (orvanta-bake paints it).
 inline constexpr const char* kWindowIconFile = "pictures/window-icon.png";
@@ -77,6 +84,8 @@ public:
     // Whether the game stands still because the window lost the focus.
     [[nodiscard]] bool paused() const { return paused_; }
     [[nodiscard]] bool fullscreen() const;
+    // How often another game asked this window to come to the front.
+    [[nodiscard]] int raised() const { return raised_; }
     // The game controllers that are plugged in.
     [[nodiscard]] int controllers() const { return static_cast<int>(pads_.size()); }
 
@@ -91,6 +100,7 @@ private:
     void stickMoved(unsigned char axis, short value);
     void rememberPlace();  // the windowed size and place, as the player left them
     void savePlace() const;
+    void raiseIfAsked();
 
     World& world_;
     WindowSettings settings_;
@@ -107,6 +117,9 @@ private:
     std::string softwareGl_;
     SdlRenderer::Area sent_;
     bool paused_ = false;
+    int raised_ = 0;
+    long framesSinceRaiseCheck_ = 0;
+    std::optional<std::filesystem::file_time_type> raiseSeen_;
     std::vector<SDL_GameController*> pads_;
     Key stickX_ = Key::Other, stickY_ = Key::Other;  // the arrow each stick axis holds down
     std::optional<Place> windowed_;  // the last windowed size and place

@@ -164,6 +164,12 @@ TEST_P(AdGate, DecidesTheGatedOperationsAndLeavesTheOthersAlone) {
     f.ads().RequestAndLoadAppOpenAd();
     EXPECT_EQ(f.take(), (Lines{"info: Requesting Banner ad.", "info: Rewarded interstitial ad is not ready yet.",
                                "info: Requesting App Open ad."}));
+
+    // Asking for the next interstitial, with none left to show, is gated too.
+    if (f.ads().interstitialAd) f.ads().interstitialAd->destroy();
+    const int loads = f.sdk.loads(AdFormat::Interstitial);
+    f.ads().Request_Interstitials();
+    EXPECT_EQ(f.sdk.loads(AdFormat::Interstitial) - loads, c.gateOpen ? 1 : 0);
 }
 
 constexpr auto kLan = NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -2,7 +2,10 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -452,6 +455,8 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
         {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
          "Levels/Level_2.json: changed since the game was built", false, true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
+        {"the bot on a data folder a game plays on", {"--headless", "--autoplay", "--level", "1", "--data-dir", data}, 7,
+         data, true},
         {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
          Preferences::fileIn(broken).string()},
         {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
@@ -522,6 +527,93 @@ TEST(Executable, TheBotDoesNotClaimAResultItCouldNotSave) {
     EXPECT_EQ(p.output.rfind("win ", 0), std::string::npos) << "the result was claimed: " << p.output;
     EXPECT_NE(p.output.find("(not saved)"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find(dir.store().string()), std::string::npos) << p.output;
+}
+
+// Two bots started together on one fresh folder: each prints the result of its own level, as it
+// would alone, or is told that the folder is taken (7); none plays on a store the other changed.
+TEST(Executable, TwoBotsOnOneFolderNeverShareItsStore) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    TempDir dir;
+    auto bot = [&](int level, const fs::path& data) {
+        return "'" + binary() + "' --headless --autoplay --seed 3 --level " + std::to_string(level) + " --data-dir '" +
+               data.string() + "'";
+    };
+    auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    const std::string alone1 = firstLine(run(bot(1, dir.path() / "alone1")).output);
+    const std::string alone3 = firstLine(run(bot(3, dir.path() / "alone3")).output);
+    ASSERT_NE(alone1, alone3);
+    int refused = 0;
+    for (int pair = 0; pair < 8; ++pair) {
+        const fs::path data = dir.path() / ("pair" + std::to_string(pair));
+        const fs::path a = dir.path() / "a.txt", b = dir.path() / "b.txt";
+        run("sh -c \"(" + bot(1, data) + " >'" + a.string() + "' 2>&1; echo status \\$? >>'" + a.string() + "') & (" +
+            bot(3, data) + " >'" + b.string() + "' 2>&1; echo status \\$? >>'" + b.string() + "') & wait\"");
+        for (const auto& [file, alone] : {std::pair{a, alone1}, std::pair{b, alone3}}) {
+            const std::string out = readFile(file);
+            SCOPED_TRACE(out);
+            if (out.find("status 7") != std::string::npos) {
+                EXPECT_NE(out.find("Another Orvanta is playing on the data folder"), std::string::npos);
+                ++refused;
+            } else {
+                EXPECT_NE(out.find("status 0"), std::string::npos);
+                EXPECT_EQ(firstLine(out), alone) << "the result of its own level, as alone";
+            }
+        }
+    }
+    EXPECT_LE(refused, 8) << "at most one of each pair is refused";
+}
+
+// Asked to end by a signal, a headless run and the bot leave as the window does when it is
+// closed: what was played is saved, the output (the seed with it) is written, and the status
+// (128 + the signal) says why.
+TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> args;
+        const char* printed;  // on standard output
+        const char* stored;   // a key the store holds afterwards
+    };
+    const Case cases[] = {
+        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        // Playing on long after its level is won.
+        {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
+         "win ", "ReachedLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt", data = dir.path() / "data";
+        std::vector<std::string> args = {binary()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--data-dir", data.string()});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen(err.c_str(), "w", stderr);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            _exit(127);
+        }
+        // The lock file is made after the run has taken the signals over; then it is well under way.
+        for (int i = 0; i < 1000 && !fs::exists(data / "preferences.lock"); ++i) ::usleep(10000);
+        ::usleep(300000);
+        ::kill(child, c.signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "died of the signal instead of leaving";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        const std::string printed = readFile(out), said = readFile(err);
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_NE(said.find(std::string("stopped by SIG") + ::sigabbrev_np(c.signal)), std::string::npos) << said;
+        EXPECT_TRUE(Preferences(Preferences::fileIn(data), Preferences::Access::ReadOnly).hasKey(c.stored));
+    }
 }
 
 TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
@@ -635,6 +727,30 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
     EXPECT_NE(p.output.find("Icon (64 x 64)"), std::string::npos) << p.output;
     // The window's size and place are kept beside the store for the next run.
     EXPECT_TRUE(fs::exists(dir.path() / "window-place"));
+}
+
+// A second game started from a menu on a folder another game plays on: the player sees why in
+// a dialog (no terminal shows them stderr), and the game playing is asked to come to the front.
+TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
+    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
+    if (run("command -v xvfb-run && command -v xwininfo").status != 0) GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    TempDir dir;
+    DataFolderLock first(dir.path());
+    const fs::path script = dir.path() / "probe.sh", log = dir.path() / "second.txt";
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' >'" << log.string() << "' 2>&1 &\n"
+                          << "game=$!\n"
+                          << "for i in $(seq 1 20); do\n"
+                          << "  xwininfo -root -tree | grep -q '\"Orvanta\"' && { echo dialog shown; break; }\n"
+                          << "  sleep 0.25\n"
+                          << "done\n"
+                          << "kill $game\n";
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+    EXPECT_NE(readFile(log).find("Another Orvanta is playing on the data folder"), std::string::npos) << readFile(log);
+    EXPECT_TRUE(fs::exists(dir.path() / "raise-window"));
+    // SDL draws its dialog with the X server's core fonts, which a bare Xvfb lacks (xfonts-base).
+    if (readFile(log).find("could not be shown in a dialog") != std::string::npos)
+        GTEST_SKIP() << "the virtual display cannot draw SDL's dialog: " << readFile(log);
+    EXPECT_NE(p.output.find("dialog shown"), std::string::npos) << p.output << readFile(log);
 }
 
 }  // namespace

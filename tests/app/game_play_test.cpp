@@ -19,7 +19,6 @@
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
@@ -27,6 +26,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/notice.h"
+#include "match/ai.h"
 #include "match/swap_input.h"
 #include "match/target_checks.h"
 #include "platform/audio.h"
@@ -219,9 +219,9 @@ TEST(GameWiring, AHookLeftUnsetIsNamedAndStopsTheScene) {
     };
     const Case cases[] = {
         {"GameSounds (the sound bank)", [] { GameSounds::use(nullptr); }},
-        {"ItemHooks::destroyItem", [] { ItemHooks::current().destroyItem = {}; }},
-        {"SwapHooks::boostOnPiece", [] { SwapHooks::current().boostOnPiece = {}; }},
-        {"TargetChecks::TargetGUIPosition", [] { TargetChecks::TargetGUIPosition() = {}; }},
+        {"LevelHooks::addLifeForWin", [] { LevelManager::THIS->hooks.addLifeForWin = {}; }},
+        {"SwapInput::boostOnPiece", [] { LevelManager::THIS->getComponent<SwapInput>()->boostOnPiece = {}; }},
+        {"LevelHooks::targetPosition", [] { LevelManager::THIS->hooks.targetPosition = {}; }},
         {"LevelManager::gratzWords", [] { LevelManager::THIS->gratzWords.clear(); }},
         {"LevelManager::InGameBoosts (tappable)",
          [] { LevelManager::THIS->InGameBoosts.front()->getComponent<UIButton>()->onClick.clear(); }},
@@ -326,6 +326,107 @@ TEST(GamePlay, AStripedPieceInAMatchPlaysItsBlastAndShowsItsLine) {
     EXPECT_EQ(g.tw.world.findActive("StripesEffect"), nullptr);  // gone after its second
 }
 
+// The board's frame on the screen, in pixels from the top left: left, top, right, bottom.
+std::array<float, 4> boardFrame(PlayedGame& g) {
+    FieldBoard& board = g.board();
+    const float halfW = board.squareWidth / 2, halfH = board.squareHeight / 2;
+    const Vec3 first = board.GetSquare(0, 0)->worldPosition();
+    const Vec3 last = board.GetSquare(board.maxCols() - 1, board.maxRows() - 1)->worldPosition();
+    const Vec2 topLeft = g.screenOf({first.x - halfW, first.y + halfH, 0});
+    const Vec2 bottomRight = g.screenOf({last.x + halfW, last.y - halfH, 0});
+    return {topLeft.x, 1280 - topLeft.y, bottomRight.x, 1280 - bottomRight.y};
+}
+
+// A striped line's beam and the pieces that drop in from above are cut at the board's frame:
+// outside it, the screen shows what it showed before the move wherever they pass. (Pieces that
+// fly to the target counters leave the board on purpose; the strip over the board is looked at
+// while none flies.)
+TEST(GamePlay, TheBoardsPiecesAndEffectsAreDrawnInsideItsFrameOnly) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    Item* mover = g.piece(kChainSwap.col, kChainSwap.row);
+    mover->NextType(ItemsTypes::HORIZONTAL_STRIPED);
+    mover->ChangeType({}, false, false);
+    g.tw.runFrames(2);
+    const auto [left, top, right, bottom] = boardFrame(g);
+    Offscreen screen(720, 1280);
+    screen.draw(g.tw.world);
+    const int beamRow = static_cast<int>(1280 - g.screenOf(g.board().GetSquare(0, 6)->worldPosition()).y);
+    // Beside the board along the beam's row, and the strip just over the board's top edge.
+    std::vector<std::pair<int, int>> beside, over;
+    for (int x = 4; x < static_cast<int>(left) - 3; x += 6) beside.emplace_back(x, beamRow);
+    for (int x = static_cast<int>(right) + 3; x < 716; x += 6) beside.emplace_back(x, beamRow);
+    for (int x = static_cast<int>(left) + 10; x < static_cast<int>(right) - 10; x += 6)
+        over.emplace_back(x, static_cast<int>(top) - 8);
+    const auto colours = [&](const std::vector<std::pair<int, int>>& at) {
+        std::vector<std::tuple<float, float, float>> out;
+        for (auto [x, y] : at) {
+            const Color c = screen.pixel(x, y);
+            out.emplace_back(c.r, c.g, c.b);
+        }
+        return out;
+    };
+    const auto besideBefore = colours(beside), overBefore = colours(over);
+
+    g.swipe(kChainSwap);
+    int beamFrames = 0, dropFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        g.tw.frame();
+        screen.draw(g.tw.world);
+        if (g.tw.world.findActive("StripesEffect")) {
+            ++beamFrames;
+            ASSERT_EQ(colours(beside), besideBefore) << "frame " << frame << ": the beam is drawn beside the board";
+        }
+        bool above = false;
+        for (int c = 0; c < g.board().maxCols(); ++c)
+            if (Item* p = g.piece(c, 0); p && 1280 - g.screenOf(p->transform().position()).y < top) above = true;
+        if (!above) continue;
+        ++dropFrames;
+        const auto now = colours(over);
+        for (std::size_t i = 0; i < over.size(); ++i) {
+            bool nearFlight = false;
+            for (AnimateItems* flight : AnimateItems::All()) {
+                const Vec2 at = g.screenOf(flight->transform().position());
+                nearFlight = nearFlight || Vec2::distance({at.x, 1280 - at.y}, Vec2{static_cast<float>(over[i].first),
+                                                                                     static_cast<float>(over[i].second)}) < 80;
+            }
+            if (!nearFlight)
+                ASSERT_EQ(now[i], overBefore[i]) << "frame " << frame << ": a piece is drawn over the board at x "
+                                                 << over[i].first;
+        }
+    }
+    EXPECT_GT(beamFrames, 0);
+    EXPECT_GT(dropFrames, 0) << "no piece dropped in from above the board";
+}
+
+// The hint stops as soon as the player makes a move: its glow goes and its pieces are back at
+// their size while they slide, and no hint shows again until the board rests.
+TEST(GamePlay, TheHintStopsWhenItsMoveBegins) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    const Vec3 rest = g.piece(0, 0)->transform().localScale();
+    const int before = AI::THIS->tipsShown;
+    ASSERT_TRUE(g.tw.runUntil([&] { return AI::THIS->tipsShown > before; }, 10));
+    g.tw.runFrames(3);  // the pieces are swelling
+    ASSERT_NE(g.tw.world.findActive("Hint"), nullptr);
+    Item* mover = AI::THIS->TipItem();
+    ASSERT_NE(mover, nullptr);
+    const Vec3 way = AI::THIS->vDirection;
+    const Move hinted{mover->square->col, mover->square->row, way.x > 0.5f ? 1 : way.x < -0.5f ? -1 : 0,
+                      way.y > 0.5f ? -1 : way.y < -0.5f ? 1 : 0};
+    const int shown = AI::THIS->tipsShown;
+    g.swipe(hinted);
+    EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr);
+    for (const Handle<Item>& piece : AI::THIS->lastTip)
+        if (piece && !piece->destroying)
+            EXPECT_NEAR(piece->transform().localScale().x, rest.x, 1e-4f);
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("Hint") != nullptr || !g.lm().DragBlocked(); }, 10));
+    EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr) << "a hint showed during the move";
+    EXPECT_EQ(AI::THIS->tipsShown, shown);
+}
+
 TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {
     PlayedGame g;
     g.play();
@@ -373,6 +474,31 @@ TEST(GamePlay, AWonLevelShowsTheCompleteWordAndSendsTrailsFromTheMovesLabel) {
     EXPECT_NEAR(from.y, label.y, 1);
     EXPECT_NE(g.tw.world.findActive("WinTrail")->getComponent<SpriteRenderer>(), nullptr);
     EXPECT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("CompleteWord") == nullptr; }, 3));
+}
+
+// A winning move that also earns a praise word: "Complete!" takes its place, and the two are never
+// on the screen together.
+TEST(GamePlay, ThePraiseWordGivesWayToCompleteWhenTheMoveWins) {
+    PlayedGame g;
+    g.play();
+    g.paint(kChainBoard);
+    bool praised = false;
+    const auto id = LevelManager::OnCombo.subscribe([&] { praised = true; });
+    g.lm().levelData->TargetCounters[0].count = 1;
+    g.swipe(kChainSwap);
+    bool together = false, complete = false;
+    for (int frame = 0; frame < 600 && g.lm().gameStatus() != GameState::Win; ++frame) {
+        g.tw.frame();
+        const bool word = g.tw.world.findActive("gratzWord1") || g.tw.world.findActive("gratzWord2") ||
+                          g.tw.world.findActive("gratzWord3");
+        const bool done = g.tw.world.findActive("CompleteWord") != nullptr;
+        complete = complete || done;
+        together = together || (word && done);
+    }
+    LevelManager::OnCombo.unsubscribe(id);
+    EXPECT_TRUE(praised);
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(together);
 }
 
 // ---- Targets ----

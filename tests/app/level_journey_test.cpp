@@ -174,6 +174,20 @@ TEST(LevelJourney, AStoredTournamentFlagStallsNoWin) {
     }
 }
 
+// A popup over the level dims all of it: nothing of the level's screen draws over a popup's backdrop.
+TEST(LevelJourney, EveryPopupDrawsOverTheWholeLevelScreen) {
+    Game g("game");
+    playLevel(g, 1);
+    int popupBase = 1 << 30;
+    for (const char* name : {"PrePlay", "MenuPause", "PreFailed", "MenuFailed", "MenuComplete", "Settings", "BoostShop"}) {
+        GameObject* popup = g.shown("CanvasGlobal")->find(name);
+        ASSERT_NE(popup, nullptr) << name;
+        popupBase = std::min(popupBase, popup->getComponent<UIRect>()->order);
+    }
+    for (UIRect* rect : g.shown("Level")->getComponentsInChildren<UIRect>(true))
+        EXPECT_LT(rect->order, popupBase) << rect->gameObject().name;
+}
+
 TEST(LevelJourney, TappingAPieceThenItsNeighbourSwapsThem) {
     Game g("game");
     playLevel(g, 1);

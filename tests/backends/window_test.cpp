@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -112,11 +113,12 @@ struct DesktopWindow {
     std::unique_ptr<SdlWindow> window;
     std::vector<bool> pauses;  // what the window told its owner
 
-    explicit DesktopWindow(std::filesystem::path placeFile = {}) {
+    explicit DesktopWindow(std::filesystem::path placeFile = {}, std::filesystem::path raiseFile = {}) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
         WindowSettings settings;
         settings.placeFile = std::move(placeFile);
+        settings.raiseFile = std::move(raiseFile);
         settings.onPause = [this](bool paused) { pauses.push_back(paused); };
         std::string why;
         window = SdlWindow::open(tw.world, std::move(settings), why);
@@ -209,6 +211,38 @@ TEST(Window, SizeAndPlaceAreKeptForTheNextRun) {
     EXPECT_EQ(w, 250);
     EXPECT_EQ(h, 400);
     std::filesystem::remove(file);
+}
+
+TEST(Window, ComesToTheFrontWhenASecondGameAsks) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("orvanta-raise-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    DesktopWindow d({}, file);
+    ASSERT_TRUE(d.window);
+    d.frames(65);
+    EXPECT_EQ(d.window->raised(), 0) << "nobody asked";
+    std::ofstream(file) << "raise\n";
+    d.frames(65);
+    EXPECT_EQ(d.window->raised(), 1);
+    d.frames(65);
+    EXPECT_EQ(d.window->raised(), 1) << "one asking, one raise";
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+    d.frames(65);
+    EXPECT_EQ(d.window->raised(), 2);
+    std::filesystem::remove(file);
+}
+
+// The desktop groups the window under the entry that started it by its class: the two must agree.
+TEST(Window, ItsClassIsTheDesktopEntrysStartupWMClass) {
+    const std::filesystem::path packaging = std::filesystem::path(ORVANTA_ASSETS_DIR).parent_path() / "packaging";
+    std::vector<std::string> classes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packaging)) {
+        if (entry.path().extension() != ".desktop") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("StartupWMClass=")) classes.push_back(line.substr(15));
+    }
+    if (classes.empty()) GTEST_SKIP() << "no desktop entry under " << packaging << " names its StartupWMClass yet";
+    for (const std::string& c : classes) EXPECT_EQ(c, WindowSettings{}.windowClass);
 }
 
 }  // namespace

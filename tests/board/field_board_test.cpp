@@ -7,7 +7,7 @@
 #include <set>
 
 #include "board/field_board.h"
-#include "board/item_hooks.h"
+#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
@@ -321,16 +321,16 @@ TEST_F(FieldBoardTest, PiecesSitOnTheirSquaresWithPicturesAndColliders) {
 
 
 TEST_F(FieldBoardTest, AnEntrySquareLosingItsPieceStartsItsRefill) {
-    BoardFixture f({". .", ". ."});
-    ItemHooks& hooks = ItemHooks::current();
-    ItemHooks saved = hooks;
-    std::vector<Square*> refilled;
-    hooks.checkNullItem = [&](Square& s) { refilled.push_back(&s); };
+    struct Refills : BoardCycle {
+        std::vector<Square*> asked;
+        void CheckNullItem(Square& s) override { asked.push_back(&s); }
+    } cycle;
+    BoardFixture f({". .", ". ."}, {}, {.cycle = &cycle});
+    std::vector<Square*>& refilled = cycle.asked;
     f.square(0, 1).Item(nullptr);  // not an entry square
     f.square(0, 0).Item(nullptr);
     f.stand().regenerating = true;  // a regeneration refills nothing
     f.square(1, 0).Item(nullptr);
-    hooks = saved;
     EXPECT_EQ(refilled, std::vector<Square*>{&f.square(0, 0)});
 }
 

@@ -2,6 +2,7 @@
 // and the pieces the designer placed keep their colours.
 #include <gtest/gtest.h>
 
+#include "board/board_cycle.h"
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
@@ -103,17 +104,18 @@ TEST(InitialCleanup, DesignerPiecesThatMatchAmongThemselvesEndTheCleanupWithAnEr
 
 TEST(InitialCleanup, TheMatchFinderCanTakeOverTheSearch) {
     testing::TestWorld world;
-    InitialCleanupSearch& search = InitialCleanupSearch::current();
-    InitialCleanupSearch saved = search;
-    int asked = 0;
-    search.matches = [&](FieldBoard& b) {
-        ++asked;
-        return InitialCleanupSearch::LocalLines(b);
-    };
-    BoardFixture f(std::vector<std::string>(5, ". . . . ."), {}, withCleanup(4));
+    struct Search : BoardCycle {
+        int asked = 0;
+        std::vector<std::vector<Item*>> CleanupMatches(FieldBoard& b) override {
+            ++asked;
+            return InitialCleanupSearch::LocalLines(b);
+        }
+    } cycle;
+    BoardFixtureOptions options = withCleanup(4);
+    options.cycle = &cycle;
+    BoardFixture f(std::vector<std::string>(5, ". . . . ."), {}, options);
     ASSERT_TRUE(world.runUntil([&] { return f.stand().cleanupsDone == 1; }, 5));
-    search = saved;
-    EXPECT_GT(asked, 0);
+    EXPECT_GT(cycle.asked, 0);
     EXPECT_EQ(readyMatches(f), 0);
 }
 

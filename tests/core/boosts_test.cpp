@@ -88,9 +88,8 @@ TEST(BoostsTest, ATapWithNoneOwnedOpensTheShopAndArmsNothing) {
     BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
     scene.state(GameState::Playing);
     BoostIcon* shopFor = nullptr;
-    LevelFlowHooks::current().openBoostShop = [&](BoostIcon& b) { shopFor = &b; };
+    scene.controller->hooks.openBoostShop = [&](BoostIcon& b) { shopFor = &b; };
     Boosts::Tap(*scene.controller, bomb);
-    LevelFlowHooks::current().openBoostShop = {};
     EXPECT_EQ(shopFor, &bomb);
     EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
 }
@@ -148,14 +147,14 @@ TEST(BoostsTest, UncheckingAPreGameBoostClearsItsCount) {
 
 TEST(BoostsTest, AnEconomyHookThatSpendsThroughTheBoostRulesSpendsOnce) {
     testing::TestWorld tw;
+    auto& controller = GameObject::create("Main Camera").addComponent<LevelManager>();
     Prefs::setInt("Bomb", 3);
     int calls = 0;
-    LevelFlowHooks::current().spendBoost = [&](BoostType type) {
+    controller.hooks.spendBoost = [&](BoostType type) {
         ++calls;
         Boosts::Spend(type);  // no economy holder in the scene
     };
     Boosts::Spend(BoostType::Bomb);
-    LevelFlowHooks::current().spendBoost = {};
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Prefs::getInt("Bomb"), 2);
 }

@@ -9,6 +9,7 @@
 #include "core/win_sequence.h"
 #include "match/item_destruction.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/world.h"
 #include "winlose_scene.h"
 
@@ -44,6 +45,11 @@ TEST(WinSequenceTest, EightMovesLeftSendFiveTrailsAndTheLimitEndsAtZero) {
     // Two trails have landed after 0.3 s + 0.5 s: a move each.
     scene.tw.runFor(0.85);
     EXPECT_EQ(scene.level().limit, 6);
+    // Each landed trail has turned its piece striped; they go off once all have landed.
+    std::size_t striped = 0;
+    for (Item* piece : scene.board().GetAllExtaItems())
+        striped += piece->currentType == ItemsTypes::VERTICAL_STRIPED || piece->currentType == ItemsTypes::HORIZONTAL_STRIPED;
+    EXPECT_EQ(striped, 2u);
     ASSERT_TRUE(scene.runToWin());
     EXPECT_EQ(scene.trailsMade, 5);
     EXPECT_EQ(scene.level().limit, 0);
@@ -108,12 +114,11 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     WinScene scene;
     Prefs::setInt("IsInTournamanet", 1);
     bool shown = false;
-    LevelFlowHooks::current().showTournamentComplete = [&] { return shown = true; };
+    scene.controller->hooks.showTournamentComplete = [&] { return shown = true; };
     scene.level().limit = 2;
     LevelManager::Score = 700;
     scene.state(GameState::PreWinAnimations);
     scene.tw.runFor(3);
-    LevelFlowHooks::current().showTournamentComplete = {};
     EXPECT_TRUE(shown);
     EXPECT_EQ(scene.controller->gameStatus(), GameState::PreWinAnimations);
     EXPECT_FALSE(Prefs::hasKey("ReachedLevel"));
@@ -127,6 +132,40 @@ TEST(WinSequenceTest, StartsTheCountOfWinConversionsAgainForEveryLevel) {
     scene.state(GameState::PreWinAnimations);
     EXPECT_EQ(ItemDestruction::finishBonusCounter, 0);
     ASSERT_TRUE(scene.runToWin());
+}
+
+TEST(WinSequenceTest, EachStarNeedsItsScoreAndNoMore) {
+    struct Case {
+        int score, stars;
+    };
+    const Case cases[] = {{99, 0}, {100, 1}, {299, 1}, {300, 2}, {499, 2}, {500, 3}, {900, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        WinScene scene;
+        scene.level().star1 = 100;
+        scene.level().star2 = 300;
+        scene.level().star3 = 500;
+        scene.controller->stars = 0;
+        LevelManager::Score = c.score;
+        scene.controller->CheckStars();
+        EXPECT_EQ(scene.controller->stars, c.stars);
+    }
+}
+
+TEST(WinSequenceTest, ASkipCreditsTheMovesLeftTimesADrawDividedByTheColours) {
+    struct Case {
+        int moves, colours, divisor;
+    };
+    // A description that says 0 colours is read as one.
+    const Case cases[] = {{3, 5, 5}, {5, 4, 4}, {2, 6, 6}, {4, 0, 1}, {0, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.moves) + " moves, " + std::to_string(c.colours) + " colours");
+        testing::TestWorld tw;
+        Random::initState(11);
+        const int draw = Random::range(500, 3000);
+        Random::initState(11);
+        EXPECT_EQ(SkipWinScore(c.moves, c.colours), c.moves * draw / c.divisor);
+    }
 }
 
 // ---- The stored result ----

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <limits>
 
 #include "core/crossscene_data.h"
@@ -62,10 +63,10 @@ TEST(Lives, AddingStopsAtTheCap) {
 TEST(Lives, AWonLevelGivesOneBackBelowTheCap) {
     MenuScene s;
     InitScript::lifes = 3;
-    LevelFlowHooks::current().addLifeForWin();
+    s.controller().hooks.addLifeForWin();
     EXPECT_EQ(InitScript::lifes, 4);
     InitScript::lifes = 5;
-    LevelFlowHooks::current().addLifeForWin();
+    s.controller().hooks.addLifeForWin();
     EXPECT_EQ(InitScript::lifes, 5);
 }
 
@@ -294,6 +295,28 @@ TEST(Balance, GemsRewardShowsTheRewardPopupAndAdds) {
     s.controller().hooks.showGemsReward(250);
     EXPECT_EQ(InitScript::Gems(), 270);
     EXPECT_TRUE(s.popup("Reward").activeSelf());
+}
+
+// The balance and its copy change together, in one save: the win popup's reward, a purchase, a
+// spend and a set.
+TEST(Balance, EveryChangeIsOneSaveOfBothKeys) {
+    const std::pair<const char*, std::function<void(MenuScene&)>> cases[] = {
+        {"the win popup's reward", [](MenuScene& s) { s.controller().hooks.showGemsReward(250); }},
+        {"gems added", [](MenuScene&) { economy().AddGems(30); }},
+        {"gems spent", [](MenuScene&) { economy().SpendGems(5); }},
+        {"the balance set", [](MenuScene&) { economy().SetGems(77); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        MenuScene s;
+        Preferences& store = s.tw.world.prefs();
+        const long long before = store.commits();
+        change(s);
+        EXPECT_EQ(store.commits() - before, 1);
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        EXPECT_EQ(Prefs::getInt("serverScore"), Prefs::getInt("scorecount"));
+        EXPECT_NE(Prefs::getInt("scorecount"), 20);
+    }
 }
 
 TEST(Settings, TheShippedContinueCostIsWhatTheContinueDeducts) {

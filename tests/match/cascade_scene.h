@@ -1,5 +1,5 @@
 // A level controller playing one text-fixture board with the whole match cycle wired in: the
-// board's hooks point at destruction, falling and refill, the cascade lives on the controller.
+// board plays under the match cycle (destruction, falling and refill), the cascade lives on the controller.
 // Used by the destruction and cascade tests, on the virtual clock.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 #include "board/field_board.h"
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_manager.h"
@@ -31,7 +30,7 @@ struct CascadeScene {
 
     CascadeScene(std::vector<std::string> rows, std::vector<std::string> pieces = {},
                  BoardFixtureOptions options = {}) {
-        InstallMatchCycle();
+        options.cycle = &MatchCycle::Shared();
         fixture = std::make_unique<BoardFixture>(std::move(rows), std::move(pieces), options);
         fixture->stand().preparing = false;
         fixture->stand().playing = true;
@@ -43,18 +42,13 @@ struct CascadeScene {
         controller->currentSubLevel = 1;
         controller->gameStatus(GameState::Playing);
         cascade = FallingDown::Instance();
-        FallingDown::CheckWinLoseHook() = [this] { ++checkWinLoseCalls; };
+        cascade->checkWinLose = [this] { ++checkWinLoseCalls; };
         turnEndSubscription = EventSubscription(LevelManager::OnTurnEnd, [this] { ++turnEnds; });
         LevelManager::Score = 0;
     }
     ~CascadeScene() {
-        FallingDown::CheckWinLoseHook() = [] {
-            if (LevelManager::THIS) LevelManager::THIS->CheckWinLose();
-        };
         controller->levelData.reset();
         controller->fieldBoards.clear();
-        // The next test's board starts without the cycle's refill and falling hooks.
-        ItemHooks::current() = {};
     }
 
     [[nodiscard]] FieldBoard& board() const { return fixture->board(); }

@@ -179,7 +179,6 @@ namespace {
 // cascade runs once and the move ends once with a board at rest and no match.
 TEST(Cascade, APlayersSwapRunsOneCascadeToRest) {
     CascadeScene s(kOpen6, {"1 2 0 3 4 1", "0 0 2 4 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
-    SpecialEffects::install();
     Item* dragged = s.item(2, 0);
     s.controller->DragBlocked(false);
     SwapInput::SwitchDirection(*dragged, {0, 0.5f});  // the finger moved down
@@ -199,7 +198,6 @@ TEST(Cascade, APlayersSwapRunsOneCascadeToRest) {
 // frame of the move the view equals one rebuilt from the squares.
 TEST(Cascade, TheCellViewStaysCurrentThroughAMove) {
     CascadeScene s(kOpen6, {"1 2 0 3 4 1", "0 0 2 0 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
-    SpecialEffects::install();
     Item* dragged = s.item(2, 0);
     s.controller->DragBlocked(false);
     SwapInput::SwitchDirection(*dragged, {0, 0.5f});  // the finger moved down: a line of four

@@ -108,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
 // square of its own, none is drawn over another.
 TEST(FreezeLandingSwap, ASwapMadeAsSoonAsTheMoveEndsFindsTheBoardAtRest) {
     CascadeScene s(kOpen4, kSquareOnLanding);
-    SpecialEffects::install();
     ASSERT_TRUE(runToMoveEnd(s)) << s.fixture->dump();
     Item* dragged = s.item(0, 1);
     ASSERT_NE(dragged, nullptr) << s.fixture->dump();

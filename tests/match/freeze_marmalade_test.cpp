@@ -38,7 +38,6 @@ class FreezeMarmaladeReuse : public ::testing::TestWithParam<FirstLife> {};
 
 TEST_P(FreezeMarmaladeReuse, AMarmaladeFromThePoolLaunchesAndLeaves) {
     CascadeScene s(kOpen5, kPieces);
-    SpecialEffects::install();
     Item* first = s.item(1, 1);
     const int id = first->instanceID;
     if (GetParam().withoutLaunch) first->gameObject().getComponent<ItemMarmalade>()->noMarmaladeLaunch = true;
@@ -68,7 +67,6 @@ INSTANTIATE_TEST_SUITE_P(FirstLives, FreezeMarmaladeReuse,
 
 TEST(FreezeMarmalade, AMarmaladeThatStayedAfterGoingOffLaunchesAgain) {
     CascadeScene s(kOpen5, kPieces);
-    SpecialEffects::install();
     Item* marmalade = s.item(1, 1);
     Item* hitter = s.item(0, 0);
     // Protected, hit by an effect: the flights go, the piece stays.

@@ -32,7 +32,6 @@ class FreezeProtectedSpecial : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(FreezeProtectedSpecial, ALineWithAFreshSpecialGoesAndTheMoveEnds) {
     CascadeScene s(kOpen6, kLineInColumn0);
-    SpecialEffects::install();
     Item* plain = s.item(0, 2);
     plain->NextType(GetParam().kind);
     plain->ChangeType({}, true, false);  // the way boosts and the win run make their specials

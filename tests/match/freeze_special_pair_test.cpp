@@ -18,7 +18,6 @@ using testing::CascadeScene;
 
 TEST(FreezeSpecialPair, AStripedPieceSwappedWithATimeBombEndsTheMove) {
     CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"0 1 2 3", "1 V2 T3 0", "2 3 0 1", "3 0 1 2"});
-    SpecialEffects::install();
     Item* striped = s.item(1, 1);
     ASSERT_EQ(striped->currentType, ItemsTypes::VERTICAL_STRIPED);
     ASSERT_EQ(s.item(2, 1)->currentType, ItemsTypes::TimeBomb);

@@ -158,8 +158,8 @@ TEST(InitialCleanup, TheMatchFinderLeavesNoLine) {
         WorldConfig config;
         config.seed = seed;
         TestWorld tw(config);
-        InstallMatchCycle();
         testing::BoardFixtureOptions options;
+        options.cycle = &MatchCycle::Shared();
         options.cleanup = true;
         options.colorLimit = 3;
         BoardFixture f({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."}, {}, options);

@@ -130,8 +130,7 @@ TEST(MovesHint, TheAISwitchNeverRegenerates) {
 // the bomb's own, which names the bomb as the piece to move, and the swap accepts it.
 TEST(MovesHint, AColourBombsHintNamesTheBombAndItsMoveStands) {
     HintScene s({"0 M 1 2", "2 3 0 4", "4 1 2 3", "1 2 3 4"});
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
+    InstallMatchCycle(s.fixture.board());
     s.fixture.item(1, 0)->color(0);
     s.ai->_debugSettings.AI = true;
     s.play();
@@ -156,8 +155,7 @@ TEST(MovesHint, ABoardWhoseOnlyLineNeedsAColourBombIsRegenerated) {
 // While a move's cascade runs no hint may show.
 TEST(MovesHint, AMoveClearsTheHintsPermission) {
     HintScene s(kOneMove);
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
+    InstallMatchCycle(s.fixture.board());
     s.ai->_debugSettings.AI = true;
     s.play();
     ASSERT_TRUE(s.world.runUntil([&] { return s.ai->allowShowTip; }, 2));

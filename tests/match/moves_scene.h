@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/item.h"
-#include "board/item_hooks.h"
 #include "board/level_data.h"
 #include "core/level_manager.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
+#include "match/falling_down.h"
 #include "match/special_effects.h"
 #include "match/swap_input.h"
 #include "platform/camera.h"
@@ -44,11 +44,8 @@ public:
         input = &ctl.addComponent<SwapInput>();
         ai = &ctl.addComponent<AI>();
         regeneration = &ctl.addComponent<BoardRegeneration>();
-    }
-    ~PlayScene() {
-        ItemHooks::current() = {};
-        SwapHooks::current() = {};
-        EffectHooks::current() = {};
+        // The scene plays moves, not a level: the end of a move decides no win or loss.
+        FallingDown::Instance()->checkWinLose = [] {};
     }
 
     void play() { lm->gameStatus(GameState::Playing); }

@@ -207,7 +207,7 @@ TEST(SpecialEffects, ColourClearGoesTwoPiecesAtATime) {
     s.world.runFor(0.2);
     EXPECT_EQ(twos(), 5);
     EXPECT_NE(s.fixture.item(1, 1), nullptr);  // the bomb fades once the last pair is done
-    s.world.runFor(0.2);
+    s.world.runFor(1.0);                         // its fade takes half a second
     EXPECT_EQ(s.fixture.item(1, 1), nullptr);
 }
 
@@ -229,7 +229,6 @@ TEST(SpecialEffects, ColourBombWithoutACauseDrawsEveryColourOfTheLevel) {
         config.seed = seed;
         testing::TestWorld w(config);
         testing::BoardFixture f({". . . . . .", ". . . . . ."}, {"0 1 2 3 4 M", "4 3 2 1 0 0"});
-        SpecialEffects::install();
         Item* bomb = f.item(5, 0);
         const int before = static_cast<int>(f.board().GetItems().size());
         bomb->destroying = true;
@@ -239,7 +238,6 @@ TEST(SpecialEffects, ColourBombWithoutACauseDrawsEveryColourOfTheLevel) {
         for (int c = 0; c < 5; ++c)
             if (f.board().GetItemsByColor(c).empty()) ++seen[static_cast<std::size_t>(c)];
         EXPECT_LT(static_cast<int>(f.board().GetItems().size()), before);
-        ItemHooks::current() = {};
     }
     for (int c = 0; c < 5; ++c) EXPECT_GT(seen[static_cast<std::size_t>(c)], 0) << "colour " << c;
 }

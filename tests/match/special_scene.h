@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/item.h"
-#include "board/item_hooks.h"
+#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "match/block_destruction.h"
 #include "match/special_effects.h"
@@ -36,29 +36,36 @@ inline std::string pieceCode(const Item* it) {
 }
 
 class SpecialScene {
-public:
-    SpecialScene(std::vector<std::string> cells, std::vector<std::string> pieces, BoardFixtureOptions options = {})
-        : fixture(std::move(cells), std::move(pieces), options) {
-        SpecialEffects::install();
-        ItemHooks::current().destroyBlock = [](Square& sq) { BlockDestruction::DestroyBlock(sq, false); };
-        ItemHooks::current().destroyItem = [this](Item& it, bool, bool, Item* by, bool) {
+    // The special effects and the blocker destruction of the match cycle, with the scene's own
+    // destruction step that records each piece.
+    struct Cycle : BoardCycle {
+        explicit Cycle(std::vector<std::string>& into) : destroyed(&into) {}
+        std::vector<std::string>* destroyed;
+        void DestroyBlock(Square& sq) override { BlockDestruction::DestroyBlock(sq, false); }
+        void KindDestroy(Item& self, Item* item1, Item* item2) override { SpecialEffects::Destroy(self, item1, item2); }
+        void Check(Item& self, Item* item1, Item* item2) override { SpecialEffects::Check(self, item1, item2); }
+        void DestroyItem(Item& it, bool, bool, Item* by, bool) override {
             if (!it.gameObject().activeInHierarchy() || it.destroying) return;
             Square* sq = it.square.get();
             if (sq && sq->type == SquareTypes::WireBlock) {
                 sq->DestroyBlock();
                 return;
             }
-            destroyed.push_back(pieceCode(&it));
+            destroyed->push_back(pieceCode(&it));
             it.explodedItem = by;
             it.destroying = true;
             if (IItemInterface* k = it.GetTopItemInterface()) k->Destroy(&it, nullptr);
-        };
+        }
+    };
+    static BoardFixtureOptions under(BoardFixtureOptions options, BoardCycle& cycle) {
+        options.cycle = &cycle;
+        return options;
     }
-    ~SpecialScene() {
-        ItemHooks::current() = {};
-        EffectHooks::current() = {};
-        SpecialEffects::rulesWithoutController = {};
-    }
+
+public:
+    SpecialScene(std::vector<std::string> cells, std::vector<std::string> pieces, BoardFixtureOptions options = {})
+        : fixture(std::move(cells), std::move(pieces), under(options, cycle)) {}
+    ~SpecialScene() { SpecialEffects::rulesWithoutController = {}; }
 
     [[nodiscard]] std::vector<std::string> rows() const {
         std::vector<std::string> out;
@@ -75,8 +82,13 @@ public:
     }
 
     TestWorld world;
-    BoardFixture fixture;
     std::vector<std::string> destroyed;  // codes of the pieces as they were destroyed, in order
+
+private:
+    Cycle cycle{destroyed};
+
+public:
+    BoardFixture fixture;
 };
 
 }  // namespace orv::testing

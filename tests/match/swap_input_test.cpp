@@ -4,7 +4,6 @@
 
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "board/item_hooks.h"
 #include "core/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
@@ -168,8 +167,7 @@ namespace {
 TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
     PlayScene s({". . . . .", ". . . . .", ". . . . .", ". . . . ."},
                 {"0 1 0 0 2", "1 0 2 3 4", "2 3 4 1 0", "3 4 1 2 3"});
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
+    InstallMatchCycle(s.fixture.board());
     s.play();
     s.drag(1, 1, {0, 0.5f});  // the 0 below goes up into the row
     s.world.runFor(4);
@@ -216,16 +214,16 @@ namespace {
 // With the whole match cycle, two striped pieces swapped by the player clear the dragged piece's
 // row and column, and the board refills and settles.
 TEST(SwapInputInPlay, TwoStripedPiecesSwappedClearARowAndAColumn) {
+    struct Counting : MatchCycle {
+        int destroyed = 0;
+        void DestroyItem(Item& it, bool a, bool b, Item* by, bool c) override {
+            if (!it.destroying && it.gameObject().activeInHierarchy()) ++destroyed;
+            MatchCycle::DestroyItem(it, a, b, by, c);
+        }
+    } cycle;  // outlives the scene's board
     PlayScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"0 1 2 3", "1 V2 H3 0", "2 3 0 1", "3 0 1 2"});
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
-    int destroyed = 0;
-    auto& destroyItem = ItemHooks::current().destroyItem;
-    auto real = destroyItem;
-    destroyItem = [&destroyed, real](Item& it, bool a, bool b, Item* by, bool c) {
-        if (!it.destroying && it.gameObject().activeInHierarchy()) ++destroyed;
-        real(it, a, b, by, c);
-    };
+    s.fixture.board().cycle = &cycle;
+    const int& destroyed = cycle.destroyed;
     s.play();
     s.drag(2, 1, {-0.5f, 0});  // the horizontal one goes left onto the vertical one's square
     s.world.runFor(5);
@@ -245,8 +243,7 @@ namespace {
 // with every piece drawn on its own square.
 TEST(SwapInputInPlay, AColourBombsPartnerThatStaysEndsOnItsSquare) {
     PlayScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"M T0 2 3", "1 2 3 4", "2 3 4 0", "3 4 0 1"});
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
+    InstallMatchCycle(s.fixture.board());
     Item* timeBomb = s.fixture.item(1, 0);
     auto drawnOnItsSquare = [](const Item& it) {
         const Vec3 p = it.transform().position(), q = it.square->worldPosition();
@@ -272,8 +269,7 @@ TEST(SwapInputInPlay, AColourBombsPartnerThatStaysEndsOnItsSquare) {
 // An ingredient swapped down onto the last square of its way is collected, as one that falls there.
 TEST(SwapInputInPlay, AnIngredientSwappedIntoTheBottomRowIsCollected) {
     PlayScene s({". . . .", ". . . .", ". . . ."}, {"2 3 4 0", "1 I0 1 3", "4 1 0 2"});
-    InstallMatchCycle();
-    MovesInstaller::connectMatchCycle();
+    InstallMatchCycle(s.fixture.board());
     TargetCounter ingredients;
     ingredients.targetLevel.name = "Ingredients";
     ingredients.collectingAction = CollectingTypes::ReachBottom;

@@ -47,6 +47,7 @@ TEST(CoinIcons, TheStoredChoiceIsShownAtStart) {
         {std::nullopt, {true, false, false, false, false}},
         {2, {false, false, true, false, false}},
         {4, {false, false, false, false, true}},
+        {5, scene},
         {7, scene},
         {-1, scene},
     };

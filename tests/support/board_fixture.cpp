@@ -25,6 +25,7 @@ BoardFixture::BoardFixture(std::vector<std::string> rows, std::vector<std::strin
     board_->levelData = level_.get();
     board_->fieldData = level_->fields.front();
     board_->runInitialCleanup = options.cleanup;
+    board_->cycle = options.cycle;
     stand_.boards = {board_};
     stand_.current = board_;
     board_->CreateField();

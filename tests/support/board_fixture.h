@@ -33,6 +33,8 @@ struct BoardFixtureOptions {
     int limit = 25;
     // Extra keys of the board object ("cells", "fall", "bombTimer"), as in a level file.
     nlohmann::json board = nlohmann::json::object();
+    // The cycle the board plays under (the match cycle, or a test's own); the plain one when unset.
+    BoardCycle* cycle = nullptr;
 };
 
 class BoardFixture {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,49 @@ TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
         }
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
         EXPECT_EQ(report.problems.size(), 1u) << all;
+    }
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pictures and sounds: a sprite or a sound the game names and the files lack is a problem
+// that names it; so is a sheet that is not the picture the atlas describes.
+TEST(OrvantaLint, EverySpriteAndSoundTheGameNamesMustBeInTheFiles) {
+    struct Case {
+        const char* name;
+        std::function<void(const BrokenAssets&)> damage;
+        const char* message;
+    };
+    const auto withoutLine = [](const BrokenAssets& a, const std::string& file, const std::string& part) {
+        std::string text = readText(a.root / file);
+        const auto at = text.find(part);
+        ASSERT_NE(at, std::string::npos) << part;
+        const auto from = text.rfind('\n', at) + 1, to = text.find('\n', at) + 1;
+        text.erase(from, to - from);
+        a.write(file, text);
+    };
+    const Case cases[] = {
+        {"a sprite taken out of the atlas",
+         [&](const BrokenAssets& a) { withoutLine(a, "pictures/sprites.json", "\"name\":\"effect/area_explosion\""); },
+         "pictures/sprites.json: no sprite \"effect/area_explosion\", which the game draws"},
+        {"a sprite the content names and the atlas lacks",
+         [&](const BrokenAssets& a) { withoutLine(a, "pictures/sprites.json", "\"name\":\"block/sugar/3\""); },
+         "Blocks/BlockerTemplates.json: the sprite \"block/sugar/3\" is not in pictures/sprites.json"},
+        {"a sound file removed", [](const BrokenAssets& a) { a.remove("sounds/destroy2.wav"); },
+         "sounds/destroy2.wav: missing, or not a WAV file: the sound \"destroy2\" is not heard"},
+        {"a sheet that is not a picture", [](const BrokenAssets& a) { a.write("pictures/sprites-0@2x.png", "junk"); },
+         "pictures/sprites-0@2x.png: missing, or not a PNG picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenAssets assets("media");
+        c.damage(assets);
+        const RunResult r = runLint(assets.root);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
 }
 

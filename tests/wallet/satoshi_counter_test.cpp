@@ -118,8 +118,10 @@ TEST(SatoshiBalance, TheRefusalShowsForTwoSecondsAndTheButtonStaysLocked) {
     EXPECT_FALSE(w.button->interactable) << "a wrong amount locks a button a right one had unlocked";
     w.tw.runFor(1.9);
     EXPECT_EQ(w.error->text, "*Invalid Amount");
+    w.empty->text = "hint";  // the second line, written meanwhile, goes with the refusal
     w.tw.runFor(0.2);
     EXPECT_EQ(w.error->text, "");
+    EXPECT_EQ(w.empty->text, "");
     EXPECT_FALSE(w.button->interactable);
     w.type("0.00000001234");
     EXPECT_TRUE(w.button->interactable);

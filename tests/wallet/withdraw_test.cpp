@@ -23,9 +23,11 @@ TEST(WithdrawLink, IsBuiltFieldByFieldWithEncodedValues) {
         const char* amount;
         const char* symbol;
         const char* link;
+        const char* clientId = "game-7";
     };
     const std::string prefix = "android-app://com.tarnwick.marulwallet/withdraw?amount=";
     const Case cases[] = {
+        {"5", "SATS", "5&symbol=SATS&clientId=id%26amount%3D9%20x", "id&amount=9 x"},
         {"0.00000001234", "SATS", "0.00000001234&symbol=SATS&clientId=game-7"},
         {"", "SATS", "&symbol=SATS&clientId=game-7"},
         {"1&clientId=x", "SATS", "1%26clientId%3Dx&symbol=SATS&clientId=game-7"},
@@ -34,7 +36,7 @@ TEST(WithdrawLink, IsBuiltFieldByFieldWithEncodedValues) {
         {"0,5%", "\xE2\x82\xAC", "0%2C5%25&symbol=%E2%82%AC&clientId=game-7"},
         {"-1e5", "a_b~c", "-1e5&symbol=a_b~c&clientId=game-7"},
     };
-    for (const Case& c : cases) EXPECT_EQ(withdrawLink(c.amount, c.symbol, "game-7"), prefix + c.link) << c.amount;
+    for (const Case& c : cases) EXPECT_EQ(withdrawLink(c.amount, c.symbol, c.clientId), prefix + c.link) << c.amount;
 }
 
 TEST(WithdrawLink, TheAmountDiagnosticSaysWhatWasTyped) {

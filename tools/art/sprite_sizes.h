@@ -20,7 +20,7 @@ struct SpriteSize {
     if (id == "ui/panel" || id == "shape/rounded") return sliced(112, 112, 36, 36, 36, 36);
     if (id == "ui/button") return sliced(100, 100, 38, 38, 38, 38);
     if (id == "ui/bar") return sliced(64, 32, 16, 0, 16, 0);
-    if (id == "ui/frame") return sliced(64, 64, 24, 24, 24, 24);
+    if (id == "ui/frame") return sliced(100, 100, 24, 24, 24, 24);  // its corner: 20 pixels
     if (id == "shape/rect") return {8, 8, 0, 0, 0, 0, true};
     if (id == "fx/beam") return {128, 32, 0, 0, 0, 0, true};
     if (is("square/") || is("block/")) return {88, 88, 0, 0, 0, 0, true};
