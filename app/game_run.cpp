@@ -18,7 +18,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_window.h"
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "core/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/android.h"

@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
 #include "match/swap_input.h"
@@ -78,10 +78,16 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::targets() const {
             reachable = o == &rect->gameObject();
         if (reachable) out.push_back({Handle<UIButton>(button), {}, rect->center, rect->size});
     }
-    // Reading order: top to bottom (the screen counts from the bottom), then left to right.
+    // Reading order: top to bottom (the screen counts from the bottom), then left to right; the
+    // ads' own controls (a banner over a popup) after the game's.
     std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
         if (std::fabs(a.at.y - b.at.y) > 8) return a.at.y > b.at.y;
         return a.at.x < b.at.x;
+    });
+    std::stable_partition(out.begin(), out.end(), [](const Target& t) {
+        for (const GameObject* o = &t.button->gameObject(); o; o = o->parent())
+            if (o->name == "AdNetwork") return false;
+        return true;
     });
     LevelManager* lm = LevelManager::THIS;
     Camera* camera = world_.mainCamera();

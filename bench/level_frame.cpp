@@ -13,7 +13,7 @@
 #include "board/loading_manager.h"
 #include "backends/headless/headless.h"
 #include "bot/autoplay.h"
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"

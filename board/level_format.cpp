@@ -401,6 +401,14 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
                     }
                     if (!cell.spawners.empty() && !cell.enterSquare)
                         problem(bi, r, c, "a spawner works only on an entry square");
+                    // Marmalade pieces appear only on levels that enable marmalade.
+                    if (!level.enableMarmalade) {
+                        if (cell.item.placed() && cell.item.ItemType == ItemsTypes::MARMALADE)
+                            problem(bi, r, c, "a marmalade piece on a level without \"enableMarmalade\": true");
+                        for (const SpawnerDescription& sp : cell.spawners)
+                            if (sp.SpawnersType == Spawners::MARMALADE || sp.SpawnersType_2 == Spawners::MARMALADE)
+                                problem(bi, r, c, "a marmalade spawner on a level without \"enableMarmalade\": true");
+                    }
                     if (cell.enterSquare) ++entries;
                     const SquareBlockItem& it = cell.item;
                     if (it.placed() && hasColour(it.ItemType) && it.ItemType != ItemsTypes::INGREDIENT &&

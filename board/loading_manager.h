@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/level_data.h"
+#include "play/settings_records.h"
 
 namespace orv {
 
@@ -25,7 +26,7 @@ struct LevelLoadResult {
 class LoadingManager {
 public:
     // The highest level number a level file may carry.
-    static constexpr int maxLevelNumber = 99'999;
+    static constexpr int maxLevelNumber = kMaxLevelNumber;
 
     // Whether level `level` has a stored description.
     [[nodiscard]] static bool Exists(int level);

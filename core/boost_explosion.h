@@ -4,7 +4,7 @@
 // around it, turning squares into jelly on levels whose target spreads jelly.
 #pragma once
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/routine.h"

@@ -5,7 +5,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/level_data.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "platform/log.h"

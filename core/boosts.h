@@ -4,7 +4,7 @@
 // setter, `SetPreBoosts`, `LockBoosts` and `UnLockBoosts` are built on these.
 #pragma once
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

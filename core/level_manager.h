@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/boost_icon.h"
-#include "core/game_state.h"
-#include "core/game_state_events.h"
-#include "core/level_hooks.h"
-#include "core/settings_records.h"
+#include "play/boost_icon.h"
+#include "play/game_state.h"
+#include "play/game_state_events.h"
+#include "play/level_hooks.h"
+#include "play/settings_records.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"

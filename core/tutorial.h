@@ -3,7 +3,7 @@
 // Lives on the level controller's object and follows its events while enabled.
 #pragma once
 
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 #include "platform/object.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "play/game_state.h"
 
 namespace orv {
 

@@ -122,6 +122,8 @@ void AnimationEventManager::onEnable() {
         ad();
     }
     if (named("GemsShop")) fillGemsShop();
+    // A popup that slides open does so with its whoosh.
+    if (getComponent<Animation>() && (popup.find("Image") || named("PreFailed"))) SwishSound();
     // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
     if (named("MenuFailed")) playSoundAt(&SoundBase::gameOver, 0);
     if (named("failed"))

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/animation.h"
 #include "platform/handle.h"
 #include "platform/object.h"

@@ -2,7 +2,7 @@
 // plus sign (buy more) when there is none.
 #pragma once
 
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 
 namespace orv {
 

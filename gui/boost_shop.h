@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/render.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 

@@ -146,7 +146,8 @@ BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, Boos
     uiImage(lock, "ui/lock");
     lock.setActive(false);
     // The owned count stands in the other corner, clear of the check mark of a chosen boost.
-    GameObject& count = uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.4f, size / 3}, order + 2);
+    GameObject& count = uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.36f, size * 0.3f}, order + 2);
+    uiImage(count, "ui/bar").color = {0.1f, 0.06f, 0.2f, 0.95f};  // a dark badge, legible over any picture
     uiText(count, "0", static_cast<int>(size * 0.19f));
     icon.check = &check;
     icon.plus = &plus;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"

@@ -1,7 +1,7 @@
 #include "gui/menu_settings.h"
 
 #include "core/level_manager.h"
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 #include "gui/init_script.h"
 #include "platform/log.h"
 #include "platform/resources.h"

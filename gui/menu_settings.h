@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "ads/rect_banner_controller.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
 #include "gui/level_hud.h"

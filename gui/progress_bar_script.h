@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/render.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 

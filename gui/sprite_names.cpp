@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

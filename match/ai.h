@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 #include "match/move_grid.h"
 #include "match/possible_move.h"
 #include "platform/handle.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/level_access.h"
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "core/level_manager.h"
 
 namespace orv::match {

@@ -269,6 +269,10 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
     sq->DestroyBlock();
     if (anyJelly(block)) checkSquares(block);
     if (!self) co_return;
+    // The special the package's own match made (a colour bomb, when it was moved into a line of
+    // five) takes the square now, while the package still holds it: from here on pieces from
+    // above fall through the emptied block, and one would come in before the package's end.
+    if (self->NextType() != ItemsTypes::NONE && sq->Item() == self.get()) self->ChangeType({}, true, false);
     self->SetDestroying(false);
     if (sq->Item() == self.get()) sq->Item(nullptr);
     co_await wait(0.2);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/items_types.h"
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 

@@ -8,7 +8,7 @@
 #include "board/item.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "core/level_manager.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"

@@ -34,7 +34,9 @@ SpriteAtlas SpriteAtlas::fromJson(const nlohmann::json& doc, const std::string& 
         sprite.name = s.getString("name");
         sprite.page = s.getInt("page", 0, {0, 1000});
         const std::vector<int> rect = s.ints("rect");
-        if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0 || rect[0] < 0 || rect[1] < 0)
+        constexpr int kMost = 1 << 16;  // no sheet is wider
+        if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0 || rect[0] < 0 || rect[1] < 0 ||
+            *std::max_element(rect.begin(), rect.end()) > kMost)
             throw ContentError(fmt::format("{}: {}: expected [x, y, width, height]", fileName, s.fieldPath("rect")));
         sprite.x = rect[0], sprite.y = rect[1], sprite.w = rect[2], sprite.h = rect[3];
         if (s.has("pivot")) {
@@ -52,10 +54,15 @@ SpriteAtlas SpriteAtlas::fromJson(const nlohmann::json& doc, const std::string& 
             sprite.left = b[0], sprite.top = b[1], sprite.right = b[2], sprite.bottom = b[3];
         }
         sprite.stretch = s.getBool("stretch", false);
-        const AtlasSheet* sheet = atlas.sheet(sprite.page, 1);
-        if (!sheet || sprite.x + sprite.w > sheet->width || sprite.y + sprite.h > sheet->height)
-            throw ContentError(fmt::format("{}: {}: \"{}\" lies outside its 1x sheet", fileName, s.fieldPath("rect"),
-                                           sprite.name));
+        if (!atlas.sheet(sprite.page, 1))
+            throw ContentError(fmt::format("{}: {}: page {} has no 1x sheet", fileName, s.fieldPath("page"), sprite.page));
+        // The sprite lies inside its page's sheet at every scale: the 2x sheet is drawn from at twice the place.
+        for (const AtlasSheet& sheet : atlas.sheets())
+            if (sheet.page == sprite.page &&
+                (static_cast<long long>(sprite.x + sprite.w) * sheet.scale > sheet.width ||
+                 static_cast<long long>(sprite.y + sprite.h) * sheet.scale > sheet.height))
+                throw ContentError(fmt::format("{}: {}: \"{}\" lies outside its {}x sheet {}", fileName, s.fieldPath("rect"),
+                                               sprite.name, sheet.scale, sheet.file));
         if (atlas.find(sprite.name))
             throw ContentError(fmt::format("{}: the sprite \"{}\" is listed twice", fileName, sprite.name));
         atlas.add(std::move(sprite));

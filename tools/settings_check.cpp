@@ -1,7 +1,7 @@
 #include "tools/settings_check.h"
 
 #include "ads/ads_startup.h"
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 #include "gui/menu_settings.h"
 #include "match/bonus_item_combiner.h"
 #include "platform/resources.h"

@@ -440,7 +440,9 @@ const AtlasSprite* SdlRenderer::atlasSprite(const std::string& id) {
 SdlRenderer::Sheet* SdlRenderer::sheet(int page, int scale) {
     Sheet& sheet = sheets_[{page, scale}];
     if (sheet.failed) return nullptr;
-    if (!sheet.surface) {
+    // The pixels are kept only where pictures are made from them (a kept target); otherwise the
+    // texture holds them.
+    if (!sheet.surface && (keptTarget_ || !sheet.texture)) {
         const AtlasSheet* about = atlas_.sheet(page, scale);
         const std::filesystem::path file =
             about ? settings_.assets.find((std::filesystem::path(SpriteAtlas::kFile).parent_path() / about->file).generic_string())
@@ -470,6 +472,8 @@ SdlRenderer::Sheet* SdlRenderer::sheet(int page, int scale) {
         }
         SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
+        SDL_FreeSurface(sheet.surface);
+        sheet.surface = nullptr;
     }
     return &sheet;
 }

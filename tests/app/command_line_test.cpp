@@ -715,11 +715,12 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
         GTEST_SKIP() << "xvfb-run, xprop or xwininfo is not installed";
     TempDir dir;
     const fs::path script = dir.path() / "probe.sh";
-    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' --seconds 5 >/dev/null 2>&1 &\n"
-                          << "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
-                          << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | head -1 | awk '{print $1}')\n"
-                          << "  [ -n \"$id\" ] && xprop -id \"$id\" WM_CLASS _NET_WM_ICON | head -2 && break\n"
-                          << "  sleep 0.5\n"
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' --seconds 6 >/dev/null 2>&1 &\n"
+                          << "for i in $(seq 1 60); do\n"
+                          << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | tail -1 | awk '{print $1}')\n"
+                          // The window may be made twice (a software OpenGL hands it over): ask until one answers.
+                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | head -2 && break\n"
+                          << "  sleep 0.25\n"
                           << "done\n"
                           << "wait\n";
     Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");

@@ -22,7 +22,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/notice.h"
@@ -425,6 +425,35 @@ TEST(GamePlay, TheHintStopsWhenItsMoveBegins) {
     ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("Hint") != nullptr || !g.lm().DragBlocked(); }, 10));
     EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr) << "a hint showed during the move";
     EXPECT_EQ(AI::THIS->tipsShown, shown);
+}
+
+// A package moved into the gap of a line of 0s makes five: its blast goes off and a colour bomb is
+// left where it stood, as one is for a plain piece.
+constexpr std::array<const char*, 7> kGapBoard{
+    "1 2 3 4 1 2 3", "2 3 4 1 2 3 4", "3 4 1 2 3 4 1", "4 1 2 3 4 1 2",
+    "1 2 3 0 1 2 3", "2 0 0 4 0 0 3", "3 4 1 2 3 4 1",
+};
+
+TEST(GamePlay, APackageMovedIntoALineOfFiveLeavesAColourBomb) {
+    for (const bool package : {false, true}) {
+        SCOPED_TRACE(package ? "a package" : "a plain piece");
+        PlayedGame g;
+        g.play();
+        g.paint(kGapBoard);
+        if (package) {
+            Item* mover = g.piece(3, 4);
+            mover->NextType(ItemsTypes::PACKAGE);
+            mover->ChangeType({}, false, false);
+            g.tw.runFrames(2);
+            ASSERT_EQ(g.piece(3, 4)->currentType, ItemsTypes::PACKAGE);
+        }
+        g.swipe({3, 4, 0, 1});
+        g.settle();
+        int bombs = 0;
+        for (Square* sq : g.board().squaresArray)
+            if (sq && sq->Item() && sq->Item()->currentType == ItemsTypes::MULTICOLOR) ++bombs;
+        EXPECT_EQ(bombs, 1);
+    }
 }
 
 TEST(GamePlay, AChainOfThreeMatchesShowsAComboWord) {

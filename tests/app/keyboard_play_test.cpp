@@ -74,6 +74,7 @@ TEST(KeyboardPlay, LevelOneIsWonWithTheKeysAlone) {
 
 TEST(KeyboardPlay, TheMapsArrowsWalkTheOpenLevelsAndReturnOpensOne) {
     Game g("game");
+    startAds(g.tw.world, 1, true);  // the banner over the popups has buttons of its own
     KeyboardPlay keys(g.tw.world);
     g.tw.runFor(1);
     EXPECT_EQ(keys.focused(), "") << "nothing is focused before a key";
@@ -83,14 +84,21 @@ TEST(KeyboardPlay, TheMapsArrowsWalkTheOpenLevelsAndReturnOpensOne) {
     EXPECT_EQ(keys.focused(), "Level1") << "the locked levels are passed over";
     press(g, keys, Key::Return);
     ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("MenuPlay") != nullptr; }, 3));
-    // The popup takes the focus: Tab walks its buttons only, in reading order, and comes round.
+    // Tab walks the popup's buttons in reading order, then the banner's, and comes round.
     g.tw.runFor(1);
     std::vector<std::string> seen;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 14; ++i) {
         press(g, keys, Key::Tab);
         seen.push_back(keys.focused());
     }
-    for (const std::string& path : seen) EXPECT_NE(path.find("MenuPlay/"), std::string::npos) << path;
+    EXPECT_NE(seen.front().find("MenuPlay/"), std::string::npos) << seen.front();
+    bool inAds = false;
+    for (const std::string& path : seen) {
+        const bool ad = path.find("AdNetwork/") != std::string::npos;
+        EXPECT_TRUE(ad || path.find("MenuPlay/") != std::string::npos) << path;
+        if (ad) inAds = true;
+        else if (inAds) break;  // round again
+    }
     const auto play = std::find_if(seen.begin(), seen.end(), [](const std::string& p) { return p.ends_with("/Play"); });
     ASSERT_NE(play, seen.end());
     const auto again = std::find(play + 1, seen.end(), *play);

@@ -327,6 +327,7 @@ TEST(Sounds, AWholeGamePlaysTheSoundOfEachMoment) {
     };
     const Case cases[] = {
         {"a won level", {"--autoplay", "--level", "1", "--seed", "1"}, {"swish1", "drop[0-9]", "destroy[0-9]", "complete2"}},
+        {"a popup opening", {"--scene", "game", "--tap", "Level1@1", "--seconds", "3"}, {"click", "swish2"}},
         {"ingredients brought down", {"--autoplay", "--level", "5", "--seed", "1"}, {"getStarIngr x2"}},
         {"sugar that is not the level's target", {"--autoplay", "--level", "37", "--seed", "1"}, {"block_destroy"}},
         {"a lost level's failed popup",

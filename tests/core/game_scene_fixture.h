@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "platform/object.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/level_manager.h"
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 #include "game_scene_fixture.h"
 #include "level_files.h"
 #include "platform/log.h"

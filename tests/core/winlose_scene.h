@@ -9,7 +9,7 @@
 
 #include "board/field_board.h"
 #include "board/level_data.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "core/level_manager.h"
 #include "support/board_fixture.h"
 #include "support/test_world.h"

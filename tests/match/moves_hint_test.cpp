@@ -8,6 +8,7 @@
 #include "match/moves_installer.h"
 #include "match/ordered_move_search.h"
 #include "moves_scene.h"
+#include "platform/random.h"
 
 namespace orv {
 namespace {
@@ -61,8 +62,21 @@ TEST(MovesHint, AMoveIsHintedAfterASecondAndAgainWhileThePlayerWaits) {
     EXPECT_EQ(s.regeneration->wordsShown, 0);
 }
 
-TEST(MovesHint, NoMoveRegeneratesTheBoardCleanAndGrowsThePiecesBack) {
+// With two colours the first redraw of the matched pieces leaves new matches, and the
+// regeneration draws again until none is left.
+struct RegenCase {
+    const char* name;
+    int colours;  // the level's colours, which the new colours are drawn from
+    std::uint32_t seed;
+};
+
+class MovesRegeneration : public ::testing::TestWithParam<RegenCase> {};
+
+TEST_P(MovesRegeneration, NoMoveRegeneratesTheBoardCleanAndGrowsThePiecesBack) {
+    const RegenCase& c = GetParam();
     HintScene s(kNoMove);
+    s.fixture.level().colorLimit = c.colours;
+    Random::initState(c.seed);
     s.play();
     ASSERT_TRUE(s.world.runUntil([&] { return s.regeneration->wordsShown == 1; }, 3));
     EXPECT_TRUE(s.lm->NoMoreMatches->activeSelf());
@@ -80,6 +94,10 @@ TEST(MovesHint, NoMoveRegeneratesTheBoardCleanAndGrowsThePiecesBack) {
     EXPECT_TRUE(piece->gameObject().activeSelf());
     EXPECT_FALSE(s.lm->DragBlocked());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovesRegeneration,
+                         ::testing::Values(RegenCase{"FiveColours", 5, 1}, RegenCase{"TwoColours", 2, 1}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(MovesHint, ABoardThatForbidsRegenerationNeverShowsTheWord) {
     HintScene s(kNoMove);

@@ -33,6 +33,7 @@ struct EffectCase {
     std::vector<std::string> expected;
     AdditionalSettingsRecord rules{};
     double seconds = 4;
+    std::vector<std::pair<int, int>> blockersGone{};  // squares whose blocker the effect breaks
 };
 
 class SpecialEffectCases : public ::testing::TestWithParam<EffectCase> {};
@@ -60,6 +61,8 @@ TEST_P(SpecialEffectCases, LeavesTheExpectedBoard) {
     }
     s.world.runFor(c.seconds);
     EXPECT_EQ(s.rows(), c.expected) << "got" << joined(s.rows()) << "\nwant" << joined(c.expected);
+    for (auto [col, row] : c.blockersGone)
+        EXPECT_EQ(s.fixture.square(col, row).GetTopType(), SquareTypes::EmptySquare) << "blocker left at " << col << "," << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                    -1,
                    -1,
                    {". . 2 3", ". . 3 0", "2 3 0 1"}},
+        // Nothing around it to destroy: only its blast reaches the blockers.
+        EffectCase{"PackageBreaksTheBlockersOnTheSquaresAroundIt",
+                   {"S S B .", "S . S .", "B S S ."},
+                   {". . . 3", ". P2 . 0", ". . . 1"},
+                   1,
+                   1,
+                   -1,
+                   -1,
+                   {". . . 3", ". . . 0", ". . . 1"},
+                   {},
+                   4,
+                   {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
         EffectCase{"ColourBombWithAPlainPieceClearsItsColour",
                    {},
                    {"0 1 2 3", "1 M 2 0", "2 3 0 2"},

@@ -4,7 +4,7 @@
 
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "core/boost_icon.h"
+#include "play/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
 #include "platform/time.h"

@@ -13,6 +13,7 @@ BoardFixture::BoardFixture(std::vector<std::string> rows, std::vector<std::strin
     nlohmann::json levelNode = {{"limitType", options.limitType == LIMIT::TIME ? "TIME" : "MOVES"},
                                 {"limit", options.limit},
                                 {"colorLimit", options.colorLimit},
+                                {"enableMarmalade", options.enableMarmalade},
                                 {"fields", nlohmann::json::array({boardNode})}};
     level_ = std::make_unique<LevelData>(1);
     std::vector<LevelProblem> problems;

@@ -35,6 +35,7 @@ struct BoardFixtureOptions {
     nlohmann::json board = nlohmann::json::object();
     // The cycle the board plays under (the match cycle, or a test's own); the plain one when unset.
     BoardCycle* cycle = nullptr;
+    bool enableMarmalade = true;  // fixtures may place marmalade pieces
 };
 
 class BoardFixture {

@@ -1,4 +1,4 @@
-#include "core/game_state_events.h"
+#include "play/game_state_events.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,9 @@ namespace orv {
 
 class Resources;
 
+// The highest level number a level file (and the debug settings' test level) may carry.
+inline constexpr int kMaxLevelNumber = 99'999;
+
 // Ranges the settings records share: gem amounts and prices, time scales.
 inline constexpr long long kMaxGemAmount = 1'000'000'000;
 inline constexpr FloatRange kTimeScaleRange{0.01, 100};

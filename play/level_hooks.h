@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 

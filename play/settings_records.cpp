@@ -1,9 +1,8 @@
-#include "core/settings_records.h"
+#include "play/settings_records.h"
 
 #include <array>
 #include <utility>
 
-#include "board/loading_manager.h"
 #include "platform/resources.h"
 
 namespace orv {
@@ -50,7 +49,7 @@ DebugSettingsRecord DebugSettingsRecord::load(Resources& resources) {
     d.StackTrace = r.getBool("StackTrace", d.StackTrace);
     d.ShowLogImmediately = r.getBool("ShowLogImmediately", d.ShowLogImmediately);
     d.AI = r.getBool("AI", d.AI);
-    d.testLevel = r.getInt("testLevel", d.testLevel, {0, LoadingManager::maxLevelNumber});
+    d.testLevel = r.getInt("testLevel", d.testLevel, {0, kMaxLevelNumber});
     // A scale of 0 would stop game time for good; a huge one would run thousands of fixed steps a frame.
     d.TimeScaleUI = r.getFloat("TimeScaleUI", d.TimeScaleUI, kTimeScaleRange);
     d.TimeScaleItems = r.getFloat("TimeScaleItems", d.TimeScaleItems, kTimeScaleRange);

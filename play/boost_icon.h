@@ -3,7 +3,7 @@
 // fit the level's limit; the taps, the locks and the shop belong to the boost rules built on top.
 #pragma once
 
-#include "core/boost_type.h"
+#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 
