@@ -117,6 +117,7 @@ std::filesystem::path overlayFolder(const GameOptions& options) {
 
 int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Orvanta, a match-3 puzzle game", "orvanta"};
+    app.set_version_flag("--version", "orvanta " ORVANTA_VERSION, "Print the version and exit");
     app.footer(kExitStatusHelp);
     GameOptions options;
     addGameOptions(app, options);

@@ -1,7 +1,8 @@
 // The game's command. `orvanta` itself links no video, audio or font library, so the help, the
 // store's listing, headless runs and the bot start fast; a run that needs a window or a picture
 // is handed to `orvanta-window`, the same game with the SDL front end, found beside this binary
-// (a build) or under ../libexec/orvanta (an install). `orvanta-window` runs everything itself.
+// (a build) or where the install settings put it (libexec/orvanta, or lib/games/orvanta in a Debian
+// layout), relative to this binary. `orvanta-window` runs everything itself.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include "app/command_line.h"
 #include "platform/resources.h"
 
+#ifndef ORVANTA_INSTALLED_WINDOW
+#define ORVANTA_INSTALLED_WINDOW "../libexec/orvanta/orvanta-window"
+#endif
+
 namespace {
 
 #ifndef ORVANTA_WINDOW_FRONT_END
@@ -21,7 +26,7 @@ bool needsFrontEnd(int argc, char** argv) {
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") return false;
+        if (arg == "--help" || arg == "-h" || arg == "--version") return false;
         if (arg.starts_with("--screenshot") || arg.starts_with("--shown")) return true;
         if (arg == "--headless" || arg == "--autoplay") headless = true;
     }
@@ -34,7 +39,7 @@ void handToFrontEnd(char** argv) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return;
     for (const std::filesystem::path& candidate :
-         {self.parent_path() / "orvanta-window", self.parent_path() / "../libexec/orvanta/orvanta-window"}) {
+         {self.parent_path() / "orvanta-window", self.parent_path() / ORVANTA_INSTALLED_WINDOW}) {
         if (::access(candidate.c_str(), X_OK) != 0) continue;
         // The front end finds the content where this command does.
         if (!std::getenv("ORVANTA_ASSETS_DIR"))

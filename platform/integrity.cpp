@@ -14,6 +14,8 @@
 #include <openssl/evp.h>
 #endif
 
+#include "platform/resources.h"
+
 namespace orv {
 
 std::optional<std::string> fileSha256(const std::filesystem::path& file) {
@@ -90,7 +92,12 @@ std::filesystem::path defaultManifest(const std::filesystem::path& assetsRoot) {
     const std::filesystem::path beside = assetsRoot.parent_path() / "assets.sha256";
     std::error_code ec;
     if (std::filesystem::is_regular_file(beside, ec)) return beside;
-    return ORVANTA_ASSET_MANIFEST;
+    // Content named by hand (ORVANTA_ASSETS_DIR) is checked against the game's own manifest.
+    for (const std::filesystem::path& root : Resources::builtInRoots()) {
+        const std::filesystem::path own = root.parent_path() / "assets.sha256";
+        if (std::filesystem::is_regular_file(own, ec)) return own;
+    }
+    return beside;
 }
 
 }  // namespace orv

@@ -24,7 +24,7 @@ namespace orv {
 inline const std::vector<std::string> kMediaFolders = {"pictures/", "sounds/"};
 
 // The manifest for the content in `assetsRoot`: ORVANTA_ASSET_MANIFEST if set, else the
-// "assets.sha256" installed beside that folder, else the one this build made.
+// "assets.sha256" beside that folder, else the game's own (beside one of Resources::builtInRoots()).
 [[nodiscard]] std::filesystem::path defaultManifest(const std::filesystem::path& assetsRoot);
 
 }  // namespace orv

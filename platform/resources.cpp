@@ -9,9 +9,6 @@
 
 #include "platform/world.h"
 
-#ifndef ORVANTA_ASSETS_DIR
-#define ORVANTA_ASSETS_DIR "assets"
-#endif
 #ifndef ORVANTA_INSTALLED_ASSETS
 #define ORVANTA_INSTALLED_ASSETS "../share/orvanta/assets"
 #endif
@@ -22,17 +19,28 @@ using nlohmann::json;
 
 Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
-fs::path Resources::defaultRoot() {
-    if (const char* env = std::getenv("ORVANTA_ASSETS_DIR"); env && *env) return env;
-    // An installed game keeps its content beside its binary's prefix: bin/orvanta and
-    // share/orvanta/assets; a game run from its build tree reads the sources' folder.
+std::vector<fs::path> Resources::builtInRoots() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = (exe.parent_path() / ORVANTA_INSTALLED_ASSETS).lexically_normal();
-        if (fs::is_directory(installed, ec)) return installed;
+    if (ec) return {};
+    return {(exe.parent_path() / ORVANTA_INSTALLED_ASSETS).lexically_normal(),
+            (exe.parent_path() / "../assets").lexically_normal()};
+}
+
+fs::path Resources::defaultRoot() {
+    if (const char* env = std::getenv("ORVANTA_ASSETS_DIR"); env && *env) return env;
+    std::error_code ec;
+    for (const fs::path& root : builtInRoots()) {
+        if (!fs::is_directory(root, ec)) continue;
+        // A build tree's link is followed, so that messages name the sources' folder.
+        const fs::path real = fs::canonical(root, ec);
+        return ec ? root : real;
     }
-    return ORVANTA_ASSETS_DIR;
+#ifdef ORVANTA_ASSETS_DIR
+    return ORVANTA_ASSETS_DIR;  // a build for a platform without /proc names its folder itself
+#else
+    return "assets";
+#endif
 }
 
 namespace {

@@ -35,9 +35,13 @@ public:
     [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
 
     static Resources& current();
-    // The assets folder: ORVANTA_ASSETS_DIR if set, else the installed game's (share/orvanta/assets
-    // under the binary's prefix) when there is one, else the one the build was made from.
+    // The assets folder: ORVANTA_ASSETS_DIR if set, else the first of builtInRoots() that exists.
     static std::filesystem::path defaultRoot();
+    // Where a binary of the game finds its content, found from the binary's own place so that no
+    // folder of the build machine is written into it: the installed game's (share/orvanta/assets,
+    // placed relative to the binary by the install settings), then a build tree's (build/app/orvanta
+    // reads build/assets, the build folder's link to the sources' content).
+    static std::vector<std::filesystem::path> builtInRoots();
     // The overlay of the default root, as the command line chose it (none until it does).
     static std::filesystem::path defaultOverlay();
     static void setDefaultOverlay(std::filesystem::path overlay);

@@ -13,15 +13,40 @@
 #include "tools/media_check.h"
 #include "tools/settings_check.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: orvanta-lint [OPTIONS] ASSETS\n"
+    "\n"
+    "Checks every level (Levels/Level_<n>.json), target list (Levels/Targets/TargetLevel<n>.json),\n"
+    "settings record (Scriptable/) and the special-piece patterns, and that every sprite and sound\n"
+    "the game names is in the picture sheets' atlas and the sounds folder, under the assets folder\n"
+    "ASSETS. Prints one line per problem, naming the file, the board, the row and the column.\n"
+    "\n"
+    "Options:\n"
+    "  -h,--help                   Print this help message and exit\n"
+    "  --version                   Print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  no problems\n"
+    "  1  one problem or more\n"
+    "  2  the command line is wrong, or ASSETS is not a folder\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fputs("usage: orvanta-lint ASSETS\n"
-                   "Checks every level (Levels/Level_<n>.json), target list (Levels/Targets/TargetLevel<n>.json),\n"
-                   "settings record (Scriptable/) and the special-piece patterns, and that every sprite\n"
-                   "and sound the game names is in the picture sheets' atlas and the sounds folder,\n"
-                   "under the assets folder ASSETS. Prints one line per problem; exits 1 on any problem.\n",
-                   argc == 2 ? stdout : stderr);
-        return argc == 2 ? 0 : 2;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
+        std::fputs("orvanta-lint " ORVANTA_VERSION "\n", stdout);
+        return 0;
+    }
+    if (argc != 2 || first.starts_with("-")) {
+        std::fputs("Usage: orvanta-lint [OPTIONS] ASSETS\nRun with --help for more information.\n", stderr);
+        return 2;
     }
     std::filesystem::path root = argv[1];
     std::error_code ec;

@@ -61,7 +61,8 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays levels with the hint bot from many seeds and reports how they play."};
+    CLI::App app{"Plays levels with the hint bot from many seeds and reports how they play.", "orvanta-sim"};
+    app.set_version_flag("--version", "orvanta-sim " ORVANTA_VERSION, "Print the version and exit");
     std::string levelText;
     int seeds = 200;
     unsigned firstSeed = 1;

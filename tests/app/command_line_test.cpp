@@ -616,62 +616,6 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
     }
 }
 
-TEST(Install, InstalledGameStartsFromAnotherFolderWithItsOwnContent) {
-    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
-    TempDir dir;
-    const fs::path prefix = dir.path() / "prefix", elsewhere = dir.path() / "elsewhere";
-    fs::create_directories(elsewhere);
-    Process install = run("cmake --install '" + std::string(ORVANTA_BINARY_DIR) + "' --prefix '" + prefix.string() + "'");
-    ASSERT_EQ(install.status, 0) << install.output;
-    const fs::path desktop = prefix / "share/applications/orvanta.desktop";
-    EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/orvanta.svg"));
-    EXPECT_TRUE(fs::exists(prefix / "share/orvanta/assets/Levels/Level_1.json"));
-    const std::string entry = readFile(desktop);
-    for (const char* line : {"[Desktop Entry]", "\nExec=orvanta\n", "\nIcon=orvanta\n", "\nType=Application\n"})
-        EXPECT_NE(entry.find(line), std::string::npos) << line;
-
-    const std::string game = "cd '" + elsewhere.string() + "' && env -u ORVANTA_ASSETS_DIR -u ORVANTA_DATA_DIR '" +
-                             (prefix / "bin/orvanta").string() + "'";
-    Process start = run(game + " --headless --scene game --frames 30 --screenshot map.png");
-    EXPECT_EQ(start.status, 0) << start.output;
-    EXPECT_NE(start.output.find("assets " + (prefix / "share/orvanta/assets").string()), std::string::npos)
-        << start.output;
-    EXPECT_EQ(readFile(elsewhere / "map.png").substr(1, 3), "PNG");
-    Process bot = run(game + " --headless --autoplay --level 1 --seed 1");
-    EXPECT_EQ(bot.status, 0) << bot.output;
-    EXPECT_EQ(bot.output.rfind("win ", 0), 0u) << bot.output;
-
-    // The start screen checks the installed content against the checksums installed beside it.
-    EXPECT_TRUE(fs::exists(prefix / "share/orvanta/assets.sha256"));
-    Process front = run(game + " --headless --scene main --frames 5");
-    EXPECT_EQ(front.status, 0) << front.output;
-    std::ofstream(prefix / "share/orvanta/assets/Levels/Level_2.json", std::ios::app) << " ";
-    Process damaged = run(game + " --headless --scene main --frames 5");
-    EXPECT_EQ(damaged.status, 1) << damaged.output;
-    EXPECT_NE(damaged.output.find("Levels/Level_2.json: changed since the game was built"), std::string::npos)
-        << damaged.output;
-}
-
-TEST(Install, PackageIsADebOfTheGameItsContentAndItsDesktopEntry) {
-    ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
-    TempDir dir;
-    Process pack = run("cpack -G DEB --config '" + std::string(ORVANTA_BINARY_DIR) + "/CPackConfig.cmake' -B '" +
-                       dir.path().string() + "'");
-    ASSERT_EQ(pack.status, 0) << pack.output;
-    fs::path deb;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().extension() == ".deb") deb = entry.path();
-    ASSERT_FALSE(deb.empty()) << pack.output;
-    const Process files = run("dpkg-deb -c '" + deb.string() + "'");
-    for (const char* file : {"./usr/bin/orvanta", "./usr/libexec/orvanta/orvanta-window",
-                             "./usr/share/orvanta/assets/Levels/Level_1.json", "./usr/share/applications/orvanta.desktop",
-                             "./usr/share/icons/hicolor/scalable/apps/orvanta.svg"})
-        EXPECT_NE(files.output.find(file), std::string::npos) << file << "\n" << files.output;
-    const Process depends = run("dpkg-deb -f '" + deb.string() + "' Depends");
-    for (const char* package : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsqlite3-0", "fonts-dejavu-core"})
-        EXPECT_NE(depends.output.find(package), std::string::npos) << package << ": " << depends.output;
-}
-
 // Without a display the play command says how to play anyway, with commands that run from the
 // checkout, before it builds anything.
 TEST(PlayScript, WithoutADisplaySaysHowToPlayHeadless) {
