@@ -62,7 +62,7 @@ for (let i = 0; i < runs; ++i) {
   main.push(at(/scene "main"$/));
   await context.close();
 }
-const nativeSplash = execFileSync(native, ['--headless', '--seconds', '3'], { encoding: 'utf8' })
+const nativeSplash = execFileSync(native, ['--headless', '--seconds', '10'], { encoding: 'utf8' })
   .split('\n').find((l) => /scene "main"/.test(l));
 report.push(['page load to the first frame (splash)', ms(median(first)), '']);
 report.push(['page load to the start screen', ms(median(main)), `native headless: ${nativeSplash.match(/\(([\d.]+ s)\)/)[1]} of game time (the splash's wait)`]);
