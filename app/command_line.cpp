@@ -87,6 +87,7 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
     app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
+    app.add_option("--wheel", options.wheels, "Turn the mouse wheel at a moment: NOTCHES@SECONDS (repeatable); + towards the top of the map");
     app.add_option("--key", options.keys, "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, Right, Up, Down");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
@@ -152,6 +153,15 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
             }
             actions.push_back(*action);
         }
+    }
+    for (const std::string& text : options.wheels) {
+        std::string why;
+        std::optional<ScriptedAction> action = parseWheelAction(text, why);
+        if (!action) {
+            err << "orvanta: --wheel " << why << "\n";
+            return kExitUsage;
+        }
+        actions.push_back(*action);
     }
     if (options.at && options.screenshot.empty() && options.shown.empty()) {
         err << "orvanta: --at says when to take the screenshot: give --screenshot FILE or --shown FILE\n";

@@ -28,6 +28,7 @@ struct GameOptions {
     std::string shown;                // the objects and texts on that screen, one per line
     std::vector<std::string> taps;    // "NAME@SECONDS": the named button or map level is tapped then
     std::vector<std::string> keys;    // "KEY@SECONDS": Escape, Space or Return is pressed then
+    std::vector<std::string> wheels;  // "NOTCHES@SECONDS": the mouse wheel turns then
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
     std::string assetsOverlay;        // empty: the data folder's "assets-overlay", if it has one

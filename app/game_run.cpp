@@ -79,6 +79,7 @@ public:
     void press(Vec2 screen) override { window_.pushPointer(screen, true); }
     void release(Vec2 screen) override { window_.pushPointer(screen, false); }
     void key(Key key, bool down) override { window_.pushKey(key, down); }
+    void wheel(float notches) override { window_.pushWheel(notches); }
 
 private:
     SdlWindow& window_;

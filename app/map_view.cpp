@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 
 namespace orv {
 namespace {
@@ -39,22 +40,71 @@ void MapTaps::update() {
     }
 }
 
+float MapScroll::viewFor(float levelY) const { return std::clamp(levelY + focusBelowCentre, minY, maxY); }
+
+void MapScroll::moveTo(float y) {
+    Vec3 p = transform().position();
+    p.y = std::clamp(y, minY, maxY);
+    transform().setPosition(p);
+}
+
+void MapScroll::onEnable() {
+    dragging_ = false;
+    velocity_ = 0;
+    wheelLeft_ = 0;
+    LevelsMap* levels = map.get();
+    if (!levels || levels->pathStops.empty()) return;
+    const int next = LevelsMap::NextLevelToPlay(static_cast<int>(levels->pathStops.size()));
+    const Vec3 at = levels->transform().position() + levels->pathStops[static_cast<std::size_t>(next - 1)];
+    moveTo(viewFor(at.y));
+}
+
 void MapScroll::update() {
     Input& input = Input::current();
     Camera* camera = getComponent<Camera>();
     if (!camera) return;
+    const float dt = Time::unscaledDeltaTime();
     if (input.getMouseButtonDown(0) && !input.isPointerOverUI()) {
+        // A finger on the map catches it mid-glide.
         dragging_ = true;
+        velocity_ = 0;
+        wheelLeft_ = 0;
         lastWorldY_ = camera->screenToWorldPoint(input.mousePosition()).y;
     }
-    if (!input.getMouseButton(0)) dragging_ = false;
-    if (!dragging_) return;
-    float worldY = camera->screenToWorldPoint(input.mousePosition()).y;
-    Vec3 p = transform().position();
-    // The map follows the finger: the point under it stays under it.
-    p.y = std::clamp(p.y - (worldY - lastWorldY_), minY, maxY);
-    transform().setPosition(p);
-    lastWorldY_ = camera->screenToWorldPoint(input.mousePosition()).y;
+    if (dragging_ && !input.getMouseButton(0)) dragging_ = false;  // let go: the glide goes on at velocity_
+    if (dragging_) {
+        const float before = transform().position().y;
+        const float worldY = camera->screenToWorldPoint(input.mousePosition()).y;
+        // The map follows the finger: the point under it stays under it.
+        moveTo(before - (worldY - lastWorldY_));
+        lastWorldY_ = camera->screenToWorldPoint(input.mousePosition()).y;
+        if (dt > 0) {
+            // The release speed is the last few frames' speed, not one frame's jitter.
+            const float measured = (transform().position().y - before) / dt;
+            velocity_ += (measured - velocity_) * std::min(1.f, dt * 20);
+        }
+        return;
+    }
+    if (const float notches = input.mouseScrollDelta(); notches != 0) {
+        wheelLeft_ += notches * wheelStep;
+        velocity_ = 0;
+    }
+    float y = transform().position().y;
+    if (wheelLeft_ != 0) {
+        // Each notch's distance is covered quickly at first, then eased in.
+        float step = wheelLeft_ * std::min(1.f, dt * 14);
+        if (std::abs(wheelLeft_ - step) < 0.005f) step = wheelLeft_;
+        wheelLeft_ -= step;
+        y += step;
+    }
+    if (velocity_ != 0) {
+        y += velocity_ * dt;
+        velocity_ *= std::exp(-glideDamping * dt);
+        if (std::abs(velocity_) < 0.05f) velocity_ = 0;
+    }
+    moveTo(y);
+    // At an end of the map the glide and the wheel stop.
+    if (transform().position().y != y) velocity_ = wheelLeft_ = 0;
 }
 
 void MapLevelView::lateUpdate() {

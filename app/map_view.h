@@ -21,18 +21,34 @@ private:
     Vec2 pressedAt_{};
 };
 
-// Drags the camera along the map's length; the level controller switches it on with the map.
+// Moves the camera along the map's length: a drag carries the map with the finger and lets it
+// glide on when released, slowing to a stop; the mouse wheel scrolls it a level's step a notch,
+// eased. Each time the map is entered, the next level to play is brought into view. The level
+// controller switches it on with the map.
 class MapScroll : public Component {
 public:
     float minY = 0;
     float maxY = 0;
+    Handle<LevelsMap> map;        // whose next level to play is shown on entering
+    float wheelStep = 1.6f;       // world units a wheel notch scrolls
+    float glideDamping = 3.5f;    // the glide loses this share of its speed per second (exponential)
+    float focusBelowCentre = 1;   // the next level stands this far below the view's centre
+
+    // Where the camera stops to show `levelY`, within the scroll's bounds.
+    [[nodiscard]] float viewFor(float levelY) const;
+    // The speed of the glide, world units per second (0 when still).
+    [[nodiscard]] float glideSpeed() const { return velocity_; }
 
 protected:
+    void onEnable() override;
     void update() override;
 
 private:
+    void moveTo(float y);
     bool dragging_ = false;
     float lastWorldY_ = 0;
+    float velocity_ = 0;     // of the camera, while dragged (measured) or gliding
+    float wheelLeft_ = 0;    // wheel scrolling still to do
 };
 
 // Shows a level button's stars, lock and best score from the button's state and the store.

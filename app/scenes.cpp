@@ -93,18 +93,18 @@ GameObject& buildMap(int levels) {
     map.tellPlayer = [](const std::string& why) { Notice::Show(why); };
     root.addComponent<MapTaps>();
     root.addComponent<LevelSelectionLink>();
-    for (int n = 1; n <= levels; ++n) {
-        const float x = 1.6f * std::sin(static_cast<float>(n) * 1.1f);
-        const float y = kMapBottom + kMapStep * static_cast<float>(n - 1);
-        if (n > 1) {  // dots along the path from the previous level
-            const float px = 1.6f * std::sin(static_cast<float>(n - 1) * 1.1f), py = y - kMapStep;
-            for (int d = 0; d < 3; ++d) {
-                float t = 0.35f + 0.15f * static_cast<float>(d);  // clear of both buttons
-                sprite(&root, "PathDot", "map/dot", {px + (x - px) * t, py + (y - py) * t, 0}, 0.16f, 0);
-            }
+    for (int n = 1; n <= levels; ++n)
+        map.pathStops.push_back({1.6f * std::sin(static_cast<float>(n) * 1.1f), kMapBottom + kMapStep * static_cast<float>(n - 1), 0});
+    // Dots along the path between two levels, clear of both buttons.
+    for (int n = 1; n < levels; ++n)
+        for (int d = 0; d < 3; ++d) {
+            const float at = static_cast<float>(n - 1) + 0.35f + 0.15f * static_cast<float>(d);
+            sprite(&root, "PathDot", "map/dot", PathPoint(map.pathStops, at), 0.16f, 0);
         }
+    for (int n = 1; n <= levels; ++n) {
+        const Vec3 stop = map.pathStops[static_cast<std::size_t>(n - 1)];
         GameObject& button = GameObject::create(fmt::format("Level{}", n), &root);
-        button.transform().setLocalPosition({x, y, 0});
+        button.transform().setLocalPosition(stop);
         auto& level = button.addComponent<MapLevel>();
         level.Number = n;
         auto& collider = button.addComponent<Collider2D>();
@@ -142,6 +142,7 @@ GameObject& buildMap(int levels) {
     if (levels == 0) return root;
     int reached = 1;
     while (reached < levels && !LevelsMap::IsLevelLocked(reached + 1)) ++reached;
+    map.avatarLevel = reached;
     GameObject& avatar = GameObject::create("Avatar", &root);
     avatar.transform().setLocalPosition(root.find(fmt::format("Level{}", reached))->transform().localPosition());
     GameObject& figure = GameObject::create("Figure", &avatar);
@@ -151,6 +152,8 @@ GameObject& buildMap(int levels) {
     look.size = {0.6f, 0.6f};
     look.sortingOrder = 5;
     map.avatar = avatar;
+    map.TranslationType = TranslationType::Teleportation;
+    map.GoToLevel(reached);
     map.TranslationType = TranslationType::Walk;
     return root;
 }
@@ -190,12 +193,7 @@ void buildGame(Scene& scene) {
     scroll.minY = 0;
     scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - kMapTopLevelUnderCamera);
     GameObject& map = buildMap(levels);
-    // The map opens where the player stands.
-    if (GameObject* avatar = map.find("Avatar")) {
-        Vec3 at = cameraObject.transform().localPosition();
-        at.y = std::clamp(avatar->transform().localPosition().y - 2, scroll.minY, scroll.maxY);
-        cameraObject.transform().setLocalPosition(at);
-    }
+    scroll.map = map.getComponent<LevelsMap>();
     GameObject& level = GameObject::create("Level");
     level.setActive(false);
     const LevelScreen screen = buildLevelHalf(level);

@@ -55,6 +55,24 @@ std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool 
     return action;
 }
 
+std::optional<ScriptedAction> parseWheelAction(const std::string& text, std::string& error) {
+    const auto at = text.rfind('@');
+    std::optional<ScriptedAction> action;
+    if (at != std::string::npos && at > 0) action = parseScriptedAction(text, false, error);
+    float notches = 0;
+    if (action) {
+        const std::string& n = action->target;
+        auto [ptr, ec] = std::from_chars(n.data() + (n[0] == '+' ? 1 : 0), n.data() + n.size(), notches);
+        if (ec != std::errc{} || ptr != n.data() + n.size() || !std::isfinite(notches)) action.reset();
+    }
+    if (!action) {
+        error = fmt::format("\"{}\" is not NOTCHES@SECONDS (\"-3@2\": three notches towards the player at 2 s)", text);
+        return std::nullopt;
+    }
+    action->wheel = notches;
+    return action;
+}
+
 std::optional<Vec2> tapPoint(World& world, const std::string& target) {
     const auto slash = target.find('/');
     GameObject* obj = world.findActive(target.substr(0, slash));
@@ -88,6 +106,11 @@ void ScriptedInput::afterFrame(World& world, InputSink& sink) {
     }
     if (next_ == actions_.size() || world.time().unscaledTime < actions_[next_].seconds - 1e-9) return;
     const ScriptedAction& action = actions_[next_];
+    if (action.wheel) {
+        sink.wheel(*action.wheel);
+        ++next_;
+        return;
+    }
     if (action.key) {
         sink.key(*action.key, true);
         held_ = Held{std::nullopt, action.key};
@@ -118,12 +141,13 @@ void ScriptedInput::afterFrame(World& world, InputSink& sink) {
 std::vector<std::string> ScriptedInput::notDone() const {
     std::vector<std::string> left;
     for (std::size_t i = next_; i < actions_.size(); ++i)
-        left.push_back(fmt::format("{}@{:g}", actions_[i].target, actions_[i].seconds));
+        left.push_back(fmt::format("{}{}@{:g}", actions_[i].wheel ? "wheel " : "", actions_[i].target, actions_[i].seconds));
     return left;
 }
 
 void WorldInputSink::press(Vec2 screen) { pointer_.down(screen); }
 void WorldInputSink::release(Vec2 screen) { pointer_.up(screen); }
+void WorldInputSink::wheel(float notches) { world_.input().scroll(notches); }
 void WorldInputSink::key(Key key, bool down) {
     if (down) world_.input().keyDown(key);
     else world_.input().keyUp(key);

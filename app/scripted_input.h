@@ -23,17 +23,22 @@ public:
     virtual void press(Vec2 screen) = 0;
     virtual void release(Vec2 screen) = 0;
     virtual void key(Key key, bool down) = 0;
+    virtual void wheel(float notches) = 0;
 };
 
 struct ScriptedAction {
     double seconds = 0;       // game time at which it happens
     std::string target;       // a tap's object name or path
     std::optional<Key> key;   // set for a key press
+    std::optional<float> wheel;  // set for a turn of the mouse wheel: notches, + towards the top
 };
 
 // Parses "NAME@SECONDS" (a tap) or, with `isKey`, "KEY@SECONDS"; says why not in `error`.
 [[nodiscard]] std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool isKey,
                                                                 std::string& error);
+
+// Parses "NOTCHES@SECONDS", a turn of the mouse wheel ("-3@2": three notches towards the player).
+[[nodiscard]] std::optional<ScriptedAction> parseWheelAction(const std::string& text, std::string& error);
 
 // The screen point where a tap on `target` lands, if the world shows it now and nothing covers
 // it there (a popup over a map level, an ad over a button).
@@ -73,6 +78,7 @@ public:
     void press(Vec2 screen) override;
     void release(Vec2 screen) override;
     void key(Key key, bool down) override;
+    void wheel(float notches) override;
 
 private:
     World& world_;

@@ -5,7 +5,7 @@
 #include "board/field_board.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "platform/random.h"
 
 namespace orv {
@@ -13,10 +13,10 @@ namespace orv {
 namespace {
 thread_local LevelAccess::Stand* tStand = nullptr;
 
-LevelManager* controller() { return LevelManager::THIS; }
+PlayState* controller() { return PlayState::THIS; }
 
 bool stateIs(GameState s) {
-    LevelManager* lm = controller();
+    PlayState* lm = controller();
     return lm && lm->gameStatus() == s;
 }
 }  // namespace
@@ -58,23 +58,23 @@ bool LevelAccess::thrivingBlockDestroyed() {
 
 void LevelAccess::thrivingBlockDestroyed(bool value) {
     if (tStand) tStand->thrivingBlockDestroyed = value;
-    else if (LevelManager* lm = controller()) lm->thrivingBlockDestroyed = value;
+    else if (PlayState* lm = controller()) lm->thrivingBlockDestroyed = value;
 }
 
 void LevelAccess::checkWinLose() {
     if (tStand) ++tStand->checkWinLoseCalls;
-    else if (LevelManager* lm = controller()) lm->CheckWinLose();
+    else if (PlayState* lm = controller()) lm->CheckWinLose();
 }
 
 void LevelAccess::boardCleaned(FieldBoard&) {
     if (tStand) ++tStand->cleanupsDone;
-    else if (LevelManager* lm = controller()) lm->gameStatus(GameState::WaitForPopup);
+    else if (PlayState* lm = controller()) lm->gameStatus(GameState::WaitForPopup);
 }
 
 std::vector<FieldBoard*> LevelAccess::boards() {
     if (tStand) return tStand->boards;
     std::vector<FieldBoard*> out;
-    if (LevelManager* lm = controller())
+    if (PlayState* lm = controller())
         for (const auto& b : lm->fieldBoards)
             if (b) out.push_back(b.get());
     return out;
@@ -88,7 +88,7 @@ FieldBoard* LevelAccess::currentField() {
 LevelData* LevelAccess::levelData() {
     if (tStand && tStand->levelData) return tStand->levelData;
     if (!tStand)
-        if (LevelManager* lm = controller(); lm && lm->levelData) return lm->levelData.get();
+        if (PlayState* lm = controller(); lm && lm->levelData) return lm->levelData.get();
     return LevelData::THIS;
 }
 
@@ -102,8 +102,8 @@ std::function<void()> LevelAccess::subscribeTurnEnd(std::function<void()> handle
                 if (s == stand) std::erase_if(stand->turnEnd, [id](const auto& e) { return e.first == id; });
         };
     }
-    GameStateEvents::Id id = LevelManager::OnTurnEnd.subscribe(std::move(handler));
-    return [id] { LevelManager::OnTurnEnd.unsubscribe(id); };
+    GameStateEvents::Id id = PlayState::OnTurnEnd.subscribe(std::move(handler));
+    return [id] { PlayState::OnTurnEnd.unsubscribe(id); };
 }
 
 std::string LevelAccess::SubScribeChocoSpread() {
@@ -113,7 +113,7 @@ std::string LevelAccess::SubScribeChocoSpread() {
         tStand->thrivingBlockMachine = true;
         return key;
     }
-    LevelManager* lm = controller();
+    PlayState* lm = controller();
     if (!lm) return {};
     lm->thrivingBlockMachine = true;
     return lm->SubScribeChocoSpread();
@@ -124,7 +124,7 @@ void LevelAccess::UnSubscribeChocoSpread(const std::string& key) {
     if (tStand) {
         tStand->IfanythrivingBlock.erase(key);
         if (tStand->IfanythrivingBlock.empty()) tStand->thrivingBlockMachine = false;
-    } else if (LevelManager* lm = controller()) {
+    } else if (PlayState* lm = controller()) {
         lm->UnSubscribeChocoSpread(key);
         if (lm->IfanythrivingBlock.empty()) lm->thrivingBlockMachine = false;
     }
@@ -137,7 +137,7 @@ bool LevelAccess::thrivingBlockMachine() {
 
 void LevelAccess::GenerateRandom() {
     if (tStand) tStand->Res = Random::range(1, static_cast<int>(tStand->IfanythrivingBlock.size()) + 1);
-    else if (LevelManager* lm = controller()) lm->GenerateRandom();
+    else if (PlayState* lm = controller()) lm->GenerateRandom();
 }
 
 int LevelAccess::Res() {
@@ -148,7 +148,7 @@ int LevelAccess::Res() {
 std::vector<Handle<Square>>* LevelAccess::chocolateOf(const std::string& key) {
     std::map<std::string, std::vector<Handle<Square>>>* registry = nullptr;
     if (tStand) registry = &tStand->IfanythrivingBlock;
-    else if (LevelManager* lm = controller()) registry = &lm->IfanythrivingBlock;
+    else if (PlayState* lm = controller()) registry = &lm->IfanythrivingBlock;
     if (!registry) return nullptr;
     auto it = registry->find(key);
     return it == registry->end() ? nullptr : &it->second;

@@ -1,4 +1,4 @@
-// What the board model asks of the level controller (LevelManager::THIS): the play state as far
+// What the board model asks of the level in play (PlayState::THIS, the level controller): the play state as far
 // as the board cares, the boards of the level, the drag block, the win/lose evaluation, the end of
 // a board's initial clean-up, the turn-end event and the chocolate spawners' registry. Everything
 // goes through here, so that the board can be built and tested without a controller: a test

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "board/blocker_templates.h"
+#include "board/level_playability.h"
 #include "board/level_reachability.h"
 #include "board/loading_manager.h"
 #include "board/target_container.h"
@@ -68,6 +69,7 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
     LevelFormat::CheckDesignerMatches(level, file, report.problems);
     LevelFormat::CheckTutorialText(level, file, report.problems);
     if (report.problems.size() != before) return;
+    LevelPlayability::Check(level, file, report.problems);
 
     std::string targetsPath = TargetLevel::resourcePathFor(number);
     std::string targetsFile = targetsPath + ".json";

@@ -45,12 +45,6 @@ float eased(float from, float to, float duration, float t) {
 
 // ---- Properties that read the description or the boards ----
 
-FieldBoard* LevelManager::field() const {
-    int index = currentSubLevel - 1;
-    if (index < 0 || index >= static_cast<int>(fieldBoards.size())) return nullptr;
-    return fieldBoards[static_cast<std::size_t>(index)].get();
-}
-
 bool LevelManager::enableMarmalade() const { return levelData && levelData->enableMarmalade; }
 
 void LevelManager::setSublevelIndex(int index) {

@@ -18,20 +18,6 @@
 namespace orv {
 
 thread_local LevelManager* LevelManager::THIS = nullptr;
-thread_local int LevelManager::Score = 0;
-
-thread_local GameStateEvents LevelManager::OnMapState;
-thread_local GameStateEvents LevelManager::OnEnterGame;
-thread_local GameStateEvents LevelManager::OnLevelLoaded;
-thread_local GameStateEvents LevelManager::OnWaitForTutorial;
-thread_local GameStateEvents LevelManager::OnMenuPlay;
-thread_local GameStateEvents LevelManager::OnSublevelChanged;
-thread_local GameStateEvents LevelManager::OnMenuComplete;
-thread_local GameStateEvents LevelManager::OnStartPlay;
-thread_local GameStateEvents LevelManager::OnWin;
-thread_local GameStateEvents LevelManager::OnLose;
-thread_local GameStateEvents LevelManager::OnTurnEnd;
-thread_local GameStateEvents LevelManager::OnCombo;
 
 namespace {
 
@@ -233,12 +219,6 @@ Routine LevelManager::ResetBlock(int moveIDAtStart) {
 orv::CombineManager& LevelManager::CombineManager() {
     if (!combineManager) combineManager = std::make_shared<orv::CombineManager>();
     return *combineManager;
-}
-
-bool LevelManager::StopFall() const {
-    for (const auto& blocker : _stopFall)
-        if (blocker) return true;
-    return false;
 }
 
 // ---- Operations ----

@@ -16,15 +16,28 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
 
 namespace orv {
 
-namespace {
-
-
-}  // namespace
+Vec3 PathPoint(const std::vector<Vec3>& stops, float at) {
+    if (stops.empty()) return {};
+    const int last = static_cast<int>(stops.size()) - 1;
+    at = std::clamp(at, 0.f, static_cast<float>(last));
+    const int i = std::min(static_cast<int>(at), std::max(last - 1, 0));
+    if (last == 0) return stops[0];
+    const float t = at - static_cast<float>(i);
+    // Catmull-Rom through the stops: the curve passes through every button and bends smoothly
+    // between them; the ends repeat their stop.
+    const Vec3 p0 = stops[std::max(i - 1, 0)], p1 = stops[i], p2 = stops[i + 1], p3 = stops[std::min(i + 2, last)];
+    const float t2 = t * t, t3 = t2 * t;
+    auto blend = [&](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (3 * b - a - 3 * c + d) * t3);
+    };
+    return {blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y), blend(p0.z, p1.z, p2.z, p3.z)};
+}
 
 thread_local LevelsMap* LevelsMap::instance = nullptr;
 thread_local LevelSelectedEvent LevelsMap::LevelSelected;
@@ -65,6 +78,8 @@ std::string LevelsMap::LocalDateText() {
 }
 
 void LevelsMap::onEnable() {
+    // A walk cut short by leaving the map ends where it was going.
+    if (Walking()) placeAvatar(walkTo_);
     // The play day: wins are counted under it, so the three-wins cap starts again each day.
     Prefs::setString("TODAY_DATE", LocalDateText());
     Prefs::save();
@@ -110,16 +125,48 @@ MapLevel* LevelsMap::levelButton(int number) const {
 void LevelsMap::GoToLevel(int number) {
     MapLevel* button = levelButton(number);
     if (!avatar || !button) return;
-    Vec3 to = button->transform().position();
-    switch (TranslationType) {
-        case orv::TranslationType::Teleportation: avatar->transform().setPosition(to); break;
-        case orv::TranslationType::Walk: {
-            Vec3 from = avatar->transform().position();
-            float distance = std::hypot(to.x - from.x, to.y - from.y);
-            Tweens::current().move(*this, avatar->transform(), to, distance / std::max(walkSpeed, 0.01f));
-            break;
-        }
+    avatarLevel = number;
+    const auto stop = static_cast<float>(number - 1);
+    if (TranslationType == orv::TranslationType::Teleportation || pathStops.size() < 2) {
+        walkAt_ = walkTo_ = stop;
+        avatar->transform().setPosition(button->transform().position());
+        return;
     }
+    walkTo_ = stop;
+}
+
+void LevelsMap::placeAvatar(float at) {
+    walkAt_ = at;
+    if (avatar) avatar->transform().setLocalPosition(PathPoint(pathStops, at));
+}
+
+void LevelsMap::update() {
+    if (!Walking() || !avatar) return;
+    // The step along the path is measured on the curve, so the avatar keeps its pace round bends.
+    float left = std::max(walkSpeed, 0.01f) * Time::deltaTime();
+    float at = walkAt_;
+    const float direction = walkTo_ > at ? 1.f : -1.f;
+    constexpr float kStep = 0.02f;  // of a stop-to-stop stretch
+    while (left > 0 && at != walkTo_) {
+        float next = at + direction * kStep;
+        if ((direction > 0 && next > walkTo_) || (direction < 0 && next < walkTo_)) next = walkTo_;
+        const Vec3 a = PathPoint(pathStops, at), b = PathPoint(pathStops, next);
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length > left) {
+            next = at + (next - at) * (left / length);
+            left = 0;
+        } else {
+            left -= length;
+        }
+        at = next;
+    }
+    placeAvatar(at);
+}
+
+int LevelsMap::NextLevelToPlay(int levels) {
+    int open = 1;
+    while (open < levels && !IsLevelLocked(open + 1)) ++open;
+    return open;
 }
 
 void LevelsMap::UpdateMapLevels() {

@@ -37,6 +37,11 @@ private:
     int nextId_ = 1;
 };
 
+// A point on the map's path, which runs through the level buttons' centres (`stops`, level 1
+// first) as a smooth curve: `at` 0 is the first stop, 1 the second, and so on; the dots drawn
+// along the path and the avatar's walk both follow it.
+[[nodiscard]] Vec3 PathPoint(const std::vector<Vec3>& stops, float at);
+
 enum class TranslationType {
     Teleportation = 0,  // the avatar is placed on the level at once
     Walk = 1,           // the avatar walks there
@@ -68,7 +73,9 @@ public:
     orv::TranslationType TranslationType = orv::TranslationType::Teleportation;
     std::vector<Handle<MapLevel>> MapLevels;
     Handle<GameObject> avatar;  // the walking character; moved by GoToLevel
-    float walkSpeed = 5;        // world units per second of a walk
+    float walkSpeed = 5;        // world units per second of a walk, along the path
+    std::vector<Vec3> pathStops;  // the path through the level buttons (local positions, level 1 first)
+    int avatarLevel = 1;          // the level the avatar stands at, or walks to
     // Tells the player why a tap on a level did nothing; set where the scene is built (the menus'
     // notice). Empty: the tap says nothing.
     std::function<void(const std::string& why)> tellPlayer;
@@ -79,8 +86,14 @@ public:
     [[nodiscard]] static std::string CappedText(int level, std::chrono::system_clock::time_point now);
     // Locked: the level before it has no stored star and no win has reached it.
     [[nodiscard]] static bool IsLevelLocked(int number);
+    // Teleportation places the avatar on the level; a walk follows the path there, through the
+    // levels in between, at `walkSpeed`.
     void GoToLevel(int number);
+    // The avatar is on its way to a level.
+    [[nodiscard]] bool Walking() const { return walkAt_ != walkTo_; }
     void UpdateMapLevels();
+    // The level the player goes on with: the furthest open one, where the avatar stands.
+    [[nodiscard]] static int NextLevelToPlay(int levels);
 
     // The stored stars of a level (0 while it has none).
     [[nodiscard]] static int LoadLevelStarsCount(int level);
@@ -91,9 +104,13 @@ public:
 
 protected:
     void onEnable() override;
+    void update() override;
 
 private:
     [[nodiscard]] MapLevel* levelButton(int number) const;
+    void placeAvatar(float at);
+    float walkAt_ = 0;  // where on the path the avatar is (0: level 1)
+    float walkTo_ = 0;  // where it walks to
 };
 
 // The economy holder's side of a selection: opening the level's start popup.

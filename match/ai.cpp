@@ -6,10 +6,11 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/board_regeneration.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
+#include "platform/time.h"
 #include "match/possible_moves.h"
 #include "match/swap_input.h"
 #include "platform/log.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr float hintSwell = 1.22f;
 constexpr float hintBeat = 0.18f;
 
-bool playingOrTutorial(const LevelManager* lm) {
+bool playingOrTutorial(const PlayState* lm) {
     return lm && (lm->gameStatus() == GameState::Playing || lm->gameStatus() == GameState::Tutorial);
 }
 
@@ -73,9 +74,9 @@ Routine AI::CheckPossibleCombines() {
     co_await wait(1.0);
     allowShowTip = true;
     gotTip = false;
-    co_await until([] { return LevelManager::THIS != nullptr; });
-    co_await until([] { return LevelManager::THIS == nullptr || playingOrTutorial(LevelManager::THIS); });
-    LevelManager* lm = LevelManager::THIS;
+    co_await until([] { return PlayState::THIS != nullptr; });
+    co_await until([] { return PlayState::THIS == nullptr || playingOrTutorial(PlayState::THIS); });
+    PlayState* lm = PlayState::THIS;
     if (!lm || lm->DragBlocked()) co_return;
 
     currentPreCombine.clear();
@@ -92,6 +93,7 @@ Routine AI::CheckPossibleCombines() {
         if (!move && changeTipAI) move = PossibleMoves::find(cells, tutorial, board->colorLimit());
         vDirection = Vec3{};
         if (move) {
+            noMoveSince = -1;
             lastMove = move;
             if (move.kind == MoveKind::Cross) currentCombineType = CombineType::VShape;
             std::vector<Item*> pieces;
@@ -107,6 +109,7 @@ Routine AI::CheckPossibleCombines() {
             MoveGridReader::read(cells, tutorial, grid_);
             const PossibleMove bomb = OrderedMoveSearch::multicolorFallback(grid_);
             if (bomb) {
+                noMoveSince = -1;
                 lastMove = bomb;
                 std::vector<Item*> pieces{pieceAt(*board, bomb.pieces[0]), pieceAt(*board, bomb.pieces[1])};
                 // Like any hint it names the piece to move: the bomb, towards the neighbour.
@@ -116,11 +119,19 @@ Routine AI::CheckPossibleCombines() {
                 showTip(pieces);
             }
         }
-        if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && !_debugSettings.AI && BoardRegeneration::THIS)
-            BoardRegeneration::THIS->NoMatches();
+        if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && BoardRegeneration::THIS) {
+            // The automatic play gives a board a while before it is regenerated, as a player
+            // looking for a move would; without it a board out of moves stopped the play for good.
+            const bool due = !_debugSettings.AI || (noMoveSince >= 0 && Time::time() - noMoveSince >= kAutoPlayNoMoveSeconds);
+            if (noMoveSince < 0) noMoveSince = Time::time();
+            if (due) {
+                noMoveSince = -1;
+                BoardRegeneration::THIS->NoMatches();
+            }
+        }
     }
     co_await endOfFrame();
-    if (LevelManager::THIS && LevelManager::THIS->DragBlocked()) co_await wait(2.0);
+    if (PlayState::THIS && PlayState::THIS->DragBlocked()) co_await wait(2.0);
     startSearch();
 }
 
@@ -137,7 +148,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
         corCount -= 1;
         co_return;
     }
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (lm && lm->DragBlocked() && !allowShowTip) {
         corCount -= 1;
         co_return;
@@ -153,7 +164,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
         startSearch();
         co_return;
     }
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     if (lm && lm->DragBlocked() && !allowShowTip && lm->moveID != tipID) {
         corCount -= 1;
         co_return;
@@ -171,7 +182,7 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
 
     corCount -= 1;
     startSearch();
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     Item* tip = tipItem.get();
     if (lm && lm->gameStatus() == GameState::Playing && _debugSettings.AI && !pieces.empty() && tip &&
         !tip->destroying && tip->gameObject().activeInHierarchy() && !lm->findMatchesStarted && !lm->DragBlocked())
@@ -245,7 +256,7 @@ void AI::StopTip() {
 }
 
 std::vector<Item*> AI::GetMarmaladeCombines() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     FieldBoard* board = lm ? lm->field() : nullptr;
     if (!board) return {};
     currentPreCombine.clear();

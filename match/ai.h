@@ -42,6 +42,12 @@ public:
     bool changeTipAI = false;
     int maxRow = 0;
     int maxCol = 0;
+    float noMoveSince = -1;  // game time of the first search that found no move, while none is found
+
+    // With the debug automatic play on, a board with no move is regenerated once it has had none
+    // for this long (the automatic play would otherwise stand still for good); a player's board
+    // is regenerated at once.
+    static constexpr float kAutoPlayNoMoveSeconds = 10;
 
     // What the hints did, for the scene and for tests: how many were shown, and the last one.
     int tipsShown = 0;

@@ -9,7 +9,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_component.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/score_popups.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
@@ -50,14 +50,14 @@ bool targetOfThisLevel(const Square& layer) {
 void BlockDestruction::DestroyBlock(Square& square, bool destroyTarget) {
     if (square.destroyIteration != 0) return;
     // The protection holds for 0.2 s; outside a cascade (pass 0) it still holds.
-    square.destroyIteration = std::max(LevelManager::THIS ? LevelManager::THIS->destLoopIterations : 0, 1);
+    square.destroyIteration = std::max(PlayState::THIS ? PlayState::THIS->destLoopIterations : 0, 1);
     Handle<Square> self = &square;
     Tweens::current().delayedCall(square, kHitProtection, [self] {
         if (self) self->destroyIteration = 0;
     });
     const Square& top = square.GetSubSquare();
     if (top.undestroyable || square.cannotBeDestroy) return;
-    if (LevelManager::THIS && LevelManager::THIS->DebugSettings.DestroyLog)
+    if (PlayState::THIS && PlayState::THIS->DebugSettings.DestroyLog)
         Log::infof("DestroyBlock  {} {}", squareTypeName(top.type), square.name());
 
     // A hit next to a solid block or a spiral reaches it too.

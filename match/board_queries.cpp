@@ -5,7 +5,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/match_context.h"
 
 namespace orv {
@@ -15,7 +15,7 @@ namespace {
 FieldBoard* boardOr(FieldBoard* field) { return field ? field : match::PlayedField(); }
 
 bool stopAtUndestroyable() {
-    return LevelManager::THIS && LevelManager::THIS->AdditionalSettings.StripedStopByUndestroyable;
+    return PlayState::THIS && PlayState::THIS->AdditionalSettings.StripedStopByUndestroyable;
 }
 
 // Two walks from the square: along (dc, dr), then against it; each stops before an undestroyable

@@ -6,7 +6,7 @@
 #include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/board_cycle.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/ai.h"
 #include "platform/tween.h"
 
@@ -21,14 +21,14 @@ BoardRegeneration::~BoardRegeneration() {
 }
 
 void BoardRegeneration::NoMatches() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     FieldBoard* board = lm ? lm->field() : nullptr;
     if (!board || board->fieldData.noRegenLevel) return;
     startRoutine(NoMatchesCor());
 }
 
 Routine BoardRegeneration::NoMatchesCor() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm || lm->gameStatus() != GameState::Playing) co_return;
     lm->DragBlocked(true);
     playGameSound("noMatch");
@@ -40,18 +40,18 @@ Routine BoardRegeneration::NoMatchesCor() {
 }
 
 void BoardRegeneration::ReGenLevel() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm) return;
     lm->DragBlocked(true);
     startRoutine(RegenMatches(false));
-    LevelManager::OnLevelLoaded.raise();
+    PlayState::OnLevelLoaded.raise();
 }
 
 Routine BoardRegeneration::RegenMatches(bool onlyFalling) {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm || !lm->field()) co_return;
     if (lm->gameStatus() == GameState::RegenLevel) co_await wait(0.5);
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     FieldBoard* board = lm ? lm->field() : nullptr;
     if (!board) co_return;
     Handle<FieldBoard> boardHandle(board);
@@ -88,7 +88,7 @@ Routine BoardRegeneration::RegenMatches(bool onlyFalling) {
         if (found.empty()) break;
     }
 
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     if (!lm || !boardHandle) co_return;
     if (lm->hooks.setPreBoosts) lm->hooks.setPreBoosts();
     if (!onlyFalling) lm->DragBlocked(false);

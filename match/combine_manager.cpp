@@ -1,6 +1,7 @@
 #include "match/combine_manager.h"
 
 #include <algorithm>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,7 +13,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/world.h"
@@ -136,7 +137,10 @@ CombineManager::CombineManager() {
 }
 
 CombineManager& CombineManager::Current() {
-    if (LevelManager* lm = LevelManager::THIS) return lm->CombineManager();
+    if (PlayState* lm = PlayState::THIS) {
+        if (!lm->combineManager) lm->combineManager = std::make_shared<CombineManager>();
+        return *lm->combineManager;
+    }
     thread_local CombineManager standalone;
     return standalone;
 }
@@ -508,7 +512,7 @@ const std::vector<Combine>& CombineManager::GetCombines(FieldBoard& field, Items
 std::vector<std::vector<Handle<Item>>> CombineManager::GetCombinedItems(FieldBoard& field, bool setNextItemType) {
     std::vector<std::vector<Handle<Item>>> out;
     const std::vector<Combine>& combines = GetCombines(field, ItemsTypes::NONE);
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     for (const Combine& c : combines) {
         if (c.items.empty()) continue;
         if (setNextItemType) {

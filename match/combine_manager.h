@@ -1,6 +1,6 @@
 // The match finder. It scans a board for lines of three or more pieces of one colour, merges lines
 // that cross, and asks the BonusItemCombiner which special piece each match makes. The level
-// controller owns one (LevelManager::CombineManager()); the cascade scans the whole board after
+// play state owns one (PlayState::combineManager); the cascade scans the whole board after
 // every settle, the swap judges its two pieces with the local search (Item::GetMatchesAround).
 //
 // The scan works on a flat byte view of the board (MatchCells) with storage kept between scans:
@@ -39,7 +39,7 @@ public:
     CombineManager();
     explicit CombineManager(BonusItemCombiner combiner);
 
-    // The controller's match finder (made on first use, kept in LevelManager::combineManager), or
+    // The controller's match finder (made on first use, kept in PlayState::combineManager), or
     // one of this thread's own when there is no controller.
     [[nodiscard]] static CombineManager& Current();
 

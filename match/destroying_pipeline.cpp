@@ -2,7 +2,7 @@
 
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -36,7 +36,7 @@ void DestroyingPipeline::start() {
 
 void DestroyingPipeline::DestroyItems(const std::vector<Item*>& items, Delays delays, std::function<void()> callback) {
     DestroyBunch bunch;
-    const bool log = LevelManager::THIS && LevelManager::THIS->DebugSettings.DestroyLog;
+    const bool log = PlayState::THIS && PlayState::THIS->DebugSettings.DestroyLog;
     for (Item* it : items) {
         bunch.items.emplace_back(it);
         if (log && it) Log::infof("Add to pipeline {}", it->name());

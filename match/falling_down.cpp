@@ -10,7 +10,7 @@
 #include "board/item.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/block_destruction.h"
 #include "match/combine_manager.h"
@@ -37,14 +37,14 @@ FallingDown::~FallingDown() {
 }
 
 FallingDown* FallingDown::Instance() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm) return nullptr;
-    if (auto* f = lm->gameObject().getComponent<FallingDown>()) return f;
-    return &lm->gameObject().addComponent<FallingDown>();
+    if (auto* f = lm->host().gameObject().getComponent<FallingDown>()) return f;
+    return &lm->host().gameObject().addComponent<FallingDown>();
 }
 
 void FallingDown::FindMatches() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm) return;
     if (!lm->findMatchesStarted) {
         if (FallingDown* f = Instance()) f->start_();
@@ -54,7 +54,7 @@ void FallingDown::FindMatches() {
 }
 
 void FallingDown::start_() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm || !gameObject().activeInHierarchy()) return;
     lm->findMatchesStarted = true;
     ++loopsStarted;
@@ -146,7 +146,7 @@ Routine FallingDown::WaitWhileCollect() {
 }
 
 Routine FallingDown::Loop() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     const long startFrame = Time::frameCount();
     lm->findMatchesStarted = true;
     lm->thrivingBlockDestroyed = false;
@@ -155,7 +155,7 @@ Routine FallingDown::Loop() {
     if (AI::THIS) AI::THIS->allowShowTip = false;
     lm->destLoopIterations = 0;
     for (;;) {
-        lm = LevelManager::THIS;
+        lm = PlayState::THIS;
         if (!lm) co_return;
         lm->checkMatchesAgain = false;
         ++lm->destLoopIterations;
@@ -175,7 +175,7 @@ Routine FallingDown::Loop() {
         co_await WaitWhileFall(field);
         co_await WaitWhileCollect();
 
-        lm = LevelManager::THIS;
+        lm = PlayState::THIS;
         if (!lm) co_return;
         if (lm->field() != field) {
             // The board was left while it settled: let the next board's moves run their own loop.
@@ -222,7 +222,7 @@ Routine FallingDown::Loop() {
 }
 
 Routine FallingDown::EndMove(long startFrame) {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm) co_return;
     // What spared a piece during this move ends with it.
     if (FieldBoard* board = lm->field())
@@ -239,17 +239,17 @@ Routine FallingDown::EndMove(long startFrame) {
     if (lm->hooks.startPossibleMoveSearch) lm->hooks.startPossibleMoveSearch();
     if (lm->gameStatus() != GameState::Playing) co_return;
     co_await whileTrue([] {
-        LevelManager* m = LevelManager::THIS;
+        PlayState* m = PlayState::THIS;
         if (!m) return false;
         std::erase_if(m->animateItems, [](const Handle<Component>& h) { return !h; });
         return !m->animateItems.empty();
     });
-    if (!LevelManager::THIS) co_return;
-    LevelManager::OnTurnEnd.raise();
+    if (!PlayState::THIS) co_return;
+    PlayState::OnTurnEnd.raise();
     if (checkWinLose)
         checkWinLose();
-    else if (LevelManager::THIS)
-        LevelManager::THIS->CheckWinLose();
+    else if (PlayState::THIS)
+        PlayState::THIS->CheckWinLose();
 }
 
 namespace {
@@ -299,7 +299,7 @@ std::size_t progressMark(const FieldBoard& field) {
         mix(it->destroying ? 1 : 0);
         mix(reinterpret_cast<std::uintptr_t>(it->square.get()));
     });
-    mix(static_cast<std::size_t>(LevelManager::Score));
+    mix(static_cast<std::size_t>(PlayState::Score));
     for (AnimateItems* a : AnimateItems::All()) {
         const Vec3 p = a->transform().position();
         mixFloat(p.x);
@@ -322,7 +322,7 @@ Routine FallingDown::WatchProgress(long startFrame) {
     double still = 0;
     for (int frame = 0;; ++frame) {
         co_await nextFrame();
-        LevelManager* lm = LevelManager::THIS;
+        PlayState* lm = PlayState::THIS;
         if (!lm || !lm->findMatchesStarted || !loop_.running()) co_return;
         FieldBoard* field = lm->field();
         if (!field) co_return;
@@ -346,7 +346,7 @@ Routine FallingDown::WatchProgress(long startFrame) {
 }
 
 void FallingDown::releaseStuckMove() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     FieldBoard* field = lm ? lm->field() : nullptr;
     if (!field) return;
     std::string stuck;

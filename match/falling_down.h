@@ -41,7 +41,7 @@ public:
 
     // Starts the cascade loop, or asks the running one for one more pass.
     static void FindMatches();
-    // The win/lose evaluation at the end of a move; LevelManager::CheckWinLose when empty (a test
+    // The win/lose evaluation at the end of a move; PlayState::CheckWinLose when empty (a test
     // or a benchmark sets its own on the cascade it runs).
     std::function<void()> checkWinLose;
 

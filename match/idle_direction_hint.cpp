@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "platform/time.h"
 
 namespace orv {
@@ -20,7 +20,7 @@ Vec2 IdleDirectionHint::nudgeOffset(Vec2 direction, double elapsed) {
 }
 
 Routine IdleDirectionHint::IdleItemsDirection() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     FieldBoard* board = lm ? lm->field() : nullptr;
     if (!board) co_return;
     std::vector<Vec2> directions;
@@ -31,7 +31,7 @@ Routine IdleDirectionHint::IdleItemsDirection() {
 
     while (true) {
         co_await wait(3.0);
-        lm = LevelManager::THIS;
+        lm = PlayState::THIS;
         if (!lm) co_return;
         if (lm->gameStatus() != GameState::Playing || lm->findMatchesStarted) {
             co_await wait(1.0);
@@ -62,14 +62,14 @@ Routine IdleDirectionHint::IdleItemsDirection() {
         std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.num > b.num; });
 
         for (const Group& g : groups) {
-            lm = LevelManager::THIS;
+            lm = PlayState::THIS;
             if (!lm) co_return;
             auto reported = std::make_shared<bool>(false);
             int started = 0;
             for (const Handle<Item>& p : g.pieces)
                 if (p && !p->destroying) {
                     // Run on the controller, so that a piece that leaves still reports.
-                    lm->startRoutine(DirectionAnimation(p, reported));
+                    lm->host().startRoutine(DirectionAnimation(p, reported));
                     ++started;
                 }
             if (started) {
@@ -94,7 +94,7 @@ Routine IdleDirectionHint::DirectionAnimation(Handle<Item> piece, std::shared_pt
     double elapsed = 0;
     while (elapsed < kNudgeSeconds) {
         Item* p = piece.get();
-        const bool blocked = LevelManager::THIS && LevelManager::THIS->DragBlocked();
+        const bool blocked = PlayState::THIS && PlayState::THIS->DragBlocked();
         if (!p || !p->square || p->falling || p->needFall || p->destroying || p->destroyNext || blocked) {
             if (p) p->transform().setLocalPosition(rest);
             *reported = true;

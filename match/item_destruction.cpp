@@ -6,7 +6,7 @@
 #include "board/item_pool.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/block_destruction.h"
 #include "match/falling_down.h"
 #include "match/item_falling.h"
@@ -23,7 +23,7 @@ thread_local int ItemDestruction::finishBonusCounter = 0;
 
 namespace {
 
-bool destroyLog() { return LevelManager::THIS && LevelManager::THIS->DebugSettings.DestroyLog; }
+bool destroyLog() { return PlayState::THIS && PlayState::THIS->DebugSettings.DestroyLog; }
 
 // A plain piece (no kind component saying otherwise) always goes; a special kind only when its
 // template lets explosions set it off.
@@ -113,8 +113,8 @@ Routine ItemDestruction::DestroyingSequence(Item* itemPtr, bool showScore, bool 
         if (match::State() == GameState::Playing) level->limit += 5;
     }
     if (showScore) ScorePopups::ShowPopupScore(item->scoreForItem, at, item->color());
-    LevelManager::Score += item->scoreForItem;
-    if (LevelManager::THIS) LevelManager::THIS->CheckStars();
+    PlayState::Score += item->scoreForItem;
+    if (PlayState::THIS) PlayState::THIS->CheckStars();
     TargetChecks::CheckItems({item.get()});
 
     co_await nextFixedUpdate();
@@ -137,6 +137,10 @@ void ItemDestruction::DestroyBehaviour(Item& item) {
     item.startRoutine(DestroyDelay(&item));
 }
 
+bool ItemDestruction::PendingKindMade() {
+    return !(match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5);
+}
+
 Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     Handle<Item> item = itemPtr;
     // A piece that gave up its square before its end (a package does while it explodes, and falls
@@ -145,7 +149,7 @@ Routine ItemDestruction::DestroyDelay(Item* itemPtr) {
     if (item->nextType != ItemsTypes::NONE && !reclaimSquare(*item)) item->NextType(ItemsTypes::NONE);
     if (item->nextType != ItemsTypes::NONE) {
         bool convert = true;
-        if (match::State() == GameState::PreWinAnimations && ++finishBonusCounter >= 5) {
+        if (!PendingKindMade()) {
             item->nextType = ItemsTypes::NONE;
             convert = false;
         }

@@ -16,6 +16,9 @@ public:
     // Pending kinds met during the win animations; the fifth and later are dropped. The win
     // sequence starts it again for each level.
     static thread_local int finishBonusCounter;
+    // Whether a pending kind met now is made: always in play; during the win animations only up
+    // to the fourth (this counts it).
+    [[nodiscard]] static bool PendingKindMade();
 
     static void DestroyItem(Item& item, bool showScore, bool particles, Item* explodedItem, bool explEffect);
     static void StopDestroy(Item& item);

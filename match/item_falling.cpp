@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/falling_down.h"
 #include "match/match_context.h"
 #include "match/matches_around.h"
@@ -23,7 +23,7 @@ Vec3 restingPosition(const Square& sq) {
     return {p.x, p.y, p.z - 0.2f};
 }
 
-bool fallingLog() { return LevelManager::THIS && LevelManager::THIS->DebugSettings.FallingLog; }
+bool fallingLog() { return PlayState::THIS && PlayState::THIS->DebugSettings.FallingLog; }
 
 }  // namespace
 
@@ -191,7 +191,7 @@ Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
     }
     --item->fallingID;
     item->falling = false;
-    const float after = LevelManager::THIS ? LevelManager::THIS->waitAfterFall : 0.02f;
+    const float after = PlayState::THIS ? PlayState::THIS->waitAfterFall : 0.02f;
     co_await wait(after);
     if (!item) co_return;
     item->CheckSquareBelow();

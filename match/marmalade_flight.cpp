@@ -11,7 +11,7 @@
 #include "board/square_types.h"
 #include "board/target_counter.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
 #include "match/special_effects.h"
@@ -64,7 +64,7 @@ std::shared_ptr<MarmaladeClaim> MarmaladeClaims::of(const void* target) {
 void MarmaladeClaims::clear() { claims.clear(); }
 
 void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     Square* sq = marmalade.square.get();
     if (!sq || !sq->field) return;
     auto* kind = marmalade.gameObject().getComponent<ItemMarmalade>();

@@ -4,12 +4,12 @@
 
 #include "board/level_access.h"
 #include "play/game_state.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 
 namespace orv::match {
 
 [[nodiscard]] inline GameState State() {
-    if (LevelManager::THIS) return LevelManager::THIS->gameStatus();
+    if (PlayState::THIS) return PlayState::THIS->gameStatus();
     if (LevelAccess::regenerating()) return GameState::RegenLevel;
     if (LevelAccess::playingOrTutorial()) return GameState::Playing;
     if (LevelAccess::preparing()) return GameState::PrepareGame;
@@ -17,11 +17,11 @@ namespace orv::match {
 }
 
 [[nodiscard]] inline FieldBoard* PlayedField() {
-    if (LevelManager::THIS)
-        if (FieldBoard* f = LevelManager::THIS->field()) return f;
+    if (PlayState::THIS)
+        if (FieldBoard* f = PlayState::THIS->field()) return f;
     return LevelAccess::currentField();
 }
 
-[[nodiscard]] inline bool StopFall() { return LevelManager::THIS && LevelManager::THIS->StopFall(); }
+[[nodiscard]] inline bool StopFall() { return PlayState::THIS && PlayState::THIS->StopFall(); }
 
 }  // namespace orv::match

@@ -6,7 +6,7 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/combine_manager.h"
 
 namespace orv {
@@ -36,7 +36,7 @@ std::vector<Item*> FindMatchesAround(Square& square, bool /*separating*/, int ma
                                      std::unordered_set<const Square*>* countedSquaresGlobal) {
     std::vector<Item*> region;
     Item* start = square.Item();
-    const bool onlyFalling = LevelManager::THIS && LevelManager::THIS->onlyFalling;
+    const bool onlyFalling = PlayState::THIS && PlayState::THIS->onlyFalling;
     if (!mayJoin(start, start ? start->color() : -1, onlyFalling)) return region;
     region.push_back(start);
     findMoreMatches(square, start->color(), onlyFalling, region);
@@ -64,7 +64,7 @@ std::vector<Combine> CombinesAround(Item& item) {
 
 std::vector<Combine> GetMatchesAround(Item& item) {
     std::vector<Combine> found = CombinesAround(item);
-    if (LevelManager* lm = LevelManager::THIS) lm->combo += static_cast<int>(found.size());
+    if (PlayState* lm = PlayState::THIS) lm->combo += static_cast<int>(found.size());
     return found;
 }
 

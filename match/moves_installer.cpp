@@ -1,6 +1,6 @@
 #include "match/moves_installer.h"
 
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/idle_direction_hint.h"
@@ -8,8 +8,8 @@
 
 namespace orv {
 
-void MovesInstaller::install(LevelManager& controller) {
-    GameObject& host = controller.gameObject();
+void MovesInstaller::install(PlayState& controller) {
+    GameObject& host = controller.host().gameObject();
     if (!host.getComponent<SwapInput>()) host.addComponent<SwapInput>();
     AI* ai = host.getComponent<AI>();
     if (!ai) ai = &host.addComponent<AI>();

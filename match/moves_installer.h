@@ -5,11 +5,11 @@
 
 namespace orv {
 
-class LevelManager;
+class PlayState;
 
 class MovesInstaller {
 public:
-    static void install(LevelManager& controller);
+    static void install(PlayState& controller);
 };
 
 }  // namespace orv

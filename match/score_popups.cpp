@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -10,7 +10,7 @@
 namespace orv {
 
 void ScorePopups::ShowPopupScore(int value, Vec3 pos, int color) {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm || !lm->showPopupScores) return;
     GameObject* canvas = World::current().findActive("CanvasScore");
     GameObject& popup = lm->popupScore ? lm->popupScore(canvas) : GameObject::create("PopupScore", canvas);
@@ -32,14 +32,14 @@ void ScorePopups::ShowPopupScore(int value, Vec3 pos, int color) {
 }
 
 bool ScorePopups::ShowComboWord() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm || lm->combo <= 2 || lm->gameStatus() != GameState::Playing) return false;
     if (!lm->gratzWords.empty()) {
         const auto& make = lm->gratzWords[static_cast<std::size_t>(Random::range(0, static_cast<int>(lm->gratzWords.size())))];
         if (make) make(nullptr).setActive(true);
     }
     lm->combo = 0;
-    LevelManager::OnCombo.raise();
+    PlayState::OnCombo.raise();
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/square.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/destroying_pipeline.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
@@ -60,20 +60,20 @@ void makeJelly(Square& sq) {
 
 FieldBoard* boardOf(const Item& it) {
     if (it.square && it.square->field) return it.square->field;
-    return LevelManager::THIS ? LevelManager::THIS->field() : nullptr;
+    return PlayState::THIS ? PlayState::THIS->field() : nullptr;
 }
 
-LevelManager* controller() { return LevelManager::THIS; }
+PlayState* controller() { return PlayState::THIS; }
 
 AdditionalSettingsRecord rules() {
-    return LevelManager::THIS ? LevelManager::THIS->AdditionalSettings : SpecialEffects::rulesWithoutController;
+    return PlayState::THIS ? PlayState::THIS->AdditionalSettings : SpecialEffects::rulesWithoutController;
 }
 
 // A line effect from one piece to another (the colour bomb's lightning); only drawn.
 void lightning(const Item&, const Item&) {}
 
 void stripedShow(const Item& piece, bool horizontal) {
-    LevelManager* lm = controller();
+    PlayState* lm = controller();
     if (!lm || !lm->stripesEffect) return;
     // On the piece's board, so that the beam stays inside the board's frame.
     GameObject& fx = lm->stripesEffect(piece.field ? &piece.field->gameObject() : nullptr);
@@ -158,7 +158,7 @@ std::vector<Item*> SpecialEffects::GetItemsAround9(FieldBoard& board, const Squa
 
 void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
     (void)item1;
-    LevelManager* lm = controller();
+    PlayState* lm = controller();
     FieldBoard* host = boardOf(self);
     Square* sq = self.square.get();
     switch (self.currentType) {
@@ -251,7 +251,7 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
     it->SetDestroying(true);
     sq->Item(it);
     // Falling waits while the explosion runs.
-    LevelManager* lm = controller();
+    PlayState* lm = controller();
     Handle<Component> blocker(it);
     if (lm) lm->_stopFall.push_back(blocker);
     co_await wait(0.35);
@@ -272,7 +272,10 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
     // The special the package's own match made (a colour bomb, when it was moved into a line of
     // five) takes the square now, while the package still holds it: from here on pieces from
     // above fall through the emptied block, and one would come in before the package's end.
-    if (self->NextType() != ItemsTypes::NONE && sq->Item() == self.get()) self->ChangeType({}, true, false);
+    if (self->NextType() != ItemsTypes::NONE && sq->Item() == self.get()) {
+        if (ItemDestruction::PendingKindMade()) self->ChangeType({}, true, false);
+        else self->NextType(ItemsTypes::NONE);
+    }
     self->SetDestroying(false);
     if (sq->Item() == self.get()) sq->Item(nullptr);
     co_await wait(0.2);

@@ -9,7 +9,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "play/boost_icon.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/combine.h"
@@ -63,7 +63,7 @@ Vec2 SwapInput::ChooseDirection(Vec2 delta) {
 }
 
 void SwapInput::update() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!lm) return;
     Input& in = Input::current();
     const DebugSettingsRecord& debug = lm->DebugSettings;
@@ -111,7 +111,7 @@ Vec2 SwapInput::neighbourDirection(const Item& from, const Item& to) {
     return {};
 }
 
-void SwapInput::hotKeys(LevelManager& lm, const Input& in) {
+void SwapInput::hotKeys(PlayState& lm, const Input& in) {
     const DebugSettingsRecord& debug = lm.DebugSettings;
     if (in.getKeyDown(debug.Regen) && BoardRegeneration::THIS) BoardRegeneration::THIS->NoMatches();
     if (in.getKeyDown(debug.Win)) {
@@ -128,7 +128,7 @@ void SwapInput::hotKeys(LevelManager& lm, const Input& in) {
 }
 
 void SwapInput::press() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     Camera* camera = Camera::main();
     if (!camera) return;
     const Vec3 world = camera->screenToWorldPoint(Input::current().mousePosition());
@@ -138,7 +138,7 @@ void SwapInput::press() {
     lm->lastTouchedItem = piece;
     if (lm->tutorialTime && !piece->tutorialUsableItem) return;
     if (lm->DragBlocked()) return;
-    LevelManager::OnStartPlay.raise();
+    PlayState::OnStartPlay.raise();
     lm->tutorialTime = false;
 
     const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
@@ -172,7 +172,7 @@ void SwapInput::press() {
 }
 
 void SwapInput::release() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     Item* piece = lm->lastTouchedItem.get();
     if (!piece) return;
     const bool tapped = piece->dragThis && !draggedSincePress_ && piece->switchDirection == Vec2{};
@@ -183,7 +183,7 @@ void SwapInput::release() {
 }
 
 void SwapInput::drag() {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     Item* piece = lm->lastTouchedItem.get();
     if (!piece || !piece->dragThis || lm->findMatchesStarted) return;
     if (Item::usedItem && Item::usedItem != piece) return;
@@ -200,7 +200,7 @@ void SwapInput::drag() {
 }
 
 void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     piece.deltaPos = delta;
     const Vec2 dir = ChooseDirection(delta);
     // Too short, or exactly diagonal: nothing is chosen yet and the drag goes on.
@@ -225,7 +225,7 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
     if (n) piece.switchItem = n->Item();
     Item* other = piece.switchItem.get();
     if (other && other->square && other->square->GetSubSquare().CanGoOut())
-        lm->startRoutine(Switching(Handle<Item>(&piece)));
+        lm->host().startRoutine(Switching(Handle<Item>(&piece)));
     else
         ResetDrag(piece);
 }
@@ -236,7 +236,7 @@ void SwapInput::ResetDrag(Item& piece) {
     piece.neighborSquare.reset();
     piece.switchItem.reset();
     piece.switchDirection = {};
-    if (LevelManager::THIS) LevelManager::THIS->DragBlocked(false);
+    if (PlayState::THIS) PlayState::THIS->DragBlocked(false);
 }
 
 bool SwapInput::ContainsBoth(const Item& a, const Item& b, ItemsTypes type1, ItemsTypes type2) {
@@ -310,7 +310,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
         co_await std::move(slide);
     }
     self = piece.get();
-    LevelManager* lm = LevelManager::THIS;
+    PlayState* lm = PlayState::THIS;
     if (!self || !other || !lm) co_return;
 
     const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
@@ -338,9 +338,9 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     lm->lastDraggedItem = self;
     lm->lastSwitchedItem = other;
     if (THIS) ++THIS->swapsAccepted;
-    co_await whileTrue([] { return LevelManager::THIS && LevelManager::THIS->StopFall(); });
+    co_await whileTrue([] { return PlayState::THIS && PlayState::THIS->StopFall(); });
 
-    lm = LevelManager::THIS;
+    lm = PlayState::THIS;
     self = piece.get();
     if (!lm || !self) co_return;
     // Each kind reacts to the pair (special pieces act on it).
@@ -353,7 +353,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
             if (Item* it = h.get(); it && !it->destroying && it->square && it->gameObject().activeInHierarchy()) {
                 const Vec3 from = it->transform().position();
                 const Vec3 to = squarePosition(*it->square, 0.2f);
-                if (Vec3::distance(from, to) > 0.01f) lm->startRoutine(Slide(h, from, to, {}, {}, {}, false));
+                if (Vec3::distance(from, to) > 0.01f) lm->host().startRoutine(Slide(h, from, to, {}, {}, {}, false));
             }
 
     // A match that makes a special piece hands it to the piece of its colour that moved.
@@ -384,7 +384,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     }
 
     if (FieldBoard* field = match::PlayedField()) TargetChecks::CheckBottom(*field);
-    if (LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing) {
+    if (PlayState::THIS && PlayState::THIS->gameStatus() == GameState::Playing) {
         if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
             // A piece still holding a kind it was given becomes that kind now.
             for (Item* it : at->field->GetItems(false, nullptr, true))
@@ -398,7 +398,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     if (specialPair) {
         bool settling = false;
         for (int frame = 0; frame < 30 && !settling; ++frame) {
-            settling = LevelManager::THIS && LevelManager::THIS->findMatchesStarted;
+            settling = PlayState::THIS && PlayState::THIS->findMatchesStarted;
             if (!settling) co_await nextFrame();
         }
         if (!settling) FallingDown::FindMatches();

@@ -19,7 +19,7 @@ namespace orv {
 
 class Input;
 class Item;
-class LevelManager;
+class PlayState;
 
 class SwapInput : public Component {
 public:
@@ -66,7 +66,7 @@ protected:
 
 private:
     // Developer keys of the debug settings (regenerate, win, lose, restart, next board, pause).
-    void hotKeys(LevelManager& lm, const Input& in);
+    void hotKeys(PlayState& lm, const Input& in);
     void press();
     void release();
     void drag();

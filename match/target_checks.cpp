@@ -8,7 +8,7 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "core/level_manager.h"
+#include "play/play_state.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
@@ -31,7 +31,7 @@ void AnimateItems::InitAnimation(GameObject& obj, Vec2 pos, Vec3 scale, std::fun
         .move(*this, transform(), Vec3(pos.x, pos.y, 0), kDuration)
         .setEase(Ease::InOutQuad)
         .onComplete([this] {
-            if (LevelManager* lm = LevelManager::THIS)
+            if (PlayState* lm = PlayState::THIS)
                 std::erase_if(lm->animateItems, [this](const Handle<Component>& h) { return !h || h.get() == this; });
             auto done = std::move(callBack_);
             orv::destroy(&gameObject());
@@ -46,14 +46,14 @@ AnimateItems& AnimateItems::Start(GameObject& obj, Vec2 pos, Vec3 scale, std::ui
     flight.linkObject = &obj;
     flight.linkObjectHash = hash;
     flight.target = toTarget;
-    if (LevelManager* lm = LevelManager::THIS) lm->animateItems.emplace_back(&flight);
+    if (PlayState* lm = PlayState::THIS) lm->animateItems.emplace_back(&flight);
     flight.InitAnimation(obj, pos, scale, std::move(callBack), std::move(sprite));
     return flight;
 }
 
 std::vector<AnimateItems*> AnimateItems::All() {
     std::vector<AnimateItems*> out;
-    if (LevelManager* lm = LevelManager::THIS) {
+    if (PlayState* lm = PlayState::THIS) {
         for (const auto& h : lm->animateItems)
             if (auto* a = dynamic_cast<AnimateItems*>(h.get()); a && !a->destroyed()) out.push_back(a);
         return out;
@@ -70,8 +70,8 @@ bool AnimateItems::Running(std::uintptr_t hash) {
 // ---- Targets ----
 
 Vec2 TargetChecks::FlightEnd(const TargetCounter& counter) {
-    if (LevelManager::THIS)
-        if (const auto& slot = LevelManager::THIS->hooks.targetPosition) return slot(counter);
+    if (PlayState::THIS)
+        if (const auto& slot = PlayState::THIS->hooks.targetPosition) return slot(counter);
     // No target display (tests of a single board): a point above the board.
     FieldBoard* f = LevelAccess::currentField();
     Vec2 at = f ? f->GetPosition() : Vec2{};
@@ -109,7 +109,7 @@ void onCheckTarget(TargetCounter& counter, const std::vector<SpriteRenderer*>& r
 
 void scoreTarget(TargetCounter& counter) {
     if (!counter.IsTargetStars()) return;
-    int shown = counter.showScores ? LevelManager::Score : (LevelManager::THIS ? LevelManager::THIS->stars : 0);
+    int shown = counter.showScores ? PlayState::Score : (PlayState::THIS ? PlayState::THIS->stars : 0);
     counter.count = std::max(counter.Savecount - shown, 0);
 }
 

@@ -16,6 +16,8 @@ void Input::beginFrame() {
     releasedThisFrame_ = false;
     keysDown_.clear();
     keysUp_.clear();
+    scroll_ = scrollQueue_;
+    scrollQueue_ = 0;
     typed_ = std::move(typedQueue_);
     typedQueue_.clear();
     // A press and a release within one frame both show: the press this frame, the release the next.

@@ -22,6 +22,8 @@ public:
     void pointerUp(Vec2 screen);
     void keyDown(Key key);
     void keyUp(Key key);
+    // Mouse wheel notches, positive away from the player (towards the top of the screen).
+    void scroll(float notches) { scrollQueue_ += notches; }
     void setPointerOverUI(bool over) { pointerOverUI_ = over; }
     // Typed characters (UTF-8); "\b" stands for backspace and "\n" for return.
     void typeText(std::string text) { typedQueue_ += text; }
@@ -38,6 +40,8 @@ public:
     [[nodiscard]] bool getKeyDown(Key key) const { return keysDown_.contains(key); }
     [[nodiscard]] bool getKey(Key key) const { return keysHeld_.contains(key); }
     [[nodiscard]] bool getKeyUp(Key key) const { return keysUp_.contains(key); }
+    // Wheel notches turned since the last frame.
+    [[nodiscard]] float mouseScrollDelta() const { return scroll_; }
     [[nodiscard]] bool isPointerOverUI() const { return pointerOverUI_; }
     // What was typed since the last frame.
     [[nodiscard]] const std::string& inputString() const { return typed_; }
@@ -57,6 +61,8 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool pointerOverUI_ = false;
+    float scrollQueue_ = 0;
+    float scroll_ = 0;
     std::string typedQueue_;
     std::string typed_;
     std::set<Key> keysDown_;

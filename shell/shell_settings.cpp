@@ -16,7 +16,7 @@ ShellSettings ShellSettings::load() {
         s.RequestTimeout = r.getFloat("RequestTimeout", static_cast<float>(s.RequestTimeout));
         if (s.RequestTimeout <= 0) r.fail("RequestTimeout", "expected a positive number of seconds");
         if (s.RequestTimeout > kMaxRequestTimeout) {
-            Log::errorf("{}.json: RequestTimeout: {} s is longer than a request may wait; {} s is used", path,
+            Log::errorf("{}.json: RequestTimeout: {:g} s is longer than a request may wait; {:g} s is used", path,
                         s.RequestTimeout, kMaxRequestTimeout);
             s.RequestTimeout = kMaxRequestTimeout;
         }

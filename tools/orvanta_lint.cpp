@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     orv::Log::setQuiet(true);
     orv::LevelValidator::Report report = orv::LevelValidator::CheckFolder(root);
     orv::CheckSettingsRecords(root, report.problems);
+    orv::CheckLoggedSettingsRecords(root, report.problems);
     orv::CheckPicturesAndSounds(root, report.problems);
     for (const orv::LevelProblem& p : report.problems) fmt::print("{}\n", p.text());
     if (!report.problems.empty()) {

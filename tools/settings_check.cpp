@@ -1,11 +1,16 @@
 #include "tools/settings_check.h"
 
 #include "ads/ads_startup.h"
-#include "play/settings_records.h"
+#include "gui/animation_event_manager.h"
 #include "gui/menu_settings.h"
 #include "match/bonus_item_combiner.h"
+#include "platform/android.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/simulated_ads.h"
+#include "platform/world.h"
+#include "play/settings_records.h"
+#include "shell/shell_settings.h"
 
 namespace orv {
 
@@ -32,6 +37,32 @@ void CheckSettingsRecords(const std::filesystem::path& assetsRoot, std::vector<L
         } catch (const ContentError& e) {
             problems.push_back({"", -1, -1, -1, e.what()});
         }
+    }
+}
+
+void CheckLoggedSettingsRecords(const std::filesystem::path& assetsRoot, std::vector<LevelProblem>& problems) {
+    struct Logged {
+        const char* resourcePath;
+        void (*read)();
+    };
+    static const Logged records[] = {
+        {"Scriptable/ShellSettings", [] { (void)ShellSettings::load(); }},
+        {"Scriptable/AndroidApps", [] { (void)DesktopAndroid::appsFromSettings(); }},
+        {"Scriptable/MapSwitcher", [] { (void)AnimationEventManager::mapSceneName(); }},
+    };
+    WorldConfig config;
+    config.assetsDir = assetsRoot.string();
+    World world(config);
+    for (const Logged& record : records) {
+        if (!world.resources().exists(record.resourcePath)) continue;
+        LogCapture log;
+        try {
+            record.read();
+        } catch (const ContentError& e) {
+            problems.push_back({"", -1, -1, -1, e.what()});
+        }
+        for (const LogLine& line : log.lines())
+            if (line.level == LogLevel::Error) problems.push_back({"", -1, -1, -1, line.text});
     }
 }
 

@@ -23,4 +23,10 @@ struct SettingsRecordCheck {
 // Loads each record that exists under `assetsRoot`; each refusal is one problem.
 void CheckSettingsRecords(const std::filesystem::path& assetsRoot, std::vector<LevelProblem>& problems);
 
+// The records the game reads through the running world's content and, finding a fault, logs and
+// replaces with defaults (or holds within range) rather than refuse: the shell's settings, the
+// desktop's apps and the map switcher. Each is read as the game reads it, in a world on
+// `assetsRoot`; each error it logs, naming the file and the field, is one problem.
+void CheckLoggedSettingsRecords(const std::filesystem::path& assetsRoot, std::vector<LevelProblem>& problems);
+
 }  // namespace orv

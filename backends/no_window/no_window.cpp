@@ -51,6 +51,7 @@ void showErrorDialog(const std::string&) {}
 long SdlWindow::run(const std::function<bool()>&) { return 0; }
 void SdlWindow::pushPointer(Vec2, bool) {}
 void SdlWindow::pushKey(Key, bool) {}
+void SdlWindow::pushWheel(float) {}
 
 SdlAudio::SdlAudio(AssetFolders assets) : assets_(std::move(assets)) {}
 AssetFolders SdlAudio::defaultAssets() { return {}; }

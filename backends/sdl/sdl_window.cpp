@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -363,6 +364,15 @@ void SdlWindow::pushKey(Key key, bool down) {
     SDL_PushEvent(&e);
 }
 
+void SdlWindow::pushWheel(float notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_);
+    e.wheel.y = static_cast<Sint32>(std::lround(notches));
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
 bool SdlWindow::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -375,6 +385,9 @@ bool SdlWindow::pollEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     pointer_.up(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEWHEEL:
+                world_.input().scroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEMOTION:
                 pointer_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));

@@ -68,6 +68,7 @@ public:
     // the bottom left, as the world counts), or a key; it arrives as the player's would.
     void pushPointer(Vec2 screen, bool down);
     void pushKey(Key key, bool down);
+    void pushWheel(float notches);
 
     // How the window draws: SDL's renderer ("opengl", "software", ...), whether it is the
     // graphics card's and whether presenting waits for the display's refresh.

@@ -574,14 +574,15 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
         std::vector<std::string> args;
         const char* printed;  // on standard output
         const char* stored;   // a key the store holds afterwards
+        bool decidedFirst;    // the signal comes once the store holds `stored` (the level is decided)
     };
     const Case cases[] = {
-        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
-        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
-        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser"},
+        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
+        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
+        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
         // Playing on long after its level is won.
         {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
-         "win ", "ReachedLevel"},
+         "win ", "ReachedLevel", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,6 +605,15 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
         // The lock file is made after the run has taken the signals over; then it is well under way.
         for (int i = 0; i < 1000 && !fs::exists(data / "preferences.lock"); ++i) ::usleep(10000);
         ::usleep(300000);
+        // A slow build (sanitizers, a loaded machine) may take seconds to decide the level.
+        const auto holds = [&] {
+            try {
+                return Preferences(Preferences::fileIn(data), Preferences::Access::ReadOnly).hasKey(c.stored);
+            } catch (const PreferencesError&) {
+                return false;
+            }
+        };
+        for (int i = 0; c.decidedFirst && i < 600 && !holds(); ++i) ::usleep(100000);
         ::kill(child, c.signal);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -663,9 +673,11 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
                           << "for i in $(seq 1 60); do\n"
                           << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | tail -1 | awk '{print $1}')\n"
                           // The window may be made twice (a software OpenGL hands it over): ask until one answers.
-                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | head -2 && break\n"
+                          // The icon is set just after the window is made: ask until it is there too.
+                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | grep -q 'Icon (' && break\n"
                           << "  sleep 0.25\n"
                           << "done\n"
+                          << "echo \"$out\" | head -2\n"
                           << "wait\n";
     Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
     EXPECT_NE(p.output.find("WM_CLASS(STRING) = \"org.orvanta.Orvanta\""), std::string::npos) << p.output;

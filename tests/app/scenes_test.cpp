@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <regex>
+
+#include <fmt/format.h>
 #include <string>
 #include <utility>
 
@@ -204,6 +206,91 @@ TEST(Scenes, TheMapsTopBarTakesItsTapsAndHidesWhatIsBehindIt) {
     ASSERT_NE(scroll, nullptr);
     cam.transform().setPosition({0, scroll->maxY, -10});
     EXPECT_LE(levelExtent(*last).second, barBottom);
+}
+
+float cameraY() { return Camera::main()->transform().position().y; }
+
+TEST(Scenes, AFlungMapGlidesOnSlowsDownAndIsCaughtByAFinger) {
+    Game g("game");
+    // The finger sweeps down the screen quickly and lets go: the view goes on up the map.
+    Vec2 at{500, 1000};
+    g.pointer.down(at);
+    g.tw.frame();
+    for (int i = 0; i < 6; ++i) {
+        at.y -= 40;
+        g.pointer.move(at);
+        g.tw.frame();
+    }
+    g.pointer.up(at);
+    g.tw.frame();
+    auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
+    const float released = cameraY(), speed = scroll->glideSpeed();
+    EXPECT_GT(speed, 1);
+    g.tw.runFor(0.5);
+    EXPECT_GT(cameraY(), released + 0.3f);
+    EXPECT_LT(scroll->glideSpeed(), speed * 0.5f);
+    EXPECT_EQ(g.shown("MenuPlay"), nullptr);
+    // A finger on the gliding map stops it where it is.
+    const float caught = cameraY();
+    g.pointer.down({500, 600});
+    g.tw.frame();
+    g.pointer.up({500, 600});
+    g.tw.runFor(1);
+    EXPECT_NEAR(cameraY(), caught, 0.05f);
+    EXPECT_EQ(scroll->glideSpeed(), 0);
+    // Flung hard towards the end, it stops at the end.
+    g.pointer.down({500, 1100});
+    g.tw.frame();
+    g.pointer.move({500, 200});
+    g.tw.frame();
+    g.pointer.up({500, 200});
+    g.tw.runFor(8);
+    EXPECT_EQ(scroll->glideSpeed(), 0);
+    EXPECT_LE(cameraY(), scroll->maxY);
+}
+
+TEST(Scenes, TheMouseWheelScrollsTheMapByANotchsStep) {
+    Game g("game");
+    auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
+    struct Case {
+        float notches;
+        float expectedMove;  // from the bottom of the map
+    };
+    for (const Case& c : {Case{1, scroll->wheelStep}, Case{3, 3 * scroll->wheelStep}, Case{-2, 0}}) {
+        SCOPED_TRACE(c.notches);
+        Camera::main()->transform().setPosition({0, scroll->minY, -10});
+        g.tw.world.input().scroll(c.notches);
+        g.tw.runFor(1);
+        EXPECT_NEAR(cameraY() - scroll->minY, c.expectedMove, 1e-3);
+    }
+}
+
+TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
+    Game g("main");
+    for (int n = 1; n < 25; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
+    g.tw.world.prefs().setInt("ReachedLevel", 25);
+    g.tapButton("Play");
+    ASSERT_EQ(g.scene(), "game");
+    const float barBottom = verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
+    auto inView = [&](int level) {
+        const auto [bottom, top] = levelExtent(*g.shown("Level" + std::to_string(level)));
+        return bottom >= 0 && top <= barBottom;
+    };
+    EXPECT_TRUE(inView(25));
+    EXPECT_TRUE(inView(26));  // and the way on from it
+    EXPECT_NEAR(g.shown("Avatar")->transform().position().y, g.shown("Level25")->transform().position().y, 1e-4);
+
+    // Scrolled far from it and back from a level, the map shows it again.
+    auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
+    Camera::main()->transform().setPosition({0, scroll->minY, -10});
+    ASSERT_FALSE(inView(25));
+    playLevel(g, 3);
+    g.key(Key::Escape);
+    g.tw.runFor(1);
+    g.tapButton("BackToMap");
+    g.tw.runFor(1);
+    ASSERT_EQ(g.state(), GameState::Map);
+    EXPECT_TRUE(inView(25));
 }
 
 TEST(Scenes, EveryScenePicturesAllItsSprites) {

@@ -2,6 +2,8 @@
 // wins a day, the popups that keep a tap from opening another, and the avatar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct MapScene {
             level.Number = n;
             level.Lock = &GameObject::create("Lock", &b);
             map->MapLevels.emplace_back(&level);
+            map->pathStops.push_back(b.transform().localPosition());
             buttons.push_back(&level);
         }
         subscription = LevelsMap::LevelSelected.subscribe(
@@ -128,17 +131,64 @@ TEST(MapSelectionTest, TapsAreIgnoredWhileTheMapTakesNoClicks) {
     EXPECT_TRUE(scene.selected.empty());
 }
 
-TEST(MapSelectionTest, WalkingTakesTheAvatarToTheLevelOverTime) {
-    MapScene scene;
+TEST(MapSelectionTest, TheWalkFollowsThePathThroughTheLevelsInBetween) {
+    MapScene scene(4);
+    // A zigzag: the straight line from level 1 to level 4 runs far from levels 2 and 3.
+    const std::vector<Vec3> stops = {{0, 0, 0}, {3, 2, 0}, {0, 4, 0}, {3, 6, 0}};
+    for (std::size_t i = 0; i < stops.size(); ++i) scene.buttons[i]->transform().setLocalPosition(stops[i]);
+    scene.map->pathStops = stops;
+    Prefs::setInt("ReachedLevel", 4);
     scene.show();
+    scene.map->TranslationType = TranslationType::Teleportation;
+    scene.map->GoToLevel(1);
     scene.map->TranslationType = TranslationType::Walk;
     scene.map->walkSpeed = 5;
-    scene.buttons[1]->OnTap();  // level 2 at (2, 4), about 4.5 units away
-    scene.tw.frame();
-    EXPECT_LT(scene.avatar->transform().position().x, 2);
-    scene.tw.runFor(1.5);
-    EXPECT_NEAR(scene.avatar->transform().position().x, 2, 1e-3);
-    EXPECT_NEAR(scene.avatar->transform().position().y, 4, 1e-3);
+    scene.buttons[3]->OnTap();
+
+    float nearest2 = 1e9f, nearest3 = 1e9f, pathLength = 0;
+    Vec3 last = scene.avatar->transform().position();
+    double arrived = -1;
+    for (int frame = 0; frame < 600 && arrived < 0; ++frame) {
+        scene.tw.frame();
+        const Vec3 p = scene.avatar->transform().position();
+        pathLength += std::hypot(p.x - last.x, p.y - last.y);
+        last = p;
+        nearest2 = std::min(nearest2, std::hypot(p.x - 3, p.y - 2));
+        nearest3 = std::min(nearest3, std::hypot(p.x - 0, p.y - 4));
+        if (!scene.map->Walking()) arrived = scene.tw.world.time().unscaledTime;
+    }
+    ASSERT_GT(arrived, 0) << "the avatar never arrived";
+    EXPECT_NEAR(last.x, 3, 1e-3);
+    EXPECT_NEAR(last.y, 6, 1e-3);
+    EXPECT_LT(nearest2, 0.05f);  // it went by both levels in between
+    EXPECT_LT(nearest3, 0.05f);
+    // At its pace along the curve, not across: the way is longer than the straight 6.7 units.
+    EXPECT_GT(pathLength, 9);
+    EXPECT_NEAR(arrived, pathLength / 5, 0.1);
+
+    // Leaving the map mid-walk: back on it, the avatar stands at the level it was going to.
+    scene.buttons[0]->OnTap();
+    scene.tw.runFor(0.3);
+    scene.map->gameObject().setActive(false);
+    scene.map->gameObject().setActive(true);
+    EXPECT_FALSE(scene.map->Walking());
+    EXPECT_NEAR(scene.avatar->transform().position().x, 0, 1e-3);
+    EXPECT_NEAR(scene.avatar->transform().position().y, 0, 1e-3);
+}
+
+TEST(MapSelectionTest, ThePathRunsThroughEveryStop) {
+    const std::vector<Vec3> stops = {{0, 0, 0}, {3, 2, 0}, {0, 4, 0}, {3, 6, 0}};
+    struct Case {
+        float at;
+        Vec3 expected;
+    };
+    for (const Case& c : {Case{0, stops[0]}, Case{1, stops[1]}, Case{2, stops[2]}, Case{3, stops[3]},
+                          Case{-1, stops[0]}, Case{7, stops[3]}}) {
+        const Vec3 p = PathPoint(stops, c.at);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5) << c.at;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5) << c.at;
+    }
+    EXPECT_NEAR(PathPoint({{5, 5, 0}}, 0.5f).x, 5, 1e-6);  // a map of one level
 }
 
 // The start popup opens for a selected level unless a popup is already open.

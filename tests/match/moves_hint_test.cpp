@@ -120,8 +120,7 @@ TEST(MovesHint, AColourBombNextToAPieceIsHintedInsteadOfRegenerating) {
     EXPECT_EQ(s.ai->lastTip[1].get(), s.fixture.item(1, 1));
 }
 
-// With the debug AI switch the hinted move plays itself a second after the hint was found, and a
-// board without moves is never regenerated.
+// With the debug AI switch the hinted move plays itself a second after the hint was found.
 TEST(MovesHint, TheAISwitchPlaysEachHintedMove) {
     HintScene s(kOneMove);
     s.ai->_debugSettings.AI = true;
@@ -134,12 +133,16 @@ TEST(MovesHint, TheAISwitchPlaysEachHintedMove) {
     EXPECT_EQ(s.input->swapsAccepted, 1);
 }
 
-TEST(MovesHint, TheAISwitchNeverRegenerates) {
+// A board out of moves stopped the automatic play for good; it is regenerated once it has had no
+// move for a while, and the play goes on.
+TEST(MovesHint, TheAISwitchRegeneratesABoardWithNoMoveAfterAWhile) {
     HintScene s(kNoMove);
     s.ai->_debugSettings.AI = true;
     s.play();
     s.world.runFor(8);
-    EXPECT_EQ(s.regeneration->wordsShown, 0);
+    EXPECT_EQ(s.regeneration->wordsShown, 0) << "not at once: a while to look first";
+    ASSERT_TRUE(s.world.runUntil([&] { return s.regeneration->regenerations == 1; }, AI::kAutoPlayNoMoveSeconds + 5));
+    ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted >= 1; }, 5)) << "the play goes on";
 }
 
 // A colour bomb carries a colour but joins no line of it, in the search as in the swap. Here the

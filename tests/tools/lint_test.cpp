@@ -191,17 +191,17 @@ TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
         const char* targets;  // Levels/Targets/TargetLevel2.json
         const char* message;  // expected in the report; null: no problem
     } cases[] = {
-        {"score target that counts stars", R"({"fields": [{"rows": [". . ."]}]})",
+        {"score target that counts stars", R"({"fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Stars", "count": 5000}]})",
          "Levels/Targets/TargetLevel2.json: targets[0] (Stars): count 5000 counts stars, and a level gives at most 3"},
-        {"score target that counts points", R"({"fields": [{"rows": [". . ."]}]})",
+        {"score target that counts points", R"({"fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Stars", "count": 5000, "ShowTheScore": true}]})", nullptr},
-        {"last board that no target needs", R"({"fields": [{"rows": [". B ."]}, {"rows": [". . ."]}]})",
+        {"last board that no target needs", R"({"fields": [{"rows": [". B . . . ."]}, {"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Solid"}, {"type": "Ingredients", "count": 1}]})",
          "Levels/Level_2.json: board 2: the level's targets can all be met on the boards before this one"},
-        {"jelly spreads over every board", R"({"fields": [{"rows": [". J ."]}, {"rows": [". . ."]}]})",
+        {"jelly spreads over every board", R"({"fields": [{"rows": [". J . ."]}, {"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Jelly"}]})", nullptr},
-        {"stars all equal", R"({"stars": [900, 900, 900], "fields": [{"rows": [". . ."]}]})",
+        {"stars all equal", R"({"stars": [900, 900, 900], "fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Items", "count": 5}]})",
          "Levels/Level_2.json: stars: all three thresholds are 900"},
         {"ingredient kind the boards never bring",
@@ -210,10 +210,10 @@ TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
          "targets[0] (Ingredients): item/ingredient/1 needs 1 ingredient of kind 1, and the boards bring 0"},
         {"more ingredients than placed", R"({"fields": [{"rows": [". . .", ". . ."], "pieces": [". I0 .", ". . ."]}]})",
          R"({"targets": [{"type": "Ingredients", "count": 2}]})", "needs 2 ingredients of kind 0, and the boards bring 1"},
-        {"marmalade on a level without marmalade", R"({"fields": [{"rows": [". . ."]}]})",
+        {"marmalade on a level without marmalade", R"({"fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Items", "count": 3, "sprites": ["item/marmalade/1"]}]})",
          "item/marmalade/1: the level has no marmalade"},
-        {"striped piece of a colour the level lacks", R"({"colorLimit": 4, "fields": [{"rows": [". . ."]}]})",
+        {"striped piece of a colour the level lacks", R"({"colorLimit": 4, "fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Items", "count": 3, "sprites": ["item/striped_v/5"]}]})",
          "item/striped_v/5: colour 5 is not among the level's 4 colours"},
     };
@@ -232,6 +232,81 @@ TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
         }
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
         EXPECT_EQ(report.problems.size(), 1u) << all;
+    }
+}
+
+// Levels that read well and could never end: each is one problem naming the file and the board
+// (and the square, where one is at fault); the playable neighbour of each is no problem.
+TEST(OrvantaLint, ALevelThatCouldNeverEndIsReported) {
+    const std::string open5 = R"("rows": [". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."])";
+    const std::string ring =
+        R"("rows": [". . . . . .", ". . . . . ."], "cells": [{"at": [0, 0], "fall": "right"}, {"at": [1, 0], "fall": "right"},
+           {"at": [2, 0], "fall": "right"}, {"at": [3, 0], "fall": "right"}, {"at": [4, 0], "fall": "right"},
+           {"at": [5, 0], "fall": "down"}, {"at": [5, 1], "fall": "left"}, {"at": [4, 1], "fall": "left"},
+           {"at": [3, 1], "fall": "left"}, {"at": [2, 1], "fall": "left"}, {"at": [1, 1], "fall": "left"},
+           {"at": [0, 1], "fall": "up"}])";
+    const std::string boxedIn = R"("pieces": [". . 2 . .", ". . 2 . .", "0 0 . 1 1", ". . . . .", ". . . . ."])";
+    struct Case {
+        const char* name;
+        std::string level;
+        const char* message;  // null: no problem
+    };
+    const Case cases[] = {
+        {"a board of one square", R"({"fields": [{"rows": ["."]}]})", "Levels/Level_2.json: board 1: no swap can ever make a match"},
+        {"a board of three in a row", R"({"fields": [{"rows": [". . ."]}]})", "board 1: no swap can ever make a match: 3 of its 3 x 1"},
+        {"four in a row can match", R"({"fields": [{"rows": [". . . ."]}]})", nullptr},
+        {"a board of solid blocks", R"({"fields": [{"rows": ["B B B", "B B B", "B B B"]}]})",
+         "board 1: no swap can ever make a match: 0 of its 3 x 3"},
+        {"three colours and designer pieces that box a square in", "{\"colorLimit\": 3, \"fields\": [{" + open5 + ", " + boxedIn + "}]}",
+         "Levels/Level_2.json: board 1, row 2, column 2: each of the level's 3 colours would make a match"},
+        {"the same with a fourth colour", "{\"colorLimit\": 4, \"fields\": [{" + open5 + ", " + boxedIn + "}]}", nullptr},
+        {"falls round a ring that nothing feeds", "{\"fields\": [{" + ring + "}]}",
+         "board 1, row 0, column 0: the falls lead round in a circle that no other square falls into, (0, 0) → (1, 0)"},
+        {"a circle that the squares above fill",
+         "{\"fields\": [{" + open5 +
+             R"(, "cells": [{"at": [1, 1], "fall": "right"}, {"at": [2, 1], "fall": "down"}, {"at": [2, 2], "fall": "left"}, {"at": [1, 2], "fall": "up"}]}]})",
+         nullptr},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenAssets assets("endless" + std::to_string(index++));
+        assets.write("Levels/Level_2.json", c.level);
+        LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
+        std::string all;
+        for (const auto& p : report.problems) all += p.text() + "\n";
+        if (!c.message) {
+            EXPECT_TRUE(report.problems.empty()) << all;
+            continue;
+        }
+        EXPECT_EQ(report.problems.size(), 1u) << all;
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    }
+}
+
+// The settings records the game reads leniently (a fault is logged and the defaults are used)
+// are checked as strictly as the others, each problem with its file and field.
+TEST(OrvantaLint, TheRecordsTheGameReadsLenientlyAreCheckedToo) {
+    const struct {
+        const char* path;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Scriptable/ShellSettings.json", R"({"RequestTimeout": 1e30})",
+         "Scriptable/ShellSettings.json: RequestTimeout: 1e+30 s is longer than a request may wait"},
+        {"Scriptable/ShellSettings.json", R"({"ProbeUrl": 7})", "Scriptable/ShellSettings.json: ProbeUrl: expected a string"},
+        {"Scriptable/AndroidApps.json", R"({"apps": {"com.x": {"handler": 5}}})",
+         "Scriptable/AndroidApps.json: apps.com.x.handler: expected a string"},
+        {"Scriptable/MapSwitcher.json", R"({"staticMap": "yes"})", "Scriptable/MapSwitcher.json: staticMap: expected true or false"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        BrokenAssets assets("lenient" + std::to_string(index++));
+        assets.write(c.path, c.text);
+        RunResult r = runLint(assets.root);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
 }
 
