@@ -62,7 +62,7 @@ std::optional<ScriptedAction> parseWheelAction(const std::string& text, std::str
     float notches = 0;
     if (action) {
         const std::string& n = action->target;
-        auto [ptr, ec] = std::from_chars(n.data() + (n[0] == '+' ? 1 : 0), n.data() + n.size(), notches);
+        auto [ptr, ec] = fromChars(n.data() + (n[0] == '+' ? 1 : 0), n.data() + n.size(), notches);
         if (ec != std::errc{} || ptr != n.data() + n.size() || !std::isfinite(notches)) action.reset();
     }
     if (!action) {
