@@ -269,7 +269,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     }
     const int code = autoplayExitCode(result.status);
     for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";
-    if (code == 0) out << result.line << "\n";
+    if (code == 0) out << result.line << "\n" << fmt::format("played {} moves in {:.1f} s of game time\n", result.moves, result.seconds);
     else err << "orvanta: " << result.line << "\n";
     if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";
     out << picturesOut.str();

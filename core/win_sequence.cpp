@@ -205,7 +205,7 @@ Routine LevelManager::PreWinLoop(int limit) {
                 arrived->ChangeType({}, true, true);
             }
         };
-        trail->Launch(piece, Random::range(-WinTrail::kMaxBend, WinTrail::kMaxBend));
+        trail->Launch(piece, Random::presentationRange(-WinTrail::kMaxBend, WinTrail::kMaxBend));
         trails.emplace_back(&trailObject);
         WaitAwaiter trailGap = waitUnlessSkipped(this, 0.3);
         co_await trailGap;

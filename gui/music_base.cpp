@@ -59,7 +59,7 @@ void MusicBase::onMap() {
 
 void MusicBase::onEnterGame() {
     if (!audioSource) return;
-    if (audioSource->clip == music[0]) switchTo(music[static_cast<std::size_t>(Random::range(1, 3))]);
+    if (audioSource->clip == music[0]) switchTo(music[static_cast<std::size_t>(Random::presentationRange(1, 3))]);
     if (!audioSource->isPlaying()) audioSource->Play();
 }
 

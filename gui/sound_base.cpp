@@ -47,8 +47,8 @@ struct List {
     bool drawn;    // one drawn uniformly; else the list's clips in turn
     bool limited;  // held back while the same clip still sounds
 };
-// A destroyed piece draws its sound, as the game's random draws go; the others take their
-// clips in turn, so that playing them never changes what a seed plays. Pieces land many at
+// A destroyed piece draws its sound (from the presentation stream, which the game's deals never
+// see); the others take their clips in turn. Pieces land many at
 // once: their sound is held back while one still sounds.
 constexpr List lists[] = {
     {"swish", &SoundBase::swish, false, false},        {"drop", &SoundBase::drop, false, true},
@@ -101,7 +101,7 @@ void SoundBase::PlayOneShot(const std::string& clip) {
 
 void SoundBase::PlaySoundsRandom(const std::vector<std::string>& clips) {
     if (clips.empty()) return;
-    PlayOneShot(clips[static_cast<std::size_t>(Random::range(0, static_cast<int>(clips.size())))]);
+    PlayOneShot(clips[static_cast<std::size_t>(Random::presentationRange(0, static_cast<int>(clips.size())))]);
 }
 
 void SoundBase::PlayLimitSound(const std::string& clip) {

@@ -41,9 +41,14 @@ float Random::unit() { return static_cast<float>(next() >> 8) / static_cast<floa
 
 float Random::rangeFloat(float lo, float hi) { return lo + (hi - lo) * unit(); }
 
-void Random::initState(std::uint32_t seed) { World::current().random().seedWith(seed); }
+void Random::initState(std::uint32_t seed) {
+    World::current().random().seedWith(seed);
+    World::current().presentationRandom().seedWith(presentationSeed(seed));
+}
 int Random::range(int lo, int hi) { return World::current().random().rangeInt(lo, hi); }
 float Random::range(float lo, float hi) { return World::current().random().rangeFloat(lo, hi); }
 float Random::value() { return World::current().random().unit(); }
+int Random::presentationRange(int lo, int hi) { return World::current().presentationRandom().rangeInt(lo, hi); }
+float Random::presentationRange(float lo, float hi) { return World::current().presentationRandom().rangeFloat(lo, hi); }
 
 }  // namespace orv

@@ -42,7 +42,8 @@ World::World(WorldConfig config)
       scheduler_(std::make_unique<Scheduler>()),
       tweens_(std::make_unique<Tweens>(config_.tweenCapacity)),
       physics_(std::make_unique<Physics2D>()),
-      random_(std::make_unique<Random>(config_.seed)) {
+      random_(std::make_unique<Random>(config_.seed)),
+      presentationRandom_(std::make_unique<Random>(Random::presentationSeed(config_.seed))) {
     currentWorld = this;
     prefs_ = config_.preferencesFile.empty() ? std::make_unique<Preferences>()
                                              : std::make_unique<Preferences>(config_.preferencesFile);

@@ -103,6 +103,9 @@ public:
     [[nodiscard]] Preferences& prefs() { return *prefs_; }
     [[nodiscard]] Resources& resources() { return *resources_; }
     [[nodiscard]] Random& random() { return *random_; }
+    // The draws of what is only seen or heard (a sound's clip, a word, an effect's look): a stream
+    // of its own from the same seed, so that they never change what the game deals.
+    [[nodiscard]] Random& presentationRandom() { return *presentationRandom_; }
     [[nodiscard]] const WorldConfig& config() const { return config_; }
     [[nodiscard]] int screenWidth() const { return config_.screenWidth; }
     [[nodiscard]] int screenHeight() const { return config_.screenHeight; }
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> presentationRandom_;
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<GameObject> persistent_;

@@ -1,5 +1,7 @@
 #include "shell/shell_settings.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -26,6 +28,11 @@ ShellSettings ShellSettings::load() {
         s.StoreUrl = r.getString("StoreUrl", s.StoreUrl);
         s.WalletClientId = r.getString("WalletClientId", s.WalletClientId);
         s.LoadDelay = r.getInt("LoadDelay", s.LoadDelay);
+        if (s.LoadDelay < 0 || s.LoadDelay > kMaxLoadDelay) {
+            const int held = std::clamp(s.LoadDelay, 0, kMaxLoadDelay);
+            Log::errorf("{}.json: LoadDelay: {} s is outside 0 to {} s; {} s is used", path, s.LoadDelay, kMaxLoadDelay, held);
+            s.LoadDelay = held;
+        }
     } catch (const ContentError& e) {
         Log::error(e.what());
         s = ShellSettings{};

@@ -17,9 +17,10 @@ struct ShellSettings {
     std::string TimeServiceUrl;  // empty: the device clock
     std::string StoreUrl = "https://play.google.com/store/apps/details?id=com.plomix.orvanta";
     std::string WalletClientId;
-    int LoadDelay = 0;
+    int LoadDelay = 0;  // seconds, 0 to kMaxLoadDelay
 
     static constexpr double kMaxRequestTimeout = 3600;
+    static constexpr int kMaxLoadDelay = 60;  // the splash's wait, in seconds
 
     // The record of the current world's content; a malformed one is logged and the defaults kept.
     [[nodiscard]] static ShellSettings load();

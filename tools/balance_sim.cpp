@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/scenes.h"
 #include "board/loading_manager.h"
 #include "platform/resources.h"
 
@@ -75,6 +76,7 @@ LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<
     for (const SimRun& r : runs) {
         if (r.level != level) continue;
         ++s.runs;
+        s.stuckMoves += r.stuckMoves;
         int runLeft = -1;  // a run that was not won ranks below every win
         if (r.status == AutoplayStatus::Won) {
             ++s.wins;
@@ -110,6 +112,7 @@ LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<
 SimReport Simulate(const SimOptions& options) {
     SimReport report;
     report.assetsDir = options.assetsDir;
+    report.maxSeconds = options.maxSeconds;
     const auto start = std::chrono::steady_clock::now();
     struct Job {
         int level;
@@ -125,6 +128,8 @@ SimReport Simulate(const SimOptions& options) {
     report.threads = threads;
 
     AutoplayOptions play;
+    // The game's own scenes, as the command-line bot and a player play them.
+    play.registerScenes = registerScenes;
     play.assetsDir = options.assetsDir;
     play.maxSeconds = options.maxSeconds;
 
@@ -145,7 +150,9 @@ SimReport Simulate(const SimOptions& options) {
                 next = jobs.size();
                 return;
             }
-            report.runs[i] = {jobs[i].level, jobs[i].seed, r.status, r.score, r.stars, r.limitLeft, r.moves, r.line};
+            report.runs[i] = {jobs[i].level, jobs[i].seed, r.status,  r.score,
+                              r.stars,       r.limitLeft,  r.moves, static_cast<int>(r.stuckMoves.size()),
+                              r.line};
             std::lock_guard<std::mutex> hold(progressLock);
             ++done;
             if (options.progress) options.progress(done, static_cast<int>(jobs.size()));
@@ -167,8 +174,9 @@ SimReport Simulate(const SimOptions& options) {
     return report;
 }
 
-std::string ReplayCommand(const SimRun& run, const std::string& assetsDir) {
-    std::string command = fmt::format("orvanta --headless --autoplay --level {} --seed {}", run.level, run.seed);
+std::string ReplayCommand(const SimRun& run, double maxSeconds, const std::string& assetsDir) {
+    std::string command =
+        fmt::format("orvanta --headless --autoplay --level {} --seed {} --seconds {}", run.level, run.seed, maxSeconds);
     if (assetsDir.empty()) return command;
     // Quoted for a POSIX shell: a quote inside ends the quoting, is escaped and starts it again.
     std::string quoted = "'";
@@ -176,25 +184,37 @@ std::string ReplayCommand(const SimRun& run, const std::string& assetsDir) {
     return "ORVANTA_ASSETS_DIR=" + quoted + "' " + command;
 }
 
+std::string ReplayCommand(const SimRun& run, const SimReport& report) {
+    return ReplayCommand(run, report.maxSeconds, report.assetsDir);
+}
+
 std::string FormatTable(const SimReport& report) {
     std::string out;
     out += "| level | limit | win rate | attempts per win | score min / median / max | stars 0/1/2/3 | left when won "
-           "(median) | left, best 5 % | not ended |\n";
-    out += "|---:|---:|---:|---:|---:|:---:|---:|---:|---:|\n";
+           "(median) | left, best 5 % | not ended | moves ended stuck |\n";
+    out += "|---:|---:|---:|---:|---:|:---:|---:|---:|---:|---:|\n";
     for (const LevelSummary& s : report.levels) {
         std::string unit = s.timed ? "s" : "moves";
-        out += fmt::format("| {} | {} {} | {} | {} | {} | {} | {} | {:.1f} | {} |\n", s.level, s.limit, unit,
+        out += fmt::format("| {} | {} {} | {} | {} | {} | {} | {} | {:.1f} | {} | {} |\n", s.level, s.limit, unit,
                            percent(s.winRate()), s.wins ? fmt::format("{:.2f}", s.attemptsPerWin()) : "–",
                            s.wins ? fmt::format("{} / {} / {}", s.scoreMin, s.scoreMedian, s.scoreMax) : "–",
                            starsText(s), s.wins ? fmt::format("{:.1f}", s.limitLeftMedian) : "–", s.limitLeftBest5,
-                           s.unfinished.size());
+                           s.unfinished.size(), s.stuckMoves);
     }
     std::vector<const SimRun*> unfinished;
     for (const LevelSummary& s : report.levels)
         for (const SimRun& r : s.unfinished) unfinished.push_back(&r);
     if (!unfinished.empty()) {
         out += "\nRuns that did not end:\n\n";
-        for (const SimRun* r : unfinished) out += fmt::format("- `{}`: {}\n", ReplayCommand(*r, report.assetsDir), r->line);
+        for (const SimRun* r : unfinished) out += fmt::format("- `{}`: {}\n", ReplayCommand(*r, report), r->line);
+    }
+    std::vector<const SimRun*> stuck;
+    for (const SimRun& r : report.runs)
+        if (r.stuckMoves) stuck.push_back(&r);
+    if (!stuck.empty()) {
+        out += "\nRuns with moves the no-progress check ended:\n\n";
+        for (const SimRun* r : stuck)
+            out += fmt::format("- `{}`: {} move{}\n", ReplayCommand(*r, report), r->stuckMoves, r->stuckMoves == 1 ? "" : "s");
     }
     return out;
 }
@@ -218,14 +238,15 @@ std::string FormatJson(const SimReport& report) {
         l["stars"] = {s.starsCount[0], s.starsCount[1], s.starsCount[2], s.starsCount[3]};
         l["leftWhenWonMedian"] = s.limitLeftMedian;
         l["leftBest5Percent"] = s.limitLeftBest5;
+        l["stuckMoves"] = s.stuckMoves;
         nlohmann::json open = nlohmann::json::array();
-        for (const SimRun& r : s.unfinished) open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r, report.assetsDir)}, {"why", r.line}});
+        for (const SimRun& r : s.unfinished) open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r, report)}, {"why", r.line}});
         l["notEnded"] = open;
         nlohmann::json runs = nlohmann::json::array();
         for (const SimRun& r : report.runs)
             if (r.level == s.level)
                 runs.push_back({{"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score}, {"stars", r.stars},
-                                {"left", r.limitLeft}, {"moves", r.moves}});
+                                {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}});
         l["runs_detail"] = runs;
         levels.push_back(l);
     }
@@ -235,13 +256,13 @@ std::string FormatJson(const SimReport& report) {
 
 std::string FormatCsv(const SimReport& report) {
     std::string out = "level,limit_type,limit,runs,wins,losses,not_ended,win_rate,attempts_per_win,score_min,score_median,"
-                      "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent\n";
+                      "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent,stuck_moves\n";
     for (const LevelSummary& s : report.levels)
-        out += fmt::format("{},{},{},{},{},{},{},{:.4f},{},{},{},{},{},{},{},{},{:.1f},{:.2f}\n", s.level,
+        out += fmt::format("{},{},{},{},{},{},{},{:.4f},{},{},{},{},{},{},{},{},{:.1f},{:.2f},{}\n", s.level,
                            s.timed ? "TIME" : "MOVES", s.limit, s.runs, s.wins, s.losses, s.unfinished.size(), s.winRate(),
                            s.wins ? fmt::format("{:.3f}", s.attemptsPerWin()) : "", s.scoreMin, s.scoreMedian,
                            s.scoreMax, s.starsCount[0], s.starsCount[1], s.starsCount[2], s.starsCount[3],
-                           s.limitLeftMedian, s.limitLeftBest5);
+                           s.limitLeftMedian, s.limitLeftBest5, s.stuckMoves);
     return out;
 }
 

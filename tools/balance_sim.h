@@ -31,6 +31,8 @@ struct SimRun {
     int stars = 0;
     int limitLeft = 0;
     int moves = 0;
+    // Moves the cascade's no-progress check had to end (none in a sound game).
+    int stuckMoves = 0;
     std::string line;
 };
 
@@ -42,6 +44,7 @@ struct LevelSummary {
     int wins = 0;
     int losses = 0;
     std::vector<SimRun> unfinished;
+    int stuckMoves = 0;  // over every run: moves the no-progress check ended
     [[nodiscard]] double winRate() const { return runs ? double(wins) / runs : 0; }
     // Runs per win; 0 when no run was won.
     [[nodiscard]] double attemptsPerWin() const { return wins ? double(runs) / wins : 0; }
@@ -59,6 +62,7 @@ struct SimReport {
     int threads = 0;
     double wallSeconds = 0;
     std::string assetsDir;  // as given; the replay commands name it
+    double maxSeconds = 1200;  // the runs' limit; the replay commands give it
 
     [[nodiscard]] int unfinishedCount() const;
 };
@@ -68,8 +72,11 @@ struct SimReport {
 // Sums one level's runs up (`timed` and `limit` are the level's).
 [[nodiscard]] LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs);
 
-// The command that replays one run (with the assets folder it was played from, when not the game's).
-[[nodiscard]] std::string ReplayCommand(const SimRun& run, const std::string& assetsDir = "");
+// The command that replays one run exactly: the command-line bot with the run's level, seed and
+// time limit (and the assets folder it was played from, when not the game's).
+[[nodiscard]] std::string ReplayCommand(const SimRun& run, double maxSeconds, const std::string& assetsDir = "");
+// The same for a run of `report`.
+[[nodiscard]] std::string ReplayCommand(const SimRun& run, const SimReport& report);
 
 [[nodiscard]] std::string FormatTable(const SimReport& report);
 [[nodiscard]] std::string FormatJson(const SimReport& report);

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     if (int open = report.unfinishedCount()) {
         fmt::print(stderr, "orvanta-sim: {} run{} did not end; replay with:\n", open, open == 1 ? "" : "s");
         for (const orv::LevelSummary& s : report.levels)
-            for (const orv::SimRun& r : s.unfinished) fmt::print(stderr, "  {}\n", orv::ReplayCommand(r, report.assetsDir));
+            for (const orv::SimRun& r : s.unfinished) fmt::print(stderr, "  {}\n", orv::ReplayCommand(r, report));
         return 1;
     }
     return 0;

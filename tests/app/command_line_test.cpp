@@ -572,17 +572,27 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
         const char* name;
         int signal;
         std::vector<std::string> args;
-        const char* printed;  // on standard output
-        const char* stored;   // a key the store holds afterwards
-        bool decidedFirst;    // the signal comes once the store holds `stored` (the level is decided)
+        const char* stored;   // a key the run saves; once the store holds it the run is far enough
+        const char* printed;  // on standard output, or null
+        const char* said;     // on standard error, with the signal's name
     };
     const Case cases[] = {
-        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
-        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
-        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "orvanta: headless, seed ", "FirstTimeUser", false},
-        // Playing on long after its level is won.
+        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+         "; seed "},
+        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+         "; seed "},
+        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+         "; seed "},
+        // Playing on long after its level is won: the signal comes once the win is stored.
         {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
-         "win ", "ReachedLevel", true},
+         "ReachedLevel", "win ", "level 1, seed 1: "},
+    };
+    auto holds = [](const fs::path& store, const char* key) {
+        try {
+            return Preferences(store, Preferences::Access::ReadOnly).hasKey(key);
+        } catch (const PreferencesError&) {
+            return false;  // not made yet
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,27 +612,18 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
             ::execv(argv[0], argv.data());
             _exit(127);
         }
-        // The lock file is made after the run has taken the signals over; then it is well under way.
-        for (int i = 0; i < 1000 && !fs::exists(data / "preferences.lock"); ++i) ::usleep(10000);
-        ::usleep(300000);
-        // A slow build (sanitizers, a loaded machine) may take seconds to decide the level.
-        const auto holds = [&] {
-            try {
-                return Preferences(Preferences::fileIn(data), Preferences::Access::ReadOnly).hasKey(c.stored);
-            } catch (const PreferencesError&) {
-                return false;
-            }
-        };
-        for (int i = 0; c.decidedFirst && i < 600 && !holds(); ++i) ::usleep(100000);
+        for (int i = 0; i < 3000 && !holds(Preferences::fileIn(data), c.stored); ++i) ::usleep(10000);
+        ::usleep(100000);
         ::kill(child, c.signal);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status)) << "died of the signal instead of leaving";
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
         const std::string printed = readFile(out), said = readFile(err);
-        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        if (c.printed) EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_NE(said.find(std::string("stopped by SIG") + ::sigabbrev_np(c.signal)), std::string::npos) << said;
-        EXPECT_TRUE(Preferences(Preferences::fileIn(data), Preferences::Access::ReadOnly).hasKey(c.stored));
+        EXPECT_TRUE(holds(Preferences::fileIn(data), c.stored));
     }
 }
 
@@ -700,10 +701,15 @@ TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
                           << "  xwininfo -root -tree | grep -q '\"Orvanta\"' && { echo dialog shown; break; }\n"
                           << "  sleep 0.25\n"
                           << "done\n"
-                          << "kill $game\n";
+                          << "kill -9 $game\n"
+                          // Headless runs are tools': they never wait on a dialog, not even one that takes a
+                          // picture through the window's front end.
+                          << "timeout -k 2 20 '" << binary() << "' --headless --frames 2 --screenshot '" << (dir.path() / "x.png").string()
+                          << "' --data-dir '" << dir.path().string() << "' >/dev/null 2>&1; echo headless exit $?\n";
     Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
     EXPECT_NE(readFile(log).find("Another Orvanta is playing on the data folder"), std::string::npos) << readFile(log);
     EXPECT_TRUE(fs::exists(dir.path() / "raise-window"));
+    EXPECT_NE(p.output.find("headless exit 7"), std::string::npos) << p.output;
     // SDL draws its dialog with the X server's core fonts, which a bare Xvfb lacks (xfonts-base).
     if (readFile(log).find("could not be shown in a dialog") != std::string::npos)
         GTEST_SKIP() << "the virtual display cannot draw SDL's dialog: " << readFile(log);

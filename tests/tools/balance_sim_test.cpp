@@ -1,6 +1,6 @@
-// The balance simulator: its runs, played many at once, are the bot's single runs; its sums over
-// a level are right on a small table of runs; its command line fails a run that does not end and
-// says how to replay it.
+// The balance simulator: its runs, played many at once, are the bot's single runs in the game's
+// own scenes; its sums over a level are right on a small table of runs; its command line fails a
+// run that does not end and says how to replay it, limit included.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/scenes.h"
 #include "tools/balance_sim.h"
 
 namespace orv {
@@ -27,13 +28,16 @@ TEST(BalanceSim, PlayedManyAtOnceEachRunIsTheBotsSingleRun) {
     ASSERT_EQ(report.levels.size(), 2u);
 
     std::vector<SimRun> single;
+    AutoplayOptions inTheGame;
+    inTheGame.registerScenes = registerScenes;
     for (int level : options.levels)
         for (unsigned seed = 4; seed < 7; ++seed) {
-            AutoplayResult r = runAutoplay(level, seed);
-            single.push_back({level, seed, r.status, r.score, r.stars, r.limitLeft, r.moves, r.line});
+            AutoplayResult r = runAutoplay(level, seed, inTheGame);
+            single.push_back({level, seed, r.status, r.score, r.stars, r.limitLeft, r.moves,
+                              static_cast<int>(r.stuckMoves.size()), r.line});
         }
     for (std::size_t i = 0; i < single.size(); ++i) {
-        SCOPED_TRACE(ReplayCommand(single[i]));
+        SCOPED_TRACE(ReplayCommand(single[i], report));
         EXPECT_EQ(report.runs[i].level, single[i].level);
         EXPECT_EQ(report.runs[i].seed, single[i].seed);
         EXPECT_EQ(report.runs[i].status, single[i].status);
@@ -113,6 +117,24 @@ TEST(BalanceSim, TheBestFivePercentAreTheRunsWithTheMostLeft) {
     EXPECT_DOUBLE_EQ(SummarizeLevel(7, false, 20, runs).limitLeftBest5, (30 + 9) / 2.0);
 }
 
+TEST(BalanceSim, MovesTheNoProgressCheckEndedAreCountedAndListed) {
+    SimReport report;
+    report.runs = {run(AutoplayStatus::Won, 100, 1, 2), run(AutoplayStatus::Lost), run(AutoplayStatus::Won, 100, 1, 2)};
+    report.runs[1].seed = 41;
+    report.runs[1].stuckMoves = 2;
+    report.runs[2].stuckMoves = 1;
+    report.maxSeconds = 300;
+    report.levels.push_back(SummarizeLevel(7, false, 20, report.runs));
+    EXPECT_EQ(report.levels[0].stuckMoves, 3);
+    const std::string table = FormatTable(report);
+    EXPECT_NE(table.find("| not ended | moves ended stuck |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| 0 | 3 |\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("`orvanta --headless --autoplay --level 7 --seed 41 --seconds 300`: 2 moves"), std::string::npos)
+        << table;
+    EXPECT_NE(FormatCsv(report).find(",3\n"), std::string::npos) << FormatCsv(report);
+    EXPECT_NE(FormatJson(report).find("\"stuckMoves\": 3"), std::string::npos);
+}
+
 TEST(BalanceSim, LevelListsReadAsNumbersAndRanges) {
     struct Case {
         const char* text;
@@ -160,8 +182,10 @@ TEST(BalanceSim, TheCommandFailsARunThatDoesNotEndAndNamesItsReplay) {
     // Two virtual seconds end no level.
     Command c = runSim("--levels 2 --seeds 2 --first-seed 5 --threads 2 --max-seconds 2");
     EXPECT_EQ(c.exitCode, 1) << c.output;
-    EXPECT_NE(c.output.find("orvanta --headless --autoplay --level 2 --seed 5"), std::string::npos) << c.output;
-    EXPECT_NE(c.output.find("orvanta --headless --autoplay --level 2 --seed 6"), std::string::npos) << c.output;
+    EXPECT_NE(c.output.find("orvanta --headless --autoplay --level 2 --seed 5 --seconds 2\n"), std::string::npos)
+        << c.output;
+    EXPECT_NE(c.output.find("orvanta --headless --autoplay --level 2 --seed 6 --seconds 2\n"), std::string::npos)
+        << c.output;
     // Piped, it draws no progress bar.
     EXPECT_EQ(c.output.find("runs\r"), std::string::npos);
     EXPECT_EQ(c.output.find('\r'), std::string::npos) << c.output;
