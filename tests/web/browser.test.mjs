@@ -83,17 +83,26 @@ test('the browser\'s back button is the back key, and the mouse taps too', async
   await context.close();
 });
 
+// The native bot's line for a level and seed, or null without a native build.
+function nativeLine(level, seed) {
+  if (!existsSync(native)) return null;
+  const out = execFileSync(native, ['--headless', '--autoplay', '--level', String(level), '--seed', String(seed)],
+                           { encoding: 'utf8' });
+  return out.split('\n').find((l) => /^(win|lose) /.test(l));
+}
+
 test('the in-page bot plays to the native bot\'s line, and a reload keeps the win', async (t) => {
-  const level = 1, seed = 3;
+  // A seed the bot wins level 1 with (the levels' balance moves; the native bot says which).
+  const level = 1;
+  let seed = 1;
+  while (seed < 50 && existsSync(native) && !/^win /.test(nativeLine(level, seed))) ++seed;
   const { context, page, lines, errors } = await fresh(`?autoplay=1&level=${level}&seed=${seed}`);
   await page.waitForFunction(() => Module.orvantaExitStatus !== undefined, { timeout: 60000 });
   const line = lines.find((l) => /^(win|lose) /.test(l));
   assert.ok(line, `the bot printed its line:\n${lines.join('\n')}`);
   assert.equal(await page.evaluate(() => Module.orvantaExitStatus), 0);
   if (existsSync(native)) {
-    const out = execFileSync(native, ['--headless', '--autoplay', '--level', String(level), '--seed', String(seed)],
-                             { encoding: 'utf8' });
-    assert.equal(line, out.split('\n').find((l) => /^(win|lose) /.test(l)));
+    assert.equal(line, nativeLine(level, seed));
   } else {
     t.diagnostic(`no native orvanta at ${native}: the line is not compared`);
   }
