@@ -8,6 +8,7 @@
 
 #include "app/game_wiring.h"
 #include "app/map_view.h"
+#include "gui/daily_reward.h"
 #include "app/shell_scenes.h"
 #include "app/ui_build.h"
 #include "core/level_flow.h"
@@ -215,6 +216,8 @@ void buildGame(Scene& scene) {
     clock.timeoutSeconds = shell.RequestTimeout;
     clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
+    // Once a day the map opens the daily reward.
+    if (GameObject* daily = menus.popups.Daily.get()) map.addComponent<DailyPanelOpener>().panel = daily->getComponent<DailyPanel>();
     if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas, controller);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);

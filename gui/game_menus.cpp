@@ -115,6 +115,7 @@ GameMenus installGameMenus(LevelManager& controller, RemoteTimeService* timeServ
     reference->GemsShop = menus.popups.GemsShop;
     reference->Reward = menus.popups.Reward;
     reference->Settings = menus.popups.Settings;
+    reference->Daily = menus.popups.Daily;
     reference->PreCompleteBanner = menus.popups.PreCompleteBanner;
     if (!controller.lifeShop) controller.lifeShop = menus.popups.LiveShop;
     if (!controller.NoMoreMatches) controller.NoMoreMatches = menus.popups.NoMoreMatches;

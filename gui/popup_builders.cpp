@@ -8,6 +8,7 @@
 #include "play/boost_icon.h"
 #include "gui/animation_event_manager.h"
 #include "gui/counter.h"
+#include "gui/daily_reward.h"
 #include "gui/level_hud.h"
 #include "gui/lifes_add_counter.h"
 #include "gui/menu_settings.h"
@@ -20,7 +21,9 @@
 #include "gui/fondelli_packs.h"
 #include "gui/gui_events.h"
 #include "gui/life_shop.h"
+#include "platform/log.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 
 namespace orv::popups {
 
@@ -323,6 +326,81 @@ GameObject& buildSettings(GameObject& canvas) {
     return root;
 }
 
+// The picture of a gift: its gem, heart or boost.
+std::string giftSprite(const DailyGift& gift) {
+    if (gift.gems > 0) return "ui/gem";
+    if (gift.lives > 0) return "ui/heart";
+    return "ui/boost/" + std::string(boostTypeName(gift.boost));
+}
+
+std::string giftCount(const DailyGift& gift) {
+    if (gift.gems > 0) return std::to_string(gift.gems);
+    return "x" + std::to_string(gift.lives > 0 ? gift.lives : gift.boosts);
+}
+
+// One tile of the streak or the wheel: its face, the gift's picture and count.
+GameObject& giftTile(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, const DailyGift& gift) {
+    GameObject& tile = element(parent, name, at, size, popupOrder + 1);
+    image(tile, "ui/panel", {0.34f, 0.26f, 0.58f, 1});
+    image(element(tile, "Picture", {at.x, at.y + size.y * 0.08f}, {size.x * 0.5f, size.x * 0.5f}, popupOrder + 2), giftSprite(gift));
+    text(element(tile, "Gift", {at.x, at.y - size.y * 0.32f}, {size.x, 40}, popupOrder + 3), giftCount(gift), 30);
+    return tile;
+}
+
+GameObject& buildDaily(GameObject& canvas) {
+    AnimationEventManager* menu = nullptr;
+    GameObject& root = popupRoot(canvas, "Daily", menu);
+    GameObject& panel = *root.find("Image");
+    auto& daily = root.addComponent<DailyPanel>();
+    daily.title = label(panel, "Title", {360, 990}, "Daily reward", 48).getComponent<UIText>();
+    closeButton(panel, menu);
+    try {
+        daily.reward.emplace(DailyRewardRecord::load(Resources::current()));
+    } catch (const ContentError& e) {
+        // The map goes on without the panel.
+        Log::errorf("daily reward not loaded, the daily panel stays shut: {}", e.what());
+        return root;
+    }
+    const DailyRewardRecord& record = daily.reward->record();
+    GameObject& streak = element(panel, "Streak", {360, 730}, {580, 380}, popupOrder + 1);
+    daily.streakGroup = &streak;
+    for (std::size_t d = 0; d < record.streak.size(); ++d) {
+        // Days 1 to 4 on the first row, 5 to 7 under them, the last one the widest.
+        const bool first = d < 4;
+        const float x = first ? 360 + (static_cast<float>(d) - 1.5f) * 140 : 360 + (static_cast<float>(d) - 5) * 150;
+        const Vec2 size = d == 6 ? Vec2{150, 170} : Vec2{128, 170};
+        const Vec2 at{x, first ? 830.f : 640.f};
+        GameObject& tile = giftTile(streak, fmt::format("Day{}", d + 1), at, size, record.streak[d]);
+        text(element(tile, "Label", {at.x, at.y + 62}, {size.x, 36}, popupOrder + 3), fmt::format("Day {}", d + 1), 26);
+        GameObject& done = element(tile, "Done", {at.x + size.x / 2 - 20, at.y - size.y / 2 + 20}, {44, 44}, popupOrder + 4);
+        image(done, "ui/check");
+        done.setActive(false);
+    }
+    GameObject& wheel = element(panel, "Wheel", {360, 720}, {580, 520}, popupOrder + 1);
+    daily.wheelGroup = &wheel;
+    wheel.setActive(false);
+    const auto sectors = static_cast<float>(record.wheel.size());
+    for (std::size_t i = 0; i < record.wheel.size(); ++i) {
+        // Round the wheel from the top, clockwise.
+        const float angle = 3.14159265f / 2 - 2 * 3.14159265f * static_cast<float>(i) / sectors;
+        const Vec2 at{360 + 200 * std::cos(angle), 720 + 175 * std::sin(angle)};
+        giftTile(wheel, fmt::format("Sector{}", i + 1), at, {120, 120}, record.wheel[i]);
+    }
+    image(element(wheel, "Hub", {360, 720}, {150, 150}, popupOrder + 1), "ui/panel", {0.95f, 0.68f, 0.2f, 1});
+    text(element(wheel, "HubText", {360, 720}, {150, 60}, popupOrder + 2), "Spin!", 34);
+    daily.result = label(panel, "Result", {360, 450}, "", 32).getComponent<UIText>();
+    daily.result->gameObject().getComponent<UIRect>()->size = {580, 60};
+    Handle<DailyPanel> self(&daily);
+    daily.claimButton = &button(panel, "Claim", "Claim", {360, 330}, {320, 110}, buttonColour, [self](GameObject&) {
+        if (self) self->Claim();
+    });
+    daily.spinButton = &button(panel, "Spin", "Spin the wheel", {360, 330}, {380, 110}, buttonColour, [self](GameObject&) {
+        if (self) self->Spin();
+    });
+    daily.spinButton->setActive(false);
+    return root;
+}
+
 GameObject& buildGemsShop(GameObject& canvas, const MenuSettingsRecord& settings) {
     OrderBase over(kOverPopupOrder);
     AnimationEventManager* menu = nullptr;
@@ -473,6 +551,7 @@ GameObject& build(GameObject& canvas, const std::string& name, const MenuSetting
     if (name == "MenuPreGameOver") return buildMenuPreGameOver(canvas);
     if (name == "MenuPause") return buildMenuPause(canvas);
     if (name == "Settings") return buildSettings(canvas);
+    if (name == "Daily") return buildDaily(canvas);
     if (name == "GemsShop") return buildGemsShop(canvas, settings);
     if (name == "LiveShop") return buildLiveShop(canvas, settings);
     if (name == "BoostShop") return buildBoostShop(canvas, settings);
@@ -502,6 +581,7 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
     p.MenuPreGameOver = &build(canvas, "MenuPreGameOver", settings);
     p.MenuPause = &build(canvas, "MenuPause", settings);
     p.Settings = &build(canvas, "Settings", settings);
+    p.Daily = &build(canvas, "Daily", settings);
     p.GemsShop = &build(canvas, "GemsShop", settings);
     p.LiveShop = &build(canvas, "LiveShop", settings);
     p.BoostShop = &build(canvas, "BoostShop", settings);

@@ -17,7 +17,7 @@ struct MenuSettingsRecord;
 // The popups of the map/board scene, by role.
 struct GamePopups {
     Handle<GameObject> MenuPlay, PrePlay, MenuComplete, MenuFailed, PreFailed, MenuPreGameOver, MenuPause,
-        Settings, GemsShop, LiveShop, BoostShop, BoostInfo, Reward, NoMoreMatches, FailedWord, PreCompleteBanner;
+        Settings, Daily, GemsShop, LiveShop, BoostShop, BoostInfo, Reward, NoMoreMatches, FailedWord, PreCompleteBanner;
 };
 
 namespace popups {

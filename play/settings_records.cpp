@@ -73,6 +73,58 @@ AdditionalSettingsRecord AdditionalSettingsRecord::load(Resources& resources) {
     return a;
 }
 
+namespace {
+
+constexpr IntRange kGiftRange{0, 1'000'000};
+
+DailyGift readGift(const ContentReader& r, bool weighted) {
+    DailyGift g;
+    int kinds = 0;
+    if (r.has("gems")) {
+        g.gems = r.getInt("gems", IntRange{1, kGiftRange.max});
+        ++kinds;
+    }
+    if (r.has("lives")) {
+        g.lives = r.getInt("lives", IntRange{1, 100});
+        ++kinds;
+    }
+    if (r.has("boost")) {
+        const std::string name = r.getString("boost");
+        for (int t = 0; t < static_cast<int>(BoostType::None); ++t)
+            if (boostTypeName(static_cast<BoostType>(t)) == name) g.boost = static_cast<BoostType>(t);
+        if (g.boost == BoostType::None) r.fail("boost", "unknown boost \"" + name + "\"");
+        g.boosts = r.getInt("count", 1, IntRange{1, 1000});
+        ++kinds;
+    } else if (r.has("count")) {
+        r.fail("count", "a count belongs to a boost gift; give \"boost\" too");
+    }
+    if (kinds != 1) r.fail("", "a gift is exactly one of \"gems\", \"lives\" or \"boost\"");
+    if (weighted) g.weight = r.getInt("weight", IntRange{1, 1'000'000});
+    else if (r.has("weight")) r.fail("weight", "only the wheel's sectors have weights");
+    return g;
+}
+
+}  // namespace
+
+std::string DailyGift::text() const {
+    if (gems > 0) return std::to_string(gems) + (gems == 1 ? " gem" : " gems");
+    if (lives > 0) return std::to_string(lives) + (lives == 1 ? " life" : " lives");
+    return std::to_string(boosts) + " " + std::string(boostTypeName(boost)) + (boosts == 1 ? " boost" : " boosts");
+}
+
+DailyRewardRecord DailyRewardRecord::load(Resources& resources) {
+    ContentReader r = open(resources, resourcePath);
+    DailyRewardRecord d;
+    d.fromLevel = r.getInt("fromLevel", d.fromLevel, {1, kMaxLevelNumber});
+    for (const ContentReader& gift : r.array("streak")) d.streak.push_back(readGift(gift, false));
+    if (d.streak.size() != kStreakDays)
+        r.fail("streak", "the streak has " + std::to_string(kStreakDays) + " days, not " + std::to_string(d.streak.size()));
+    for (const ContentReader& sector : r.array("wheel")) d.wheel.push_back(readGift(sector, true));
+    if (d.wheel.size() < 2 || d.wheel.size() > 12)
+        r.fail("wheel", "the wheel has 2 to 12 sectors, not " + std::to_string(d.wheel.size()));
+    return d;
+}
+
 WinRewardRecord WinRewardRecord::load(Resources& resources) {
     ContentReader r = open(resources, resourcePath);
     WinRewardRecord w;

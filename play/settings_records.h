@@ -1,12 +1,15 @@
 // The three settings records the level controller reads when it is first enabled: developer
 // switches ("Scriptable/DebugSettings"), rule switches for special pieces
-// ("Scriptable/AdditionalSettings") and the gems given on every win ("Scriptable/WinReward").
+// ("Scriptable/AdditionalSettings") and the gems given on every win ("Scriptable/WinReward");
+// and the daily reward's gifts and wheel ("Scriptable/DailyReward"), read by the map.
 // Each is a JSON object whose keys are the field names below; a missing key keeps its default, and
 // a number outside its field's range refuses the record with the file and the field.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "play/boost_type.h"
 #include "platform/input.h"
 #include "platform/resources.h"
 
@@ -60,6 +63,33 @@ struct WinRewardRecord {
 
     inline static constexpr const char* resourcePath = "Scriptable/WinReward";
     [[nodiscard]] static WinRewardRecord load(Resources& resources);
+};
+
+// One gift of the daily reward or a sector of the bonus wheel: gems, lives or boosts of a kind
+// (exactly one of the three), and on the wheel its weight: the chance of a sector is its weight
+// over the sum of the weights.
+struct DailyGift {
+    int gems = 0;
+    int lives = 0;
+    BoostType boost = BoostType::None;
+    int boosts = 0;
+    int weight = 1;
+
+    // "25 gems", "1 life", "2 Bomb boosts".
+    [[nodiscard]] std::string text() const;
+};
+
+// The daily reward ("Scriptable/DailyReward"): the gifts of a seven-day streak, day 1 first, the
+// sectors of the bonus wheel spun after the day's gift, and the level the player must have
+// reached before the daily panel opens at all.
+struct DailyRewardRecord {
+    std::vector<DailyGift> streak;
+    std::vector<DailyGift> wheel;
+    int fromLevel = 2;
+
+    inline static constexpr std::size_t kStreakDays = 7;
+    inline static constexpr const char* resourcePath = "Scriptable/DailyReward";
+    [[nodiscard]] static DailyRewardRecord load(Resources& resources);
 };
 
 // "W" → Key::W, "Escape" → Key::Escape; nothing for a name the engine has no key for.

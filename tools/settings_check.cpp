@@ -19,6 +19,7 @@ const std::vector<SettingsRecordCheck>& settingsRecordChecks() {
         {DebugSettingsRecord::resourcePath, [](Resources& r) { (void)DebugSettingsRecord::load(r); }},
         {AdditionalSettingsRecord::resourcePath, [](Resources& r) { (void)AdditionalSettingsRecord::load(r); }},
         {WinRewardRecord::resourcePath, [](Resources& r) { (void)WinRewardRecord::load(r); }},
+        {DailyRewardRecord::resourcePath, [](Resources& r) { (void)DailyRewardRecord::load(r); }},
         {MenuSettingsRecord::resourcePath, [](Resources& r) { (void)MenuSettingsRecord::load(r); }},
         {BonusItemCombiner::resourcePath, [](Resources& r) { (void)BonusItemCombiner::LoadBehaviours(r); }},
         {AdNetworkSettings::resourcePath, [](Resources& r) { (void)AdNetworkSettings::load(r); }},

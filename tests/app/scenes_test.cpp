@@ -17,6 +17,7 @@
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
+#include "gui/daily_reward.h"
 #include "gui/notice.h"
 #include "gui/screen_layout.h"
 #include "shell/shell_settings.h"
@@ -284,6 +285,9 @@ TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
     Camera::main()->transform().setPosition({0, scroll->minY, -10});
     ASSERT_FALSE(inView(25));
+    g.tw.runFor(1);
+    if (g.shown("Daily")) g.tapButton("Close");  // the day's reward, which comes first
+    g.tw.runFor(1);
     playLevel(g, 3);
     g.key(Key::Escape);
     g.tw.runFor(1);
@@ -291,6 +295,42 @@ TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     g.tw.runFor(1);
     ASSERT_EQ(g.state(), GameState::Map);
     EXPECT_TRUE(inView(25));
+}
+
+TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
+    Game g("main");
+    g.tw.world.prefs().setInt("Level.001.StarsCount", 3);
+    g.tw.world.prefs().setInt("ReachedLevel", 2);
+    g.tapButton("Play");
+    ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("Daily") != nullptr; }, 5));
+    const int before = g.tw.world.prefs().getInt("scorecount");
+    g.tw.runFor(1);
+    EXPECT_EQ(g.shown("Level2")->getComponent<MapLevel>()->IsLocked, false);
+    g.tapButton("Claim");
+    EXPECT_EQ(g.tw.world.prefs().getInt("scorecount"), before + 20);  // day 1 of the shipped streak
+    EXPECT_EQ(g.tw.world.prefs().getString("type"), "daily_reward: day 1");
+    EXPECT_FALSE(g.tw.world.prefs().hasUnsavedChanges());
+    EXPECT_NE(g.shown("Day1")->find("Done"), nullptr);
+    EXPECT_TRUE(g.shown("Day1")->find("Done")->activeSelf());
+
+    g.tapButton("Spin");  // to the wheel
+    ASSERT_NE(g.shown("Wheel"), nullptr);
+    g.tapButton("Spin");
+    EXPECT_EQ(g.tw.world.prefs().getString("type"), "bonus_spin");  // given before the wheel turns
+    auto* panel = g.shown("Daily")->getComponent<DailyPanel>();
+    EXPECT_TRUE(panel->Spinning());
+    g.tw.runFor(panel->spinSeconds + 0.5);
+    EXPECT_FALSE(panel->Spinning());
+    EXPECT_NE(g.shown("Result")->getComponent<UIText>()->text.find("You win"), std::string::npos);
+    g.tapButton("Close");
+    g.tw.runFor(1);
+    EXPECT_EQ(g.shown("Daily"), nullptr);
+
+    // The map again the same day: no panel.
+    g.tw.world.loadScene("game");
+    g.tw.runFor(2);
+    EXPECT_EQ(g.scene(), "game");
+    EXPECT_EQ(g.shown("Daily"), nullptr);
 }
 
 TEST(Scenes, EveryScenePicturesAllItsSprites) {

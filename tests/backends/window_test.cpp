@@ -128,12 +128,14 @@ struct DesktopWindow {
     std::unique_ptr<SdlWindow> window;
     std::vector<bool> pauses;  // what the window told its owner
 
-    explicit DesktopWindow(std::filesystem::path placeFile = {}, std::filesystem::path raiseFile = {}) {
+    explicit DesktopWindow(std::filesystem::path placeFile = {}, std::filesystem::path raiseFile = {},
+                           bool fullscreen = false) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
         WindowSettings settings;
         settings.placeFile = std::move(placeFile);
         settings.raiseFile = std::move(raiseFile);
+        settings.fullscreen = fullscreen;
         settings.onPause = [this](bool paused) { pauses.push_back(paused); };
         std::string why;
         window = SdlWindow::open(tw.world, std::move(settings), why);
@@ -171,6 +173,11 @@ TEST(Window, OutOfFocusTheGameStandsStillAndGoesOnWhenTheFocusIsBack) {
 }
 
 TEST(Window, F11SwitchesFullScreenBothWays) {
+    {
+        DesktopWindow asked({}, {}, true);  // --fullscreen
+        ASSERT_TRUE(asked.window);
+        EXPECT_TRUE(asked.window->fullscreen());
+    }
     DesktopWindow d;
     ASSERT_TRUE(d.window);
     EXPECT_FALSE(d.window->fullscreen());
