@@ -313,8 +313,10 @@ TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     EXPECT_NE(g.shown("Day1")->find("Done"), nullptr);
     EXPECT_TRUE(g.shown("Day1")->find("Done")->activeSelf());
 
+    g.tw.frame();  // each tap's release before the next press
     g.tapButton("Spin");  // to the wheel
     ASSERT_NE(g.shown("Wheel"), nullptr);
+    g.tw.frame();
     g.tapButton("Spin");
     EXPECT_EQ(g.tw.world.prefs().getString("type"), "bonus_spin");  // given before the wheel turns
     auto* panel = g.shown("Daily")->getComponent<DailyPanel>();
@@ -325,6 +327,8 @@ TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     g.tapButton("Close");
     g.tw.runFor(1);
     EXPECT_EQ(g.shown("Daily"), nullptr);
+    tapLevel(g, 2);  // the map takes its taps again
+    EXPECT_NE(g.shown("MenuPlay"), nullptr);
 
     // The map again the same day: no panel.
     g.tw.world.loadScene("game");
