@@ -101,6 +101,11 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
     app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(numberFrom(0, true));
+    app.add_option("--bot", options.bot,
+                   "How the bot chooses its moves: hint (the hinted move), greedy (the swap that clears most now), "
+                   "planner (most with the cascade of the pieces that fall after it)")
+        ->needs(autoplay)
+        ->check(CLI::IsMember({"hint", "greedy", "planner"}));
 }
 
 std::filesystem::path overlayFolder(const GameOptions& options) {
@@ -241,6 +246,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         // The bot plays in the player's game scene. The same level and seed play the same game;
         // without a seed the bot plays game 1.
         autoplay.registerScenes = registerScenes;
+        autoplay.bot = botProfileNamed(options.bot).value_or(BotProfile::Hint);
         result = runAutoplay(options.level, options.seed.value_or(1), autoplay);
     } catch (const DataFolderInUse& e) {
         err << "orvanta: " << e.what() << "\n";

@@ -36,6 +36,7 @@ struct GameOptions {
     bool verbose = false;             // the engine's log goes to stderr as well as to its file
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;
+    std::string bot = "hint";         // how the bot chooses its moves: hint, greedy or planner
 };
 
 // Headless runs that say neither --frames nor --seconds last this long.

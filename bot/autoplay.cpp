@@ -9,6 +9,8 @@
 #include "ads/ads_startup.h"
 #include "backends/headless/headless.h"
 #include "board/field_board.h"
+#include "board/item.h"
+#include "board/square.h"
 #include "board/level_data.h"
 #include "board/loading_manager.h"
 #include "core/level_flow.h"
@@ -26,6 +28,7 @@
 #include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
 #include "match/possible_moves.h"
+#include "match/swap_input.h"
 #include "platform/reachability.h"
 #include "platform/camera.h"
 #include "platform/analytics.h"
@@ -151,6 +154,63 @@ private:
     int restFrames_ = 0;
 };
 
+// The greedy bot and the planner: once the board has rested as long as the hint takes to show,
+// the profile's swap is played as a finger would drag it. A swap the game did not take (the move
+// number stayed) gives way to the hint's move.
+class ChosenMoves {
+public:
+    static constexpr int kThinkFrames = 120;  // 2 s on the virtual clock
+
+    explicit ChosenMoves(BotProfile profile) : profile_(profile) {}
+
+    void step(LevelManager& controller) {
+        FieldBoard* board = controller.field();
+        if (!resting(controller, board)) {
+            restFrames_ = 0;
+            return;
+        }
+        if (++restFrames_ < kThinkFrames) return;
+        restFrames_ = 0;
+        const BoardCells& cells = board->cells();
+        MoveGrid grid;
+        MoveGridReader::read(cells, false, grid);
+        GridCell from;
+        int dirX = 0, dirY = 0;  // the world direction of the move, y pointing up
+        std::optional<RatedSwap> swap = controller.moveID == triedAt_ ? std::nullopt : chooseSwap(profile_, grid);
+        if (swap) {
+            from = swap->from;
+            dirX = swap->to.col - swap->from.col;
+            dirY = swap->from.row - swap->to.row;
+        } else {
+            PossibleMove move = PossibleMoves::find(cells, false, board->colorLimit());
+            if (!move) move = OrderedMoveSearch::multicolorFallback(grid);
+            if (!move) return;  // the game regenerates a board with no move
+            from = move.tip;
+            dirX = move.dirX;
+            dirY = move.dirY;
+        }
+        Square* square = board->GetSquare(from.col, from.row);
+        Item* piece = square ? square->Item() : nullptr;
+        if (!piece) return;
+        triedAt_ = controller.moveID;
+        SwapInput::SwitchDirection(*piece, Vec2(static_cast<float>(-dirX), static_cast<float>(-dirY)));
+    }
+
+private:
+    static bool resting(LevelManager& controller, FieldBoard* board) {
+        if (controller.gameStatus() != GameState::Playing || controller.findMatchesStarted || controller.DragBlocked() ||
+            !board)
+            return false;
+        for (Item* it : board->GetItems(false, nullptr, true))
+            if (it->falling || it->destroying) return false;
+        return true;
+    }
+
+    BotProfile profile_;
+    int restFrames_ = 0;
+    int triedAt_ = -1;  // the move number when the last swap was played
+};
+
 }  // namespace
 
 namespace {
@@ -201,8 +261,9 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
         return result;
     }
     installLevelFlow(*controller);
+    // The debug switch reports the result; the hint plays itself only for the hint bot.
     controller->DebugSettings.AI = true;
-    if (AI::THIS) AI::THIS->_debugSettings.AI = true;
+    if (AI::THIS) AI::THIS->_debugSettings.AI = options.bot == BotProfile::Hint;
 
     WatchScope watch;
     WinLoseOutcome outcome = WinLoseOutcome::None;
@@ -230,6 +291,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
 
     PrePlayTapper tapper;
     NoMoveNudge nudge;
+    ChosenMoves chosen(options.bot);
     const double start = world.time().unscaledTime;
     auto finished = [&] {
         LevelManager* lm = LevelManager::THIS;
@@ -274,7 +336,10 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
             continue;
         }
         if (!decidedAt && LevelManager::THIS) tapper.step(*LevelManager::THIS);
-        if (!decidedAt && LevelManager::THIS) nudge.step(*LevelManager::THIS);
+        if (!decidedAt && LevelManager::THIS) {
+            if (options.bot == BotProfile::Hint) nudge.step(*LevelManager::THIS);
+            else chosen.step(*LevelManager::THIS);
+        }
         runner.step();
         if (options.onFrame) options.onFrame(world);
     }

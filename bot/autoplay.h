@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_profiles.h"
+
 namespace orv {
 
 class Scene;
@@ -35,6 +37,8 @@ struct AutoplayOptions {
     // The world runs on after the level is decided until this much game time has passed, so that
     // what follows the end (the popups, the map) can be looked at.
     double playOnUntil = 0;
+    // How the bot chooses its moves (see bot_profiles.h).
+    BotProfile bot = BotProfile::Hint;
 };
 
 enum class AutoplayStatus {

@@ -67,14 +67,15 @@ int SimReport::unfinishedCount() const {
     return n;
 }
 
-LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs) {
+LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs, BotProfile bot) {
     LevelSummary s;
+    s.bot = bot;
     s.level = level;
     s.timed = timed;
     s.limit = limit;
     std::vector<int> scores, left, everyRunLeft;
     for (const SimRun& r : runs) {
-        if (r.level != level) continue;
+        if (r.level != level || r.bot != bot) continue;
         ++s.runs;
         s.stuckMoves += r.stuckMoves;
         int runLeft = -1;  // a run that was not won ranks below every win
@@ -114,13 +115,17 @@ SimReport Simulate(const SimOptions& options) {
     report.assetsDir = options.assetsDir;
     report.maxSeconds = options.maxSeconds;
     const auto start = std::chrono::steady_clock::now();
+    report.bots = options.bots.empty() ? std::vector<BotProfile>{BotProfile::Hint} : options.bots;
     struct Job {
+        BotProfile bot;
         int level;
         unsigned seed;
     };
     std::vector<Job> jobs;
-    for (int level : options.levels)
-        for (int i = 0; i < options.seeds; ++i) jobs.push_back({level, options.firstSeed + static_cast<unsigned>(i)});
+    for (BotProfile bot : report.bots)
+        for (int level : options.levels)
+            for (int i = 0; i < options.seeds; ++i)
+                jobs.push_back({bot, level, options.firstSeed + static_cast<unsigned>(i)});
     report.runs.resize(jobs.size());
 
     int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -141,8 +146,10 @@ SimReport Simulate(const SimOptions& options) {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             // Each run builds its world on a thread of its own, so no game value leaks between runs.
             AutoplayResult r;
+            AutoplayOptions played = play;
+            played.bot = jobs[i].bot;
             try {
-                r = runAutoplay(jobs[i].level, jobs[i].seed, play);
+                r = runAutoplay(jobs[i].level, jobs[i].seed, played);
             } catch (...) {
                 // Content that cannot be read fails every run alike: stop and report it once.
                 std::lock_guard<std::mutex> hold(progressLock);
@@ -150,7 +157,7 @@ SimReport Simulate(const SimOptions& options) {
                 next = jobs.size();
                 return;
             }
-            report.runs[i] = {jobs[i].level, jobs[i].seed, r.status,  r.score,
+            report.runs[i] = {jobs[i].bot,   jobs[i].level, jobs[i].seed, r.status, r.score,
                               r.stars,       r.limitLeft,  r.moves, static_cast<int>(r.stuckMoves.size()),
                               r.line};
             std::lock_guard<std::mutex> hold(progressLock);
@@ -164,19 +171,22 @@ SimReport Simulate(const SimOptions& options) {
     if (error) std::rethrow_exception(error);
 
     Resources resources(options.assetsDir.empty() ? Resources::defaultRoot() : std::filesystem::path(options.assetsDir));
-    for (int level : options.levels) {
-        bool timed = false;
-        int limit = 0;
-        readLimit(resources, level, timed, limit);
-        report.levels.push_back(SummarizeLevel(level, timed, limit, report.runs));
-    }
+    for (BotProfile bot : report.bots)
+        for (int level : options.levels) {
+            bool timed = false;
+            int limit = 0;
+            readLimit(resources, level, timed, limit);
+            report.levels.push_back(SummarizeLevel(level, timed, limit, report.runs, bot));
+        }
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }
 
 std::string ReplayCommand(const SimRun& run, double maxSeconds, const std::string& assetsDir) {
     std::string command =
-        fmt::format("orvanta --headless --autoplay --level {} --seed {} --seconds {}", run.level, run.seed, maxSeconds);
+        fmt::format("orvanta --headless --autoplay --level {} --seed {}{} --seconds {}", run.level, run.seed,
+                    run.bot == BotProfile::Hint ? std::string() : fmt::format(" --bot {}", botProfileName(run.bot)),
+                    maxSeconds);
     if (assetsDir.empty()) return command;
     // Quoted for a POSIX shell: a quote inside ends the quoting, is escaped and starts it again.
     std::string quoted = "'";
@@ -190,12 +200,22 @@ std::string ReplayCommand(const SimRun& run, const SimReport& report) {
 
 std::string FormatTable(const SimReport& report) {
     std::string out;
-    out += "| level | limit | win rate | attempts per win | score min / median / max | stars 0/1/2/3 | left when won "
+    // Several profiles: each level's rows side by side, one per profile.
+    const bool byBot = report.bots.size() > 1;
+    std::vector<const LevelSummary*> rows;
+    for (const LevelSummary& s : report.levels) rows.push_back(&s);
+    if (byBot)
+        std::stable_sort(rows.begin(), rows.end(), [](const LevelSummary* a, const LevelSummary* b) { return a->level < b->level; });
+    out += byBot ? "| level | bot " : "| level ";
+    out += "| limit | win rate | attempts per win | score min / median / max | stars 0/1/2/3 | left when won "
            "(median) | left, best 5 % | not ended | moves ended stuck |\n";
-    out += "|---:|---:|---:|---:|---:|:---:|---:|---:|---:|---:|\n";
-    for (const LevelSummary& s : report.levels) {
+    out += byBot ? "|---:|:---" : "|---:";
+    out += "|---:|---:|---:|---:|:---:|---:|---:|---:|---:|\n";
+    for (const LevelSummary* row : rows) {
+        const LevelSummary& s = *row;
         std::string unit = s.timed ? "s" : "moves";
-        out += fmt::format("| {} | {} {} | {} | {} | {} | {} | {} | {:.1f} | {} | {} |\n", s.level, s.limit, unit,
+        std::string level = byBot ? fmt::format("{} | {}", s.level, botProfileName(s.bot)) : std::to_string(s.level);
+        out += fmt::format("| {} | {} {} | {} | {} | {} | {} | {} | {:.1f} | {} | {} |\n", level, s.limit, unit,
                            percent(s.winRate()), s.wins ? fmt::format("{:.2f}", s.attemptsPerWin()) : "–",
                            s.wins ? fmt::format("{} / {} / {}", s.scoreMin, s.scoreMedian, s.scoreMax) : "–",
                            starsText(s), s.wins ? fmt::format("{:.1f}", s.limitLeftMedian) : "–", s.limitLeftBest5,
@@ -227,6 +247,7 @@ std::string FormatJson(const SimReport& report) {
     for (const LevelSummary& s : report.levels) {
         nlohmann::json l;
         l["level"] = s.level;
+        l["bot"] = botProfileName(s.bot);
         l["limitType"] = s.timed ? "TIME" : "MOVES";
         l["limit"] = s.limit;
         l["runs"] = s.runs;
@@ -244,7 +265,7 @@ std::string FormatJson(const SimReport& report) {
         l["notEnded"] = open;
         nlohmann::json runs = nlohmann::json::array();
         for (const SimRun& r : report.runs)
-            if (r.level == s.level)
+            if (r.level == s.level && r.bot == s.bot)
                 runs.push_back({{"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score}, {"stars", r.stars},
                                 {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}});
         l["runs_detail"] = runs;
@@ -256,62 +277,99 @@ std::string FormatJson(const SimReport& report) {
 
 std::string FormatCsv(const SimReport& report) {
     std::string out = "level,limit_type,limit,runs,wins,losses,not_ended,win_rate,attempts_per_win,score_min,score_median,"
-                      "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent,stuck_moves\n";
+                      "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent,stuck_moves,bot\n";
     for (const LevelSummary& s : report.levels)
-        out += fmt::format("{},{},{},{},{},{},{},{:.4f},{},{},{},{},{},{},{},{},{:.1f},{:.2f},{}\n", s.level,
+        out += fmt::format("{},{},{},{},{},{},{},{:.4f},{},{},{},{},{},{},{},{},{:.1f},{:.2f},{},{}\n", s.level,
                            s.timed ? "TIME" : "MOVES", s.limit, s.runs, s.wins, s.losses, s.unfinished.size(), s.winRate(),
                            s.wins ? fmt::format("{:.3f}", s.attemptsPerWin()) : "", s.scoreMin, s.scoreMedian,
                            s.scoreMax, s.starsCount[0], s.starsCount[1], s.starsCount[2], s.starsCount[3],
-                           s.limitLeftMedian, s.limitLeftBest5, s.stuckMoves);
+                           s.limitLeftMedian, s.limitLeftBest5, s.stuckMoves, botProfileName(s.bot));
     return out;
 }
 
 std::string FormatChartSvg(const SimReport& report) {
-    // Win rate (left axis, 0–100 %) and moves or seconds left in the best 5 % of runs (right axis),
-    // one point per level.
+    // Win rate (left axis, 0–100 %, solid) and moves or seconds left in the best 5 % of runs (right
+    // axis, dashed), one point per level and one pair of lines per bot profile.
     const double width = 900, height = 360, left = 60, right = 60, top = 30, bottom = 50;
     const double plotW = width - left - right, plotH = height - top - bottom;
-    const std::size_t n = report.levels.size();
+    const std::vector<BotProfile> bots = report.bots.empty() ? std::vector<BotProfile>{BotProfile::Hint} : report.bots;
+    std::vector<int> levelNumbers;
+    for (const LevelSummary& s : report.levels)
+        if (std::find(levelNumbers.begin(), levelNumbers.end(), s.level) == levelNumbers.end()) levelNumbers.push_back(s.level);
+    const std::size_t n = levelNumbers.size();
     double maxLeft = 1;
     for (const LevelSummary& s : report.levels) maxLeft = std::max(maxLeft, s.limitLeftBest5);
     maxLeft = std::ceil(maxLeft / 5) * 5;
     auto x = [&](std::size_t i) { return left + (n > 1 ? plotW * double(i) / double(n - 1) : plotW / 2); };
     auto yRate = [&](double r) { return top + plotH * (1 - r); };
     auto yLeft = [&](double v) { return top + plotH * (1 - v / maxLeft); };
+    static constexpr const char* kColours[] = {"#1f77b4", "#e6750f", "#2ca02c", "#9467bd"};
 
     std::string svg = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
         "font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n",
         width, height);
-    svg += "<text x=\"60\" y=\"18\" font-size=\"14\">Difficulty curve: win rate (blue, left) and left in the best 5 % "
-           "of runs (orange, right)</text>\n";
+    if (bots.size() == 1) {
+        svg += "<text x=\"60\" y=\"18\" font-size=\"14\">Difficulty curve: win rate (solid, left) and left in the best "
+               "5 % of runs (dashed, right)</text>\n";
+    } else {
+        svg += "<text x=\"60\" y=\"18\" font-size=\"14\">Win rate (solid, left), left in the best 5 % (dashed, right):";
+        for (std::size_t b = 0; b < bots.size(); ++b)
+            svg += fmt::format(" <tspan fill=\"{}\">{}</tspan>", kColours[b % 4], botProfileName(bots[b]));
+        svg += "</text>\n";
+    }
     for (int g = 0; g <= 4; ++g) {
         double y = top + plotH * g / 4.0;
         svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>\n", left, y,
                            left + plotW, y);
-        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#1f77b4\">{} %</text>\n", left - 6,
-                           y + 4, 100 - g * 25);
-        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" fill=\"#e6750f\">{:.0f}</text>\n", left + plotW + 6, y + 4,
-                           maxLeft * (4 - g) / 4.0);
+        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{} %</text>\n", left - 6, y + 4, 100 - g * 25);
+        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\">{:.0f}</text>\n", left + plotW + 6, y + 4, maxLeft * (4 - g) / 4.0);
     }
-    std::string rate, best;
-    for (std::size_t i = 0; i < n; ++i) {
-        const LevelSummary& s = report.levels[i];
-        rate += fmt::format("{:.1f},{:.1f} ", x(i), yRate(s.winRate()));
-        best += fmt::format("{:.1f},{:.1f} ", x(i), yLeft(s.limitLeftBest5));
+    for (std::size_t i = 0; i < n; ++i)
         if (n <= 60 || i % 5 == 0)
             svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", x(i), top + plotH + 16,
-                               s.level);
-        if (!s.unfinished.empty())
-            svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"5\" fill=\"red\"><title>level {}: {} runs did "
-                               "not end</title></circle>\n",
-                               x(i), yRate(s.winRate()), s.level, s.unfinished.size());
+                               levelNumbers[i]);
+    for (std::size_t b = 0; b < bots.size(); ++b) {
+        std::string rate, best;
+        for (const LevelSummary& s : report.levels) {
+            if (s.bot != bots[b]) continue;
+            const auto i = static_cast<std::size_t>(
+                std::find(levelNumbers.begin(), levelNumbers.end(), s.level) - levelNumbers.begin());
+            rate += fmt::format("{:.1f},{:.1f} ", x(i), yRate(s.winRate()));
+            best += fmt::format("{:.1f},{:.1f} ", x(i), yLeft(s.limitLeftBest5));
+            if (!s.unfinished.empty())
+                svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"5\" fill=\"red\"><title>level {}, {} bot: {} runs "
+                                   "did not end</title></circle>\n",
+                                   x(i), yRate(s.winRate()), s.level, botProfileName(s.bot), s.unfinished.size());
+        }
+        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", kColours[b % 4], rate);
+        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\" points=\"{}\"/>\n",
+                           kColours[b % 4], best);
     }
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">level</text>\n", left + plotW / 2, height - 10);
-    svg += "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"" + rate + "\"/>\n";
-    svg += "<polyline fill=\"none\" stroke=\"#e6750f\" stroke-width=\"2\" points=\"" + best + "\"/>\n";
     svg += "</svg>\n";
     return svg;
+}
+
+bool ParseBotList(const std::string& text, std::vector<BotProfile>& bots, std::string& why) {
+    bots.clear();
+    if (text == "all") {
+        bots = allBotProfiles();
+        return true;
+    }
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string name = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        const std::optional<BotProfile> bot = botProfileNamed(name);
+        if (!bot) {
+            why = fmt::format("\"{}\" is not a bot: hint, greedy, planner, or all", name);
+            return false;
+        }
+        if (std::find(bots.begin(), bots.end(), *bot) == bots.end()) bots.push_back(*bot);
+        if (comma == std::string::npos) return true;
+        pos = comma + 1;
+    }
 }
 
 bool ParseLevelList(const std::string& text, std::vector<int>& levels, std::string& why) {

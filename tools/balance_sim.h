@@ -19,11 +19,14 @@ struct SimOptions {
     int threads = 0;       // 0: every core
     std::string assetsDir; // empty: the game's assets
     double maxSeconds = 1200;
+    // The bot profiles each level is played with, side by side.
+    std::vector<BotProfile> bots{BotProfile::Hint};
     // Called from the worker threads, under a lock, after each run.
     std::function<void(int done, int total)> progress;
 };
 
 struct SimRun {
+    BotProfile bot = BotProfile::Hint;
     int level = 0;
     unsigned seed = 0;
     AutoplayStatus status = AutoplayStatus::Unfinished;
@@ -37,6 +40,7 @@ struct SimRun {
 };
 
 struct LevelSummary {
+    BotProfile bot = BotProfile::Hint;
     int level = 0;
     bool timed = false;  // the limit counts seconds
     int limit = 0;
@@ -57,8 +61,9 @@ struct LevelSummary {
 };
 
 struct SimReport {
-    std::vector<LevelSummary> levels;
-    std::vector<SimRun> runs;  // level by level, seed by seed
+    std::vector<LevelSummary> levels;  // profile by profile, level by level
+    std::vector<SimRun> runs;          // profile by profile, level by level, seed by seed
+    std::vector<BotProfile> bots;
     int threads = 0;
     double wallSeconds = 0;
     std::string assetsDir;  // as given; the replay commands name it
@@ -69,11 +74,12 @@ struct SimReport {
 
 [[nodiscard]] SimReport Simulate(const SimOptions& options);
 
-// Sums one level's runs up (`timed` and `limit` are the level's).
-[[nodiscard]] LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs);
+// Sums one level's runs by one profile up (`timed` and `limit` are the level's).
+[[nodiscard]] LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<SimRun>& runs,
+                                          BotProfile bot = BotProfile::Hint);
 
-// The command that replays one run exactly: the command-line bot with the run's level, seed and
-// time limit (and the assets folder it was played from, when not the game's).
+// The command that replays one run exactly: the command-line bot with the run's level, seed,
+// profile and time limit (and the assets folder it was played from, when not the game's).
 [[nodiscard]] std::string ReplayCommand(const SimRun& run, double maxSeconds, const std::string& assetsDir = "");
 // The same for a run of `report`.
 [[nodiscard]] std::string ReplayCommand(const SimRun& run, const SimReport& report);
@@ -84,6 +90,9 @@ struct SimReport {
 [[nodiscard]] std::string FormatChartSvg(const SimReport& report);
 
 // "1-12,15": the level numbers, in order; false with `why` on a malformed list.
+// "greedy,planner" or "all": the bot profiles, in order; false with `why` on an unknown name.
+[[nodiscard]] bool ParseBotList(const std::string& text, std::vector<BotProfile>& bots, std::string& why);
+
 [[nodiscard]] bool ParseLevelList(const std::string& text, std::vector<int>& levels, std::string& why);
 
 }  // namespace orv

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     std::string assetsDir;
     bool json = false, csv = false;
     std::string chart;
+    std::string botText = "hint";
     app.add_option("--levels", levelText, "Levels to play, as 1-12,15 (default: every shipped level)");
     app.add_option("--seeds", seeds, "Runs per level (seeds first … first + N - 1)")->check(CLI::PositiveNumber);
     app.add_option("--first-seed", firstSeed, "The first seed")->check(CLI::PositiveNumber);
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     app.add_option("--max-seconds", maxSeconds, "Virtual seconds after which a run counts as not ended")
         ->check(CLI::PositiveNumber);
     app.add_option("--assets", assetsDir, "The assets folder (default: the game's)")->check(CLI::ExistingDirectory);
+    app.add_option("--bot", botText,
+                   "Bot profiles, side by side: hint (the hinted move), greedy (the swap that clears most now), "
+                   "planner (most with the cascade after it), as greedy,planner or all (default: hint)");
     auto* jsonFlag = app.add_flag("--json", json, "Print the report as JSON");
     app.add_flag("--csv", csv, "Print the report as CSV")->excludes(jsonFlag);
     app.add_option("--chart", chart, "Also draw the difficulty curve into this SVG file");
@@ -100,6 +104,13 @@ int main(int argc, char** argv) {
     if (options.levels.empty()) {
         fmt::print(stderr, "orvanta-sim: no level to play\n");
         return 2;
+    }
+    {
+        std::string why;
+        if (!orv::ParseBotList(botText, options.bots, why)) {
+            fmt::print(stderr, "orvanta-sim: --bot: {}\n", why);
+            return 2;
+        }
     }
     options.seeds = seeds;
     options.firstSeed = firstSeed;
@@ -126,7 +137,7 @@ int main(int argc, char** argv) {
     if (!chart.empty() && !writeFile(chart, orv::FormatChartSvg(report))) return 1;
 
     const int runs = static_cast<int>(report.runs.size());
-    fmt::print(stderr, "orvanta-sim: {} runs of {} levels in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
+    fmt::print(stderr, "orvanta-sim: {} runs of {} level rows in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
                runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
                runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
     if (int open = report.unfinishedCount()) {

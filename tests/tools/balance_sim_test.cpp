@@ -33,7 +33,7 @@ TEST(BalanceSim, PlayedManyAtOnceEachRunIsTheBotsSingleRun) {
     for (int level : options.levels)
         for (unsigned seed = 4; seed < 7; ++seed) {
             AutoplayResult r = runAutoplay(level, seed, inTheGame);
-            single.push_back({level, seed, r.status, r.score, r.stars, r.limitLeft, r.moves,
+            single.push_back({BotProfile::Hint, level, seed, r.status, r.score, r.stars, r.limitLeft, r.moves,
                               static_cast<int>(r.stuckMoves.size()), r.line});
         }
     for (std::size_t i = 0; i < single.size(); ++i) {
@@ -131,7 +131,7 @@ TEST(BalanceSim, MovesTheNoProgressCheckEndedAreCountedAndListed) {
     EXPECT_NE(table.find("| 0 | 3 |\n"), std::string::npos) << table;
     EXPECT_NE(table.find("`orvanta --headless --autoplay --level 7 --seed 41 --seconds 300`: 2 moves"), std::string::npos)
         << table;
-    EXPECT_NE(FormatCsv(report).find(",3\n"), std::string::npos) << FormatCsv(report);
+    EXPECT_NE(FormatCsv(report).find(",3,hint\n"), std::string::npos) << FormatCsv(report);
     EXPECT_NE(FormatJson(report).find("\"stuckMoves\": 3"), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
-// Every shipped level is played by the simulator from a few seeds: every run ends won or lost,
-// and the replay command it gives for each run, run as a command, plays the same game: the same
+// Every shipped level is played by the simulator from a few seeds, by each bot profile: every
+// run ends won or lost, and the replay command it gives for each run, run as a command, plays the same game: the same
 // result, score, stars, moves left and moves made.
 #include <gtest/gtest.h>
 
@@ -86,6 +86,22 @@ TEST(ShippedLevels, EveryRunEndsAndItsReplayCommandPlaysTheSameGame) {
         for (const SimRun& r : s.unfinished) ADD_FAILURE() << ReplayCommand(r, report) << ": " << r.line;
     for (const SimRun& r : report.runs) {
         EXPECT_EQ(r.stuckMoves, 0) << ReplayCommand(r, report);
+        expectSameRun(r, ReplayCommand(r, report));
+    }
+}
+
+TEST(ShippedLevels, TheGreedyBotAndThePlannerEndEveryRunAndReplayAlike) {
+    SimOptions options;
+    options.levels = shippedLevels();
+    options.seeds = 1;
+    options.bots = {BotProfile::Greedy, BotProfile::Planner};
+    options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const SimReport report = Simulate(options);
+    ASSERT_EQ(report.runs.size(), options.levels.size() * 2);
+    for (const SimRun& r : report.runs) {
+        EXPECT_NE(r.bot, BotProfile::Hint);
+        EXPECT_NE(ReplayCommand(r, report).find(std::string(" --bot ") + std::string(botProfileName(r.bot))), std::string::npos);
+        EXPECT_TRUE(r.status == AutoplayStatus::Won || r.status == AutoplayStatus::Lost) << ReplayCommand(r, report);
         expectSameRun(r, ReplayCommand(r, report));
     }
 }
