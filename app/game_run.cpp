@@ -23,6 +23,7 @@
 #include "platform/analytics.h"
 #include "platform/android.h"
 #include "platform/audio.h"
+#include "platform/browser.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -191,7 +192,13 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     std::unique_ptr<WebRequests> web;
     std::unique_ptr<Clipboard> clipboard;
     if (window) {
+#ifdef __EMSCRIPTEN__
+        // A page answers its requests itself, as a headless run does: the probe and the time
+        // service are other sites, which a page may not ask.
+        web = std::make_unique<LocalWebRequests>();
+#else
         web = std::make_unique<CurlWebRequests>();
+#endif
         clipboard = std::make_unique<SdlClipboard>();
     } else {
         web = std::make_unique<LocalWebRequests>();
@@ -213,6 +220,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
                 trail.check();
                 keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);
+#ifdef __EMSCRIPTEN__
+                keepInBrowser(world->prefs());  // each save goes on into the browser's storage
+#endif
                 return !limitReached(options, *world) && !world->quitRequested() && !StopSignals::received();
             });
         } else {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/char_conv.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -39,7 +40,7 @@ std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool 
     action.target = text.substr(0, at);
     const std::string when = text.substr(at + 1);
     const char* end = when.data() + when.size();
-    auto [ptr, ec] = std::from_chars(when.data(), end, action.seconds);
+    auto [ptr, ec] = fromChars(when.data(), end, action.seconds);
     if (ec != std::errc{} || ptr != end || !std::isfinite(action.seconds) || action.seconds < 0) {
         error = fmt::format("\"{}\": \"{}\" is not a number of seconds", text, when);
         return std::nullopt;
@@ -61,7 +62,7 @@ std::optional<ScriptedAction> parseWheelAction(const std::string& text, std::str
     float notches = 0;
     if (action) {
         const std::string& n = action->target;
-        auto [ptr, ec] = std::from_chars(n.data() + (n[0] == '+' ? 1 : 0), n.data() + n.size(), notches);
+        auto [ptr, ec] = fromChars(n.data() + (n[0] == '+' ? 1 : 0), n.data() + n.size(), notches);
         if (ec != std::errc{} || ptr != n.data() + n.size() || !std::isfinite(notches)) action.reset();
     }
     if (!action) {

@@ -381,6 +381,10 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
 AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& options) {
     // The game's process-wide values and hooks are per thread: on a thread of its own the bot
     // starts from a fresh game and leaves the caller's as they were.
+#ifdef __EMSCRIPTEN__
+    // A page has one thread, and a bot run is the only world the page plays.
+    return playHere(level, seed, options);
+#else
     AutoplayResult result;
     std::exception_ptr error;
     std::thread player([&] {
@@ -393,6 +397,7 @@ AutoplayResult runAutoplay(int level, unsigned seed, const AutoplayOptions& opti
     player.join();
     if (error) std::rethrow_exception(error);
     return result;
+#endif
 }
 
 }  // namespace orv

@@ -72,6 +72,9 @@ inline V8 lanesDown(V8 v, V8 next) {
 inline V8 lanesUp(V8 v, V8 prev) {
     return (V8)_mm_or_si128(_mm_slli_si128((__m128i)v, 2), _mm_srli_si128((__m128i)prev, 14));
 }
+#elif defined(__clang__)
+inline V8 lanesDown(V8 v, V8 next) { return __builtin_shufflevector(v, next, 1, 2, 3, 4, 5, 6, 7, 8); }
+inline V8 lanesUp(V8 v, V8 prev) { return __builtin_shufflevector(v, prev, 15, 0, 1, 2, 3, 4, 5, 6); }
 #else
 inline V8 lanesDown(V8 v, V8 next) { return __builtin_shuffle(v, next, V8{1, 2, 3, 4, 5, 6, 7, 8}); }
 inline V8 lanesUp(V8 v, V8 prev) { return __builtin_shuffle(v, prev, V8{15, 0, 1, 2, 3, 4, 5, 6}); }

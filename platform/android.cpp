@@ -58,7 +58,9 @@ bool DesktopAndroid::startActivity(const std::string& action, const std::string&
         // open (fonts a library opened without close-on-exec, the store) stays the game's.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+#ifndef __EMSCRIPTEN__  // a page starts no program: its posix_spawn fails, and that is logged below
         posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
         pid_t pid = 0;
         int error = posix_spawn(&pid, app.handler.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);

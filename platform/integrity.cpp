@@ -8,7 +8,11 @@
 #include <vector>
 
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/sha256.h"  // the browser build links no crypto library
+#else
 #include <openssl/evp.h>
+#endif
 
 #include "platform/resources.h"
 
@@ -17,6 +21,16 @@ namespace orv {
 std::optional<std::string> fileSha256(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+    Sha256 sha;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        if (in.gcount() > 0) sha.update(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    return sha.hexDigest();
+#else
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
     // Not cleared before use: the start-up check reads every content file, and zeroing a buffer per
@@ -39,6 +53,7 @@ std::optional<std::string> fileSha256(const std::filesystem::path& file) {
         hex[2 * i + 1] = kDigits[digest[i] & 15];
     }
     return hex;
+#endif
 }
 
 std::optional<std::string> verifyManifest(const std::filesystem::path& root, const std::filesystem::path& manifest,

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/char_conv.h"
+
 namespace orv {
 namespace {
 
@@ -110,7 +112,7 @@ std::string general(F value, std::size_t plainDigits, NumberCulture culture) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    auto [end, ec] = toCharsScientific(buffer, buffer + sizeof buffer, value);
     if (ec != std::errc()) return "?";
     return generalFromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), plainDigits, culture);
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <fmt/format.h>
 
+#include "platform/browser.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -413,7 +414,15 @@ DataFolderLock::DataFolderLock(const fs::path& dataDir) {
     if (fd_ < 0)
         throw PreferencesError(
             fmt::format("Cannot lock the data folder {} ({}): {}", dataDir.string(), file.string(), std::strerror(errno)));
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the lock is the page's, asked of the browser before the game started: the
+    // file system of one tab is not seen by another.
+    const bool locked = pageHoldsGameLock();
+    if (!locked) errno = EWOULDBLOCK;
+#else
+    const bool locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#endif
+    if (!locked) {
         const int why = errno;
         ::close(fd_);
         fd_ = -1;

@@ -1,4 +1,5 @@
 #include "platform/reachability.h"
+#include "platform/browser.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -7,6 +8,10 @@
 namespace orv {
 
 NetworkReachability interfaceReachability() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser says whether it is online.
+    return browserOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool reachable = false;
@@ -19,6 +24,7 @@ NetworkReachability interfaceReachability() {
     }
     freeifaddrs(list);
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 NetworkReachability internetReachability() {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/char_conv.h"
 #include "platform/android.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
@@ -41,7 +42,7 @@ bool parseFloat(std::string_view text, float& out) {
         v.remove_prefix(1);
     }
     if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v.front())) || v.front() == '.')) return false;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::general);
+    auto [end, ec] = fromChars(v.data(), v.data() + v.size(), out, std::chars_format::general);
     if (ec != std::errc() || end != v.data() + v.size()) return false;
     if (negative) out = -out;
     return true;

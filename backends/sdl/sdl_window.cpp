@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +65,11 @@ SDL_Keycode codeFor(Key key) {
     }
     return SDLK_UNKNOWN;
 }
+
+#ifdef __EMSCRIPTEN__
+// The window the page plays in, for the page's back button.
+SdlWindow* pageWindow = nullptr;
+#endif
 
 // The name of the OpenGL driver behind `renderer` when it draws in software (Mesa's llvmpipe,
 // softpipe or swrast); empty for a graphics card's driver or a renderer that is not OpenGL.
@@ -311,6 +319,9 @@ void SdlWindow::savePlace() const {
 }
 
 SdlWindow::~SdlWindow() {
+#ifdef __EMSCRIPTEN__
+    if (pageWindow == this) pageWindow = nullptr;
+#endif
     rememberPlace();
     savePlace();
     if (World* current = World::currentOrNull(); current == &world_) world_.setRenderer(nullptr);
@@ -465,6 +476,22 @@ void SdlWindow::present() {
     SDL_UpdateWindowSurfaceRects(window_, &part, 1);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page cannot wait in a loop of its own: this gives the browser back its thread until its next
+// animation frame (the browser's repaint, at the display's rate, paused while the page is hidden)
+// and resumes the loop there, its objects as they were (the page is built with Asyncify).
+EM_JS(void, orvanta_wait_for_animation_frame, (), {
+    Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
+});
+
+// The browser's back button is the back key (web/pre.js calls this when it is pressed).
+extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_back_key() {
+    if (!pageWindow) return;
+    pageWindow->pushKey(Key::Escape, true);
+    pageWindow->pushKey(Key::Escape, false);
+}
+#endif
+
 long SdlWindow::run(const std::function<bool()>& keepGoing) {
     long frames = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -480,17 +507,26 @@ long SdlWindow::run(const std::function<bool()>& keepGoing) {
             renderer_->draw(world_);
             if (renderer_->drewLastFrame()) present();
             if (keepGoing && !keepGoing()) break;
+#ifdef __EMSCRIPTEN__
+            orvanta_wait_for_animation_frame();
+#else
             SDL_WaitEventTimeout(nullptr, 100);
+#endif
             continue;
         }
         world_.step(dt);  // draws through the renderer after lateUpdate, unless nothing changed
         if (renderer_->drewLastFrame()) present();
         ++frames;
         if (keepGoing && !keepGoing()) break;
+#ifdef __EMSCRIPTEN__
+        pageWindow = this;
+        orvanta_wait_for_animation_frame();
+#else
         // A frame that was not presented did not wait for the display, and without vertical sync
         // none does: the loop waits out the rest of the frame itself, waking for the player's input.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < kFrameSeconds) SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
+#endif
     }
     return frames;
 }

@@ -648,9 +648,10 @@ bool paintUi(Canvas& c, const std::string& what) {
         c.fill(note, kWhite);
     } else if (what == "pack") {  // a heap of gems
         for (auto [at, colour] : {std::pair{Vec2{-0.4f, 0.3f}, 3}, std::pair{Vec2{0.4f, 0.3f}, 4}, std::pair{Vec2{0, -0.25f}, 0}}) {
-            auto gem = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f; };
+            const Vec2 centre = at;  // clang 14 captures no structured binding
+            auto gem = [&, centre](Vec2 p) { return polygon((p - centre * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f; };
             c.fill(gem, shade(kPieceRgba[static_cast<std::size_t>(colour)], 0.6f));
-            auto face = [&, at](Vec2 p) { return polygon((p - at * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f; };
+            auto face = [&, centre](Vec2 p) { return polygon((p - centre * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f; };
             c.fill(face, kPieceRgba[static_cast<std::size_t>(colour)]);
         }
     } else {
