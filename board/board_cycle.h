@@ -15,7 +15,7 @@ class Item;
 class Square;
 
 class BoardCycle {
-  public:
+public:
     virtual ~BoardCycle() = default;
 
     // Item::DestroyItem. Plain: the piece is marked destroying and goes back to the pool.

@@ -10,7 +10,7 @@
 namespace orv {
 
 class MatchCycle : public BoardCycle {
-  public:
+public:
     void DestroyItem(Item& item, bool showScore, bool particles, Item* explodedItem, bool explEffect) override;
     void CheckSquareBelow(Item& item) override;
     void DestroyBlock(Square& square) override;

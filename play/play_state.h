@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
 #include "play/boost_icon.h"
 #include "play/game_state.h"
 #include "play/game_state_events.h"
 #include "play/level_hooks.h"
 #include "play/settings_records.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
 
 namespace orv {
 
@@ -34,7 +34,7 @@ class Square;
 using ObjectTemplate = std::function<GameObject&(GameObject* parent)>;
 
 class PlayState {
-  public:
+public:
     PlayState();
     virtual ~PlayState();
     PlayState(const PlayState&) = delete;
@@ -127,7 +127,7 @@ class PlayState {
     // the cycle's components (the cascade, the swap input).
     [[nodiscard]] virtual Component& host() = 0;
 
-  protected:
+protected:
     GameState GameStatus = GameState::Map;
 };
 
