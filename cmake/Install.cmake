@@ -118,7 +118,13 @@ are.")
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVANTA_HOMEPAGE}")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVANTA_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  # Debian keeps the games section for packages whose programs stand in /usr/games (the deb preset);
+  # a package built from another layout is filed with the other programs.
+  if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+    set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
+  endif()
   # The upstream version and the package's revision: packaging/changelog's newest entry is
   # "orvanta (<version>-<revision>)".
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
