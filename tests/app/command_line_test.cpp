@@ -2,6 +2,8 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include "support/run_command.h"
+
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
@@ -338,21 +340,6 @@ TEST(Autoplay, SecondsCutTheBotsGameShortAndThePictureShowsWhereItStopped) {
 
 // ---- the built executable ----
 
-struct Process {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-Process run(const std::string& command) {
-    Process p{-1, {}};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return p;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) p.output += buffer.data();
-    int raw = ::pclose(pipe);
-    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return p;
-}
 
 std::string binary() {
     fs::path exe = fs::path(ORVANTA_BINARY_DIR) / "app" / "orvanta";

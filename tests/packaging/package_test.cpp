@@ -5,6 +5,8 @@
 // folder of the machine that built them.
 #include <gtest/gtest.h>
 
+#include "support/run_command.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,21 +42,6 @@ private:
     fs::path path_;
 };
 
-struct Process {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-Process run(const std::string& command) {
-    Process p{-1, {}};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return p;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) p.output += buffer.data();
-    const int raw = ::pclose(pipe);
-    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return p;
-}
 
 bool installed(const char* tool) { return run(std::string("command -v ") + tool).status == 0; }
 
