@@ -1,8 +1,9 @@
-// The game's command. `orvanta` itself links no video, audio or font library, so the help, the
-// store's listing, headless runs and the bot start fast; a run that needs a window or a picture
-// is handed to `orvanta-window`, the same game with the SDL front end, found beside this binary
-// (a build) or where the install settings put it (libexec/orvanta, or lib/games/orvanta in a Debian
-// layout), relative to this binary. `orvanta-window` runs everything itself.
+// The game's command. `orvanta` itself links no video, audio, font or network library, so the
+// help, the store's listing, headless runs and the bot start fast: it runs on the headless front
+// end. A run that needs a window or a picture is handed to `orvanta-window` (window_main.cpp),
+// the same game on the SDL front end, found beside this binary (a build) or where the install
+// settings put it (libexec/orvanta, or lib/games/orvanta in a Debian layout), relative to this
+// binary.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "backends/headless/headless_front_end.h"
 #include "platform/resources.h"
 
 #ifndef ORVANTA_INSTALLED_WINDOW
@@ -19,7 +21,6 @@
 
 namespace {
 
-#ifndef ORVANTA_WINDOW_FRONT_END
 // Whether the command line asks for a window (no --headless) or a picture.
 bool needsFrontEnd(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "prefs") return false;
@@ -48,13 +49,11 @@ void handToFrontEnd(char** argv) {
         return;  // exec failed: this command runs without a window
     }
 }
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifndef ORVANTA_WINDOW_FRONT_END
     if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
-#endif
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr);
+    orv::HeadlessFrontEnd frontEnd;
+    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd);
 }
