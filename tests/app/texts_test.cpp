@@ -9,13 +9,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/scenes.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/ui_pointer.h"
@@ -256,7 +257,6 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
-        if (getenv("TOUR")) std::cerr << d.stop << "\t" << d.path << "\t" << d.text << "\n";
         const bool known =
             std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& p) { return std::regex_match(text, p); });
         EXPECT_TRUE(known) << d.stop << ": " << d.path << " shows \"" << d.text << "\", not a text of the "
@@ -313,6 +313,56 @@ TEST_P(Texts, EveryDrawnTextFitsItsBox) {
                                       << size.y / static_cast<float>(font.lineHeight(d.fontSize))
                                       << " lines, more than its box holds";
     }
+}
+
+TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTheSceneInIt) {
+    testing::TestWorld tw;
+    UIPointer pointer{tw.world};
+    registerScenes(tw.world);
+    tw.world.loadScene("game");
+    tw.runFor(2);
+    auto tap = [&](const std::string& name) {
+        GameObject* obj = tw.world.findActive(name);
+        ASSERT_NE(obj, nullptr) << name;
+        pointer.tap(obj->getComponent<UIRect>()->center);
+        tw.runFrames(2);
+    };
+    tap("SettingsButton");
+    tw.runFor(1);
+    ASSERT_NE(tw.world.findActive("Language"), nullptr);
+    EXPECT_EQ(tw.world.findActive("Language")->find("Text")->getComponent<UIText>()->text, "English");
+    tap("Language");
+    tw.runFor(1);
+    EXPECT_EQ(texts::current(), "de");
+    EXPECT_EQ(tw.world.prefs().getString(GameLanguage::kPreferenceKey), "de");
+    EXPECT_FALSE(tw.world.prefs().hasUnsavedChanges());
+    EXPECT_EQ(tw.world.scene().name(), "game");  // built again, in German
+    ASSERT_NE(tw.world.findActive("LifeTimer"), nullptr);
+    EXPECT_EQ(tw.world.findActive("LifeTimer")->getComponent<UIText>()->text, "   Voll");
+    tap("SettingsButton");
+    tw.runFor(1);
+    EXPECT_EQ(tw.world.findActive("Language")->find("Text")->getComponent<UIText>()->text, "Deutsch");
+    EXPECT_EQ(tw.world.findActive("Settings")->find("Image/Title")->getComponent<UIText>()->text, "Einstellungen");
+    // Round the languages and back to English.
+    for (const char* next : {"es", "pt_BR", "en"}) {
+        tap("Language");
+        tw.runFor(1);
+        EXPECT_EQ(texts::current(), next);
+        tap("SettingsButton");
+        tw.runFor(1);
+    }
+    // A game started later speaks the kept language, unless its command line says another.
+    tw.world.prefs().setString(GameLanguage::kPreferenceKey, "es");
+    EXPECT_EQ(GameLanguage::Choose(), "es");
+    EXPECT_EQ(GameLanguage::Choose("pt_BR"), "pt_BR");
+    texts::use("en");
+}
+
+TEST(LanguageSetting, TheCommandLineRefusesALanguageTheGameDoesNotSpeak) {
+    std::ostringstream out, err;
+    const char* argv[] = {"orvanta", "--headless", "--language", "fr", "--frames", "1"};
+    EXPECT_EQ(orvantaMain(6, argv, out, err), 2);
+    EXPECT_NE(err.str().find("not a language of the game: fr"), std::string::npos) << err.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values("en", "de", "es", "pt_BR"),
