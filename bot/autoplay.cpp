@@ -225,6 +225,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
     config.assetsDir = options.assetsDir;
+    config.content = options.content;
     // Analytics events go beside the preference store, or stay in memory with it.
     FileAnalytics analytics(options.preferencesFile.empty()
                                 ? std::filesystem::path{}
