@@ -549,6 +549,7 @@ private:
         }
         const SaveOutcome outcome = editor().save({session->folder, editor().level()}, World::current().resources().root());
         session->status = outcome.message;
+        Log::infof("level editor: {}", outcome.message);
         for (const std::string& p : outcome.problems) Log::infof("level editor: {}", p);
         if (outcome.saved) {
             editor().markSaved();

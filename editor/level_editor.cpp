@@ -306,6 +306,12 @@ void LevelEditor::dropEmptyDetails() {
     if (cells.empty()) f.erase("cells");
 }
 
+void LevelEditor::setBrush(Brush brush) {
+    brush_ = std::move(brush);
+    if (brush_.kind == BrushKind::Piece && brush_.code.size() == 1 && std::isdigit(static_cast<unsigned char>(brush_.code[0])))
+        pieceColour_ = brush_.code[0] - '0';
+}
+
 void LevelEditor::paint(int col, int row) {
     if (col < 0 || row < 0 || col >= cols() || row >= rows()) return;
     const std::string& code = brush_.code;
@@ -321,7 +327,6 @@ void LevelEditor::paint(int col, int row) {
             }
             case BrushKind::Piece: {
                 std::string piece = code;
-                if (piece.size() == 1 && std::isdigit(static_cast<unsigned char>(piece[0]))) pieceColour_ = piece[0] - '0';
                 if (piece == "V" || piece == "H" || piece == "P" || piece == "L" || piece == "T")
                     piece += std::to_string(pieceColour_);
                 if (!f.contains("pieces")) {

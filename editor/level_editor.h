@@ -80,9 +80,10 @@ public:
     [[nodiscard]] std::string pieceCode(int col, int row) const;  // "." when none is placed
     // The details of one square ({"at": [c, r], ...}), or null.
     [[nodiscard]] const Json* cellDetails(int col, int row) const;
-    void setBrush(Brush brush) { brush_ = std::move(brush); }
+    // A plain piece's brush chooses the colour of the coloured special pieces too.
+    void setBrush(Brush brush);
     [[nodiscard]] const Brush& brush() const { return brush_; }
-    // The colour the coloured special pieces are placed in; a plain piece's tap chooses it too.
+    // The colour the coloured special pieces are placed in.
     void setPieceColour(int colour) { pieceColour_ = colour; }
     [[nodiscard]] int pieceColour() const { return pieceColour_; }
     void paint(int col, int row);

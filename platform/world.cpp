@@ -50,8 +50,6 @@ World::World(WorldConfig config)
     resources_ = std::make_unique<Resources>(config_.assetsDir.empty() ? Resources::defaultRoot()
                                                                        : std::filesystem::path(config_.assetsDir));
     if (config_.assetsDir.empty()) resources_->setOverlay(Resources::defaultOverlay());
-    if (config_.content)
-        for (const auto& [path, content] : *config_.content) resources_->put(path, content);
     scene_ = std::make_unique<Scene>("");
     persistent_.reset(new GameObject("<persistent>", nullptr));
     persistent_->isSceneRoot_ = true;

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/time.h"
@@ -78,8 +76,6 @@ struct WorldConfig {
     std::string preferencesFile;
     // Where content is read from; empty means the build's assets folder or ORVANTA_ASSETS_DIR.
     std::string assetsDir;
-    // Content held in memory in place of files of the same resource path (a level being edited).
-    std::shared_ptr<const std::map<std::string, nlohmann::json>> content;
     unsigned seed = 0;
     int screenWidth = 720;
     int screenHeight = 1280;
