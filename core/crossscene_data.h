@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/texts.h"
+
 namespace orv {
 
 struct CrosssceneData {
@@ -26,6 +28,7 @@ struct CrosssceneData {
         totalLevels = 0;
         selectedLanguage.clear();
         editLevel = 0;
+        texts::use("en");
     }
 };
 
