@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct GameOptions {
     std::vector<std::string> wheels;  // "NOTCHES@SECONDS": the mouse wheel turns then
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
+    std::string language;             // empty: the player's setting, else the system's
     std::string assetsOverlay;        // empty: the data folder's "assets-overlay", if it has one
     bool fullscreen = false;          // the window fills the screen (F11 switches)
     bool landscape = false;           // the screen lies (1280 x 720) instead of standing (720 x 1280)
@@ -39,7 +41,15 @@ struct GameOptions {
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;
     std::string bot = "hint";         // how the bot chooses its moves: hint, greedy or planner
+    std::optional<int> edit;          // the level the level editor opens (a new one if there is none)
+    std::string editFolder;           // where the editor saves; empty: the data folder's assets-overlay
+    // Set by the program, not the command line: scenes it adds to the game's (the level editor's),
+    // registered on the run's world with the run's options.
+    std::function<void(World&, const GameOptions&)> moreScenes;
 };
+
+// The scene the level editor registers, when the program has one.
+inline constexpr const char* kEditorScene = "editor";
 
 // Headless runs that say neither --frames nor --seconds last this long.
 inline constexpr double kDefaultHeadlessSeconds = 10;
@@ -47,7 +57,9 @@ inline constexpr double kDefaultHeadlessSeconds = 10;
 void addGameOptions(CLI::App& app, GameOptions& options);
 
 // Runs the program on `frontEnd` (the window's, or the headless one); returns its exit status.
-int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, FrontEnd& frontEnd);
+// `moreScenes` (GameOptions::moreScenes) adds the program's own scenes, the level editor's.
+int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, FrontEnd& frontEnd,
+                std::function<void(World&, const GameOptions&)> moreScenes = {});
 
 // Saves the world's store; the reason when it cannot, else empty.
 [[nodiscard]] std::string saveWhatWasPlayed(World& world);

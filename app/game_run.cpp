@@ -15,6 +15,7 @@
 #include "app/keyboard_play.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
+#include "gui/game_language.h"
 #include "play/game_state.h"
 #include "core/level_manager.h"
 #include "platform/analytics.h"
@@ -157,8 +158,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         if (!why.empty()) err << "orvanta: " << why << "\n";
     }
     registerScenes(*world);
-    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
-    startAds(*world, config.seed, options.headless);
+    if (options.moreScenes) options.moreScenes(*world, options);
+    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad. The
+    // level editor is a designer's tool and shows none.
+    if (!options.edit) startAds(*world, config.seed, options.headless);
 
     std::unique_ptr<GameWindow> window;
     if (!options.headless) {
@@ -203,9 +206,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     }
     DesktopAndroid android(DesktopAndroid::appsFromSettings());
 
-    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
+    const std::string language = GameLanguage::Choose(options.language);
+    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}, texts in {}\n", options.headless ? "headless" : "window",
                        config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
-                       world->resources().root().string());
+                       world->resources().root().string(), language);
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions, frontEnd);

@@ -1,7 +1,7 @@
 // The front end of the `orvanta` command, which links no video, audio, font or network library so
 // that the help, the store's listing, headless runs and the bot start fast. It has no window,
 // speakers or pictures: the command hands every run that needs them to the window's program
-// (app/main.cpp); should one still get here, it fails the way a machine without a display does.
+// (programs/main.cpp); should one still get here, it fails the way a machine without a display does.
 // Headless runs answer web requests locally and keep what they copy.
 #pragma once
 

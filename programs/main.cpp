@@ -3,7 +3,8 @@
 // end. A run that needs a window or a picture is handed to `orvanta-window` (window_main.cpp),
 // the same game on the SDL front end, found beside this binary (a build) or where the install
 // settings put it (libexec/orvanta, or lib/games/orvanta in a Debian layout), relative to this
-// binary.
+// binary. Both carry the level editor's scene (`--edit N`, and the map's button when the debug
+// settings show it).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "backends/headless/headless_front_end.h"
+#include "editor/editor_scene.h"
 #include "platform/resources.h"
 
 #ifndef ORVANTA_INSTALLED_WINDOW
@@ -55,5 +57,8 @@ void handToFrontEnd(char** argv) {
 int main(int argc, char** argv) {
     if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
     orv::HeadlessFrontEnd frontEnd;
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd);
+    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd,
+                            [](orv::World& world, const orv::GameOptions& options) {
+                                orv::registerEditorScene(world, options);
+                            });
 }
