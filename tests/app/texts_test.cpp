@@ -20,7 +20,7 @@
 #include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/daily_reward.h"

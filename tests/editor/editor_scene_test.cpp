@@ -20,7 +20,7 @@
 #include "app/command_line.h"
 #include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "core/crossscene_data.h"
 #include "editor/level_editor.h"
 #include "platform/prefs.h"
