@@ -95,6 +95,11 @@ void layOutMap(GameObject& canvas) {
     if (GameObject* settings = canvas.find("MapBar/SettingsButton")) place(*settings, {kScreenWidth - 70, 650}, 0.9f);
 }
 
+void layOutScreen(GameObject& canvas) {
+    constexpr float portraitFree = layout::kFreeTop, free = kScreenHeight - kTopStrip;
+    place(canvas, {kScreenWidth / 2, free / 2}, free / portraitFree, Vec2{kPortraitWidth / 2, portraitFree / 2});
+}
+
 void layOutPopups(GameObject& canvas) {
     // Words and banners in the middle, a little smaller; each popup as large as fits.
     place(canvas, {kScreenWidth / 2, kScreenHeight / 2}, 0.8f, Vec2{kPortraitWidth / 2, kPortraitHeight / 2});
