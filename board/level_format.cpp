@@ -227,6 +227,7 @@ void LevelFormat::Read(const nlohmann::json& node, const std::string& file, Leve
         level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
         level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
         if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
+        level.tutorialSteps = TutorialSteps::Read(top);
         std::vector<ContentReader> boards = top.array("fields");
         if (boards.empty()) top.fail("fields", "a level needs at least one board");
         level.fields.clear();
