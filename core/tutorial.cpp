@@ -248,7 +248,7 @@ void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) 
     rect.order = kPanelOrder;
     auto& back = panel.addComponent<UIImage>();
     back.sprite = "ui/panel";
-    back.color = {0.2f, 0.14f, 0.4f, 0.94f};
+    back.color = {0.2f, 0.14f, 0.4f, 1};
     GameObject& line = GameObject::create("Text", &panel);
     auto& lineRect = line.addComponent<UIRect>();
     lineRect.center = rect.center;
