@@ -52,12 +52,17 @@ void TutorialManager::onEnable() {
     waitForTutorial_ = EventSubscription(LevelManager::OnWaitForTutorial, [this] { onWaitForTutorial(); });
     startPlay_ = EventSubscription(LevelManager::OnStartPlay, [this] { onStartPlay(); });
     mapState_ = EventSubscription(LevelManager::OnMapState, [this] { clear(); });
+    // A board made anew (no move left) has none of the designer's pieces: the steps end.
+    levelLoaded_ = EventSubscription(LevelManager::OnLevelLoaded, [this] {
+        if (holding_) clear();
+    });
 }
 
 void TutorialManager::onDisable() {
     waitForTutorial_.reset();
     startPlay_.reset();
     mapState_.reset();
+    levelLoaded_.reset();
     clear();
 }
 

@@ -54,6 +54,7 @@ private:
     EventSubscription waitForTutorial_;
     EventSubscription startPlay_;
     EventSubscription mapState_;
+    EventSubscription levelLoaded_;
 
     std::vector<TutorialStep> steps_;
     std::size_t next_ = 0;       // the step to show next
