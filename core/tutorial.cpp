@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -260,7 +261,7 @@ void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) 
     lineRect.size = {rect.size.x - 40, rect.size.y - 16};
     lineRect.order = kPanelOrder + 1;
     auto& text = line.addComponent<UIText>();
-    text.text = step->text;
+    text.text = tr(step->text);
     text.fontSize = 28;
     panel_ = &panel;
 }
