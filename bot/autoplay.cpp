@@ -266,6 +266,8 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
                                 ? std::filesystem::path{}
                                 : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
+    if (options.content)
+        for (const auto& [path, content] : *options.content) world.resources().put(path, content);
     HeadlessRunner runner(world);
     // The bot plays the same on every machine: its ads see a local network whatever this
     // machine's interfaces say (and no level start asks the system for them).
