@@ -75,6 +75,7 @@ void buildMain(Scene&) {
     ui::labelledButton(&canvas, "Play", tr("Play"), {360, 420}, {380, 130}, kPlayGreen,
                        [] { World::current().loadScene("game"); });
     addShellToStartScreen(canvas);
+    landscape::layOutScreen(canvas);
 }
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----
