@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,13 +89,33 @@ struct EditorSession {
     int level = 1;
     fs::path folder;
     EditorSettings settings;
-    std::optional<LevelEditor> editor;
+    // Each level opened in this run, with its changes and their undo, saved or not.
+    std::map<int, LevelEditor> editors;
     std::string status;
     int target = 0;      // the target the target buttons change
     int targetKind = 1;  // the kind "Add target" adds (kTargetKinds)
 };
 
 namespace {
+
+// Makes `level` the one edited: as it was left in this run, else from its files, else new.
+void openLevel(EditorSession& session, int level) {
+    session.level = std::max(1, level);
+    session.target = 0;
+    if (session.editors.contains(session.level)) return;
+    World& world = World::current();
+    std::error_code ec;
+    const bool existed = world.resources().exists(LoadingManager::LevelResourcePath(session.level)) ||
+                         (!session.folder.empty() &&
+                          fs::is_regular_file(LevelFiles{session.folder, session.level}.levelFile(), ec));
+    try {
+        session.editors.emplace(session.level, LevelEditor::Open(world.resources(), session.folder, session.level));
+        session.status = existed ? "" : "A new level";
+    } catch (const ContentError& e) {
+        session.editors.emplace(session.level, LevelEditor(session.level));
+        session.status = fmt::format("{}; a new level is shown", e.what());
+    }
+}
 
 // Estimates the level with the balance simulator on a thread of its own: the runs go on while
 // the editor is used, and end early when the editor's scene goes.
@@ -179,11 +200,13 @@ public:
     std::shared_ptr<EditorSession> session;
     Handle<GameObject> canvas;
 
-    LevelEditor& editor() { return *session->editor; }
+    LevelEditor& editor() { return session->editors.at(session->level); }
 
     void build() {
         GameObject& c = *canvas;
-        label(c, "Title", {360, 1240}, {700, 50}, 34);
+        label(c, "Title", {360, 1240}, {500, 50}, 34);
+        button(c, "LevelPrev", "<", {40, 1240}, {56, 48}, [this] { switchLevel(-1); });
+        button(c, "LevelNext", ">", {680, 1240}, {56, 48}, [this] { switchLevel(1); });
         label(c, "Status", {360, 1200}, {700, 34}, 20);
         // The level's numbers.
         row(c, "Colours", 1150, 30, [this](int by) { editor().changeColours(by); });
@@ -501,6 +524,16 @@ private:
         refresh();
     }
 
+    // Another level: this one stays as it is, changes and undo included, until it is opened again.
+    void switchLevel(int by) {
+        job_.reset();
+        for (int i = 0; i < 3; ++i) setText(fmt::format("Estimate{}", i + 1), "");
+        if (GameObject* bar = find("EstimateBar")) bar->getComponent<UIImage>()->fillAmount = 0;
+        session->status.clear();
+        openLevel(*session, session->level + by);
+        refresh();
+    }
+
     void pickBoard(int by) {
         editor().selectBoard(editor().board() + by);
         refresh();
@@ -606,24 +639,11 @@ private:
 
 void buildEditor(Scene&, const std::shared_ptr<EditorSession>& session) {
     if (CrosssceneData::editLevel > 0) {
-        if (session->level != CrosssceneData::editLevel) session->editor.reset();
         session->level = CrosssceneData::editLevel;
         CrosssceneData::editLevel = 0;
     }
-    World& world = World::current();
-    if (!session->editor) {
-        std::error_code ec;
-        const bool existed = world.resources().exists(LoadingManager::LevelResourcePath(session->level)) ||
-                             (!session->folder.empty() &&
-                              fs::is_regular_file(LevelFiles{session->folder, session->level}.levelFile(), ec));
-        try {
-            session->editor = LevelEditor::Open(world.resources(), session->folder, session->level);
-            session->status = existed ? "" : "A new level";
-        } catch (const ContentError& e) {
-            session->editor.emplace(session->level);
-            session->status = fmt::format("{}; a new level is shown", e.what());
-        }
-    }
+    CrosssceneData::editorOpened = true;
+    openLevel(*session, session->level);
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().setLocalPosition({0, 0, -10});
