@@ -262,16 +262,18 @@ public:
             brushButton(c, fmt::format("Piece{}", code == std::string(".") ? "None" : code), {x, 148}, {BrushKind::Piece, code});
             x += 45;
         }
-        x = 30;
+        x = 26;
         for (const char* kind : kSpawnerBrushes) {
             brushButton(c, fmt::format("Spawner{}", kind), {x, 92}, {BrushKind::Spawner, kind});
-            x += 56;
+            x += 51;
         }
         for (const char* side : kSides) {
             brushButton(c, fmt::format("Wall{}", side), {x, 92}, {BrushKind::Separator, side});
-            x += 56;
+            x += 51;
         }
         brushButton(c, "Enter", {x, 92}, {BrushKind::Enter, ""});
+        brushButton(c, "Fall", {x + 51, 92}, {BrushKind::Fall, ""});
+        brushButton(c, "Teleport", {x + 102, 92}, {BrushKind::Teleport, ""});
         GameObject& frame = ui::element(&c, "BrushFrame", {30, 205}, {58, 58}, 30);
         ui::image(frame, "ui/frame", {1, 0.9f, 0.3f, 1});
         // What is done with the level.
@@ -360,11 +362,13 @@ private:
             case BrushKind::Spawner: return "Spawner" + b.code;
             case BrushKind::Separator: return "Wall" + b.code;
             case BrushKind::Enter: return "Enter";
+            case BrushKind::Fall: return "Fall";
+            case BrushKind::Teleport: return "Teleport";
         }
         return {};
     }
     void brushButton(GameObject& parent, const std::string& name, Vec2 at, Brush brush) {
-        const float size = brush.kind == BrushKind::Piece ? 42 : 52;
+        const float size = brush.kind == BrushKind::Piece ? 42 : 47;
         GameObject& obj = ui::element(&parent, name, at, {size, size}, 10);
         ui::image(obj, "ui/panel", {0.22f, 0.18f, 0.36f, 1});
         std::string picture, text;
@@ -388,6 +392,8 @@ private:
                 break;
             case BrushKind::Separator: text = std::string(1, static_cast<char>(std::toupper(brush.code[0]))) + " wall"; break;
             case BrushKind::Enter: text = "enter"; break;
+            case BrushKind::Fall: text = "fall"; break;
+            case BrushKind::Teleport: text = "tele"; break;
         }
         if (!picture.empty()) ui::image(ui::element(&obj, "Picture", at, {size - 8, size - 8}, 11), picture, tint);
         if (!text.empty()) ui::text(ui::element(&obj, "Text", at, {size, size}, 12), text, 15);
@@ -509,8 +515,19 @@ private:
             if (d->contains("separators") && (*d)["separators"].is_array())
                 for (const auto& s : (*d)["separators"])
                     for (int i = 0; i < 4; ++i) walls[static_cast<std::size_t>(i)] = walls[static_cast<std::size_t>(i)] || s == kSides[i];
-            if (d->contains("teleport")) flag += flag.empty() ? "tp" : " tp";
+            if (d->contains("fall") && (*d)["fall"].is_string()) {
+                const std::string fall = (*d)["fall"].get<std::string>();
+                flag += fall == "up" ? "\u2191" : fall == "left" ? "\u2190" : fall == "right" ? "\u2192" : "\u2193";
+            }
+            if (d->contains("teleport")) flag += " tp";
         }
+        // The other end of a teleport, and a first tap waiting for its second.
+        for (int rr = 0; rr < e.rows(); ++rr)
+            for (int cc = 0; cc < e.cols(); ++cc)
+                if (const LevelEditor::Json* o = e.cellDetails(cc, rr); o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
+                    flag += " out";
+        if (e.teleportStart() == std::pair{c, r}) flag += " tp?";
+        if (!flag.empty() && flag.front() == ' ') flag.erase(0, 1);
         setPicture(*cell, "Mark", spawner);
         if (GameObject* text = cell->find("Text")) text->getComponent<UIText>()->text = flag;
         for (int i = 0; i < 4; ++i)
