@@ -360,6 +360,7 @@ GameObject& buildDaily(GameObject& canvas) {
     GameObject& panel = *root.find("Image");
     auto& daily = root.addComponent<DailyPanel>();
     daily.title = label(panel, "Title", {360, 990}, tr("Daily reward"), 48).getComponent<UIText>();
+    daily.title->gameObject().getComponent<UIRect>()->size = {460, 60};  // clear of the close button
     closeButton(panel, menu);
     try {
         daily.reward.emplace(DailyRewardRecord::load(Resources::current()));

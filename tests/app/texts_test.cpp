@@ -9,10 +9,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,9 @@ std::string pathOf(const GameObject& obj) {
 // The tour, in the language in use; every text drawn at each stop.
 class Tour {
 public:
-    explicit Tour(const std::string& language) {
+    Tour(const std::string& language, bool landscape) {
         texts::use(language);
+        if (landscape) tw.world.setScreenSize(1280, 720);
         Prefs::setInt("scorecount", 1234);
         // Level 1 won: the map opens the day's reward, and level 2 is open.
         Prefs::setInt("Level.001.StarsCount", 3);
@@ -164,8 +167,11 @@ private:
             if (const GameObject* holder = t->gameObject().parent();
                 holder && (holder->getComponent<UIInputField>() || holder->getComponent<UIDropdown>()))
                 continue;
+            // Where and how large it is drawn on this screen (a landscape one scales groups of them).
             const UIRect* rect = t->getComponent<UIRect>();
-            seen_.push_back({stop, pathOf(t->gameObject()), t->text, rect ? rect->size : Vec2{}, t->fontSize});
+            const ScreenRect placed = rect ? rect->onScreen() : ScreenRect{};
+            seen_.push_back({stop, pathOf(t->gameObject()), t->text, rect ? placed.size : Vec2{},
+                             static_cast<int>(std::lround(static_cast<float>(t->fontSize) * placed.scale))});
         }
         for (TextMesh* t : tw.world.findObjectsOfType<TextMesh>())
             if (t->enabled() && !t->text.empty()) seen_.push_back({stop, pathOf(t->gameObject()), t->text});
@@ -173,7 +179,7 @@ private:
     void tap(const std::string& name) {
         GameObject* obj = tw.world.findActive(name);
         ASSERT_NE(obj, nullptr) << name;
-        pointer.tap(obj->getComponent<UIRect>()->center);
+        pointer.tap(obj->getComponent<UIRect>()->onScreen().center);
         tw.runFrames(2);  // the release is read before the next press
     }
     void key(Key k) {
@@ -246,11 +252,16 @@ std::string trimmed(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-class Texts : public ::testing::TestWithParam<std::string> {};
+// A language, on a portrait or a landscape screen.
+class Texts : public ::testing::TestWithParam<std::tuple<std::string, bool>> {
+protected:
+    [[nodiscard]] const std::string& language() const { return std::get<0>(GetParam()); }
+    [[nodiscard]] std::vector<Drawn> walk() const { return Tour(language(), std::get<1>(GetParam())).walk(); }
+};
 
 TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
-    const std::vector<Drawn> drawn = Tour(GetParam()).walk();
-    const std::vector<std::regex> patterns = catalogPatterns(GetParam());
+    const std::vector<Drawn> drawn = walk();
+    const std::vector<std::regex> patterns = catalogPatterns(language());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
     EXPECT_GE(stops.size(), 21u) << "the tour did not reach every stop";
@@ -260,7 +271,7 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
         const bool known =
             std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& p) { return std::regex_match(text, p); });
         EXPECT_TRUE(known) << d.stop << ": " << d.path << " shows \"" << d.text << "\", not a text of the "
-                           << GetParam() << " catalog";
+                           << language() << " catalog";
     }
 }
 
@@ -299,7 +310,7 @@ private:
 };
 
 TEST_P(Texts, EveryDrawnTextFitsItsBox) {
-    const std::vector<Drawn> drawn = Tour(GetParam()).walk();
+    const std::vector<Drawn> drawn = walk();
     Font font;
     ASSERT_GT(font.lineHeight(30), 0) << "the font did not open";
     for (const Drawn& d : drawn) {
@@ -365,8 +376,11 @@ TEST(LanguageSetting, TheCommandLineRefusesALanguageTheGameDoesNotSpeak) {
     EXPECT_NE(err.str().find("not a language of the game: fr"), std::string::npos) << err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values("en", "de", "es", "pt_BR"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, Texts,
+                         ::testing::Combine(::testing::Values("en", "de", "es", "pt_BR"), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + (std::get<1>(info.param) ? "_landscape" : "_portrait");
+                         });
 
 }  // namespace
 }  // namespace orv
