@@ -326,6 +326,36 @@ TEST_P(Texts, EveryDrawnTextFitsItsBox) {
     }
 }
 
+// The texts the scenes are built with, in every popup and panel, shown or not yet (the complete
+// popup, the reward, the boosts' info, the buy-moves offer, the words, the connectivity and loading
+// panels, the timed round): each fits its box.
+TEST_P(Texts, EveryTextTheScenesAreBuiltWithFitsItsBox) {
+    texts::use(language());
+    Font font;
+    for (const char* scene : {"main", "game"}) {
+        testing::TestWorld tw;
+        if (std::get<1>(GetParam())) tw.world.setScreenSize(1280, 720);
+        registerScenes(tw.world);
+        tw.world.loadScene(scene);
+        tw.runFrames(2);
+        int checked = 0;
+        for (UIText* t : tw.world.scene().root().getComponentsInChildren<UIText>(true)) {
+            const UIRect* rect = t->getComponent<UIRect>();
+            if (!rect || t->text.empty()) continue;
+            const ScreenRect placed = rect->onScreen();
+            const int pixels = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * placed.scale));
+            const Vec2 size = font.measure(t->text, pixels, static_cast<int>(placed.size.x));
+            const float height = std::max(placed.size.y, static_cast<float>(font.lineHeight(pixels)));
+            EXPECT_LE(size.x, placed.size.x + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\"";
+            EXPECT_LE(size.y, height + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\" takes "
+                                          << size.y / static_cast<float>(font.lineHeight(pixels)) << " lines";
+            ++checked;
+        }
+        EXPECT_GT(checked, 20) << scene;
+    }
+    texts::use("en");
+}
+
 TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTheSceneInIt) {
     testing::TestWorld tw;
     UIPointer pointer{tw.world};
