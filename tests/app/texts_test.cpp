@@ -98,9 +98,20 @@ public:
         tap("Spin");
         tw.frame();
         tap("Spin");
-        if (GameObject* daily = tw.world.findActive("Daily"))
-            tw.runFor(daily->getComponent<DailyPanel>()->spinSeconds + 0.5);
-        look("bonus wheel");
+        if (GameObject* daily = tw.world.findActive("Daily")) {
+            DailyPanel& panel = *daily->getComponent<DailyPanel>();
+            tw.runFor(panel.spinSeconds + 0.5);
+            look("bonus wheel");
+            // What the result line says of every sector and every day, in its own box.
+            for (const DailyGift& gift : panel.reward->record().wheel) {
+                panel.result->text = DailyPanel::WonText(gift);
+                look("bonus wheel, every prize");
+            }
+            for (std::size_t day = 0; day < panel.reward->record().streak.size(); ++day) {
+                panel.result->text = DailyPanel::ClaimedText(static_cast<int>(day + 1), panel.reward->record().streak[day]);
+                look("daily reward, every day");
+            }
+        }
         tap("Close");
         tw.runFor(1);
         look("map");
@@ -264,7 +275,7 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     const std::vector<std::regex> patterns = catalogPatterns(language());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
-    EXPECT_GE(stops.size(), 21u) << "the tour did not reach every stop";
+    EXPECT_GE(stops.size(), 23u) << "the tour did not reach every stop";
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
