@@ -245,7 +245,8 @@ void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) 
     const Vec2 edgeOnScreen = camera->worldToScreenPoint({fromAt_.x, edge, 0});
     const Vec2 centreOnScreen = camera->worldToScreenPoint(board.transform().position());
     const float squarePx = camera->worldToScreenPoint({side, 0, 0}).x - camera->worldToScreenPoint({0, 0, 0}).x;
-    const float height = std::max(110.0f, squarePx * 1.5f);
+    // At least three lines of the text: a step's words run longer in German or Portuguese.
+    const float height = std::max(124.0f, squarePx * 1.5f);
     const float y = edgeOnScreen.y + (litBelow ? -height / 2 - 8 : height / 2 + 8);
     GameObject& panel = GameObject::create("TutorialPanel", canvas);
     auto& rect = panel.addComponent<UIRect>();
