@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -264,7 +265,7 @@ TEST(EditorScene, TheMapShowsTheEditorButtonOnlyWhenTheDebugSettingsSaySo) {
         w.tw.runFrames(3);
         ASSERT_EQ(w.tw.world.findActive("EditorButton") != nullptr, shown);
         if (!shown) continue;
-        Prefs::setInt("OpenLevel", 5);
+        pref::OpenLevel.set(5);
         w.tap("EditorButton");
         w.tw.runFrames(2);
         EXPECT_EQ(w.tw.world.scene().name(), kEditorScene);
