@@ -103,6 +103,8 @@ inline const PrefKey<int> BonusSpinDay{"BonusSpinDay"};            // the day of
 [[nodiscard]] PrefKey<int> LevelWinsOn(int level, const std::string& day);
 // How many levels were won on a day: the day's text itself.
 [[nodiscard]] PrefKey<int> WinsOn(const std::string& day);
+// Set once a level's tutorial hand has been followed: a later play shows no hand. "TutorialSeen7".
+[[nodiscard]] PrefKey<int> TutorialSeen(int level);
 // How many of a boost the player owns, under the boost's name ("ExtraMoves").
 [[nodiscard]] PrefKey<int> BoostCount(BoostType type);
 

@@ -18,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 #include "scene_driver.h"
 
 namespace orv {
@@ -115,7 +116,7 @@ TEST(Tutorial, TheHandShowsItsSwapOverTheDimmedBoardAndOnlyThatSwapIsTaken) {
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0);  // refused before any exchange
     EXPECT_TRUE(lm.tutorialTime);  // lifted: touches are held to the hand's pieces again
     EXPECT_NE(shownAt(g, "Tutorial/Hand"), nullptr);
-    EXPECT_FALSE(g.tw.world.prefs().hasKey(TutorialManager::SeenKey(3)));
+    EXPECT_FALSE(pref::TutorialSeen(3).has(g.tw.world.prefs()));
 
     // The hand's move is made: the tutorial is over and stays over for this level.
     drag(g, step.from, step.to);
@@ -125,7 +126,7 @@ TEST(Tutorial, TheHandShowsItsSwapOverTheDimmedBoardAndOnlyThatSwapIsTaken) {
     EXPECT_EQ(g.shown("TutorialPanel"), nullptr);
     EXPECT_FALSE(lm.tutorialTime);
     EXPECT_EQ(tutorial().Holding(), nullptr);
-    EXPECT_TRUE(g.tw.world.prefs().hasKey(TutorialManager::SeenKey(3)));
+    EXPECT_TRUE(pref::TutorialSeen(3).has(g.tw.world.prefs()));
     ASSERT_TRUE(g.tw.runUntil([&] { return !lm.DragBlocked() && !lm.findMatchesStarted; }, 10));
     g.tw.runFor(1);
     drag(g, {0, 0}, {1, 0});  // any piece moves now, whether or not that swap stands
@@ -169,7 +170,7 @@ TEST(Tutorial, PlayStartsAtOnceWhereThereIsNoHandToShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g("main");
-        if (c.seen) g.tw.world.prefs().setInt(TutorialManager::SeenKey(c.level), 1);
+        if (c.seen) pref::TutorialSeen(c.level).set(g.tw.world.prefs(), 1);
         openUpTo(g, c.level);
         startLevel(g, c.level);
         EXPECT_EQ(g.state(), GameState::Playing);

@@ -292,7 +292,7 @@ TEST(EditorScene, TheMapLeadsBackToTheLevelBeingEditedAndEachLevelKeepsItsChange
     w.tap("Map");
     w.tw.runFrames(3);
     ASSERT_EQ(w.tw.world.scene().name(), "game");
-    Prefs::setInt("OpenLevel", 9);
+    pref::OpenLevel.set(9);
     w.tap("EditorButton");
     w.tw.runFrames(2);
     ASSERT_EQ(w.tw.world.scene().name(), kEditorScene);

@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredKey{"Score7", "int", writes(pref::LevelScore(7), 900)},
         StoredKey{"NUM_LEVEL72026-12-23", "int", writes(pref::LevelWinsOn(7, "2026-12-23"), 1)},
         StoredKey{"2026-12-23", "int", writes(pref::WinsOn("2026-12-23"), 1)},
+        StoredKey{"TutorialSeen7", "int", writes(pref::TutorialSeen(7), 1)},
         StoredKey{"ExtraMoves", "int", writes(pref::BoostCount(BoostType::ExtraMoves), 1)},
         StoredKey{"MulticolorCandy", "int", writes(pref::BoostCount(BoostType::MulticolorCandy), 1)}),
     [](const auto& info) {
