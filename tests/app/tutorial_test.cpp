@@ -28,10 +28,10 @@ using testing::Game;
 
 // Levels 1 to `open` - 1 won, no daily gift due: the map opens on level `open`.
 void openUpTo(Game& g, int open) {
-    for (int n = 1; n < open; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 1);
-    g.tw.world.prefs().setInt("ReachedLevel", open);
-    g.tw.world.prefs().setInt("DailyRewardDay", 1000000);
-    g.tw.world.prefs().setInt("BonusSpinDay", 1000000);
+    for (int n = 1; n < open; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 1);
+    pref::ReachedLevel.set(g.tw.world.prefs(), open);
+    pref::DailyRewardDay.set(g.tw.world.prefs(), 1000000);
+    pref::BonusSpinDay.set(g.tw.world.prefs(), 1000000);
     g.tapButton("Play");
     ASSERT_EQ(g.scene(), "game");
 }
@@ -156,6 +156,34 @@ TEST(Tutorial, TheNextStepFollowsOnceTheBoardIsStill) {
     g.tw.runFor(10);
     EXPECT_EQ(g.shown("Tutorial"), nullptr);
     EXPECT_EQ(g.state(), GameState::Playing);
+}
+
+TEST(Tutorial, ThePanelLiesOverTheBoardUprightAndAfterTheScreenTurns) {
+    Game g("main");
+    openUpTo(g, 9);
+    startLevel(g, 9);
+    ASSERT_EQ(g.state(), GameState::Tutorial);
+    auto check = [&](const char* layout) {
+        SCOPED_TRACE(layout);
+        GameObject* panel = g.shown("TutorialPanel");
+        ASSERT_NE(panel, nullptr);
+        const ScreenRect r = panel->getComponent<UIRect>()->onScreen();
+        const FieldBoard& board = *LevelManager::THIS->field();
+        const float half = (onScreen(1, 0).x - onScreen(0, 0).x) / 2;
+        const float left = onScreen(0, 0).x - half, right = onScreen(board.maxCols() - 1, 0).x + half;
+        const float top = onScreen(0, 0).y + half, bottom = onScreen(0, board.maxRows() - 1).y - half;
+        EXPECT_NEAR(r.center.x, (left + right) / 2, 2);
+        EXPECT_LE(r.size.x, right - left + 41);
+        EXPECT_GE(r.center.y - r.size.y / 2, bottom - half);
+        EXPECT_LE(r.center.y + r.size.y / 2, top + half);
+        EXPECT_LE(r.center.y + r.size.y / 2, static_cast<float>(g.tw.world.screenHeight()));
+    };
+    check("upright");
+    g.tw.world.setScreenSize(1280, 720);
+    g.tw.runFrames(2);
+    check("lying down");
+    EXPECT_EQ(g.state(), GameState::Tutorial);
+    EXPECT_NE(shownAt(g, "Tutorial/Hand"), nullptr);
 }
 
 TEST(Tutorial, PlayStartsAtOnceWhereThereIsNoHandToShow) {
