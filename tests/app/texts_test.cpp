@@ -27,6 +27,7 @@
 #include "core/menu_reference.h"
 #include "gui/daily_reward.h"
 #include "gui/game_language.h"
+#include "gui/init_script.h"
 #include "gui/play_view.h"
 #include "platform/android.h"
 #include "platform/camera.h"
@@ -162,6 +163,14 @@ public:
         EXPECT_TRUE(tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Map; }, 10));
         tw.runFor(2);
 
+        // A won level's gems reward, as the win shows it.
+        EXPECT_NE(InitScript::Instance, nullptr);
+        if (InitScript::Instance) InitScript::Instance->ShowGemsReward(10);
+        tw.runFor(1);
+        EXPECT_NE(tw.world.findActive("Reward"), nullptr);
+        look("level reward");
+        tap("Collect");
+        tw.runFor(1);
         for (auto popup : {&MenuReference::GemsShop, &MenuReference::LiveShop}) {
             MenuReference::show(MenuReference::THIS->*popup);
             tw.runFor(1);
@@ -295,7 +304,7 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     const std::vector<std::regex> patterns = catalogPatterns(language());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
-    EXPECT_GE(stops.size(), 24u) << "the tour did not reach every stop";
+    EXPECT_GE(stops.size(), 25u) << "the tour did not reach every stop";
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
