@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/level_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
@@ -41,11 +42,15 @@ void MapTaps::update() {
     }
 }
 
-float MapScroll::viewFor(float levelY) const { return std::clamp(levelY + focusBelowCentre, minY, maxY); }
+float MapScroll::slack() const { return LevelManager::kMapCameraSize - LevelManager::MapCameraSize(); }
+
+float MapScroll::viewFor(float levelY) const {
+    return std::clamp(levelY + focusBelowCentre, minY - slack(), maxY + slack());
+}
 
 void MapScroll::moveTo(float y) {
     Vec3 p = transform().position();
-    p.y = std::clamp(y, minY, maxY);
+    p.y = std::clamp(y, minY - slack(), maxY + slack());
     transform().setPosition(p);
 }
 
@@ -54,7 +59,10 @@ float MapScroll::following(float y) const {
     const GameObject* avatar = levels ? levels->avatar.get() : nullptr;
     if (!avatar) return y;
     const float shown = avatar->transform().position().y + focusBelowCentre;
-    return std::clamp(y, shown - followReach, shown + followReach);
+    // A shorter view (a landscape screen) keeps the avatar closer to where a level is shown.
+    const float reach =
+        slack() > 0 ? followReach * LevelManager::MapCameraSize() / LevelManager::kMapCameraSize : followReach;
+    return std::clamp(y, shown - reach, shown + reach);
 }
 
 void MapScroll::onEnable() {

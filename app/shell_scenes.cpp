@@ -9,6 +9,7 @@
 #include "core/level_manager.h"
 #include "gui/animation_event_manager.h"
 #include "gui/gui_events.h"
+#include "gui/landscape_layout.h"
 #include "gui/screen_layout.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -86,7 +87,7 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     ui::text(error, tr("No internet connection"), 32, kRed);
     auto& check = root.addComponent<CheckInternetConnection>();
     Handle<CheckInternetConnection> component = check;
-    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {300, 80}, kBlue,
+    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {380, 80}, kBlue,
                                            [component] {
                                                if (component) component->TryAgain();
                                            }, 391);
@@ -221,6 +222,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     ui::labelledButton(&screen, "Close", tr("Back"), {360, 210}, {260, 90}, kBlue, [self] {
         if (self) self->setActive(false);
     }, 230);
+    landscape::layOutWallet(screen);
     screen.setActive(false);
 }
 
@@ -248,6 +250,7 @@ void buildSplashScene(Scene&) {
     label(&overlay, "Text", tr("Loading..."), {360, 640}, {500, 80}, 36, 502);
     overlay.setActive(false);
     canvas.addComponent<loadingScript>().loadingPanel = overlay;
+    landscape::layOutSplash(canvas);
     canvas.setActive(true);
 }
 
@@ -264,7 +267,7 @@ void addTournamentPanel(GameObject& canvas, LevelManager& controller) {
     GameObject& score = ui::element(&done, "Score", {360, 630}, {520, 60}, 322);
     score.addComponent<ShowScoreScript>().ScoreText = ui::text(score, "0", 48, kGold);
     Handle<AnimationEventManager> submit = menu;
-    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {320, 90}, kGreen, [submit] {
+    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {400, 90}, kGreen, [submit] {
         if (submit) submit->OnSubmitScore();
     }, 323);
     done.setActive(false);

@@ -23,7 +23,6 @@ namespace orv {
 
 namespace {
 
-constexpr float mapCameraSize = 5.3f;
 constexpr float boardCameraSize = 4;
 constexpr float boardSpacing = 15;
 constexpr float boardOffsetX = -0.9f;
@@ -134,8 +133,14 @@ void LevelManager::GenerateLevel() {
 
 // ---- Map and board halves ----
 
+float LevelManager::MapCameraSize() {
+    const World& world = World::current();
+    if (!world.landscape()) return kMapCameraSize;
+    return kMapCameraSize * static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
+}
+
 void LevelManager::EnableMap(bool enable) {
-    if (Camera* camera = gameCamera()) camera->orthographicSize = mapCameraSize;
+    if (Camera* camera = gameCamera()) camera->orthographicSize = MapCameraSize();
     if (enable) {
         if (mapCamera) {
             Transform& t = mapCamera->transform();

@@ -17,6 +17,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -120,7 +121,7 @@ void InitScript::ShowGemsReward(int amount) {
         GameObject& popup = *MenuReference::THIS->Reward;
         if (auto* icon = popup.getComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(0);
         if (GameObject* label = popup.find("Image/Amount"))
-            if (auto* text = label->getComponent<UIText>()) text->text = "+" + std::to_string(amount) + " gems";
+            if (auto* text = label->getComponent<UIText>()) text->text = trnf("+{} gem", "+{} gems", amount, amount);
     }
     AddGems(amount);
 }
