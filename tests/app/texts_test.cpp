@@ -41,6 +41,7 @@
 #include "platform/texts.h"
 #include "platform/ui_widgets.h"
 #include "platform/web.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -64,10 +65,10 @@ public:
     Tour(const std::string& language, bool landscape) {
         texts::use(language);
         if (landscape) tw.world.setScreenSize(1280, 720);
-        Prefs::setInt("scorecount", 1234);
+        pref::Gems.set(1234);
         // Level 1 won: the map opens the day's reward, and level 2 is open.
-        Prefs::setInt("Level.001.StarsCount", 3);
-        Prefs::setInt("ReachedLevel", 2);
+        pref::LevelStars(1).set(3);
+        pref::ReachedLevel.set(2);
         registerScenes(tw.world);
         tw.world.loadScene("main");
         tw.frame();
@@ -453,7 +454,7 @@ TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTh
     tap("Language");
     tw.runFor(1);
     EXPECT_EQ(texts::current(), "de");
-    EXPECT_EQ(tw.world.prefs().getString(GameLanguage::kPreferenceKey), "de");
+    EXPECT_EQ(pref::Language.get(tw.world.prefs()), "de");
     EXPECT_FALSE(tw.world.prefs().hasUnsavedChanges());
     EXPECT_EQ(tw.world.scene().name(), "game");  // built again, in German
     ASSERT_NE(tw.world.findActive("LifeTimer"), nullptr);
@@ -471,7 +472,7 @@ TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTh
         tw.runFor(1);
     }
     // A game started later speaks the kept language, unless its command line says another.
-    tw.world.prefs().setString(GameLanguage::kPreferenceKey, "es");
+    pref::Language.set(tw.world.prefs(), "es");
     EXPECT_EQ(GameLanguage::Choose(), "es");
     EXPECT_EQ(GameLanguage::Choose("pt_BR"), "pt_BR");
     texts::use("en");
