@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/texts.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 namespace {
@@ -151,7 +152,7 @@ void MapLevelView::lateUpdate() {
         if (level->StarsCount != bestReadFor_ || level->IsLocked != lockedWhenRead_) {
             bestReadFor_ = level->StarsCount;
             lockedWhenRead_ = level->IsLocked;
-            const int score = Prefs::getInt("Score" + std::to_string(level->Number));
+            const int score = pref::LevelScore(level->Number).get();
             best->text = !level->IsLocked && score > 0 ? trf("Best {}", score) : std::string();
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -147,7 +148,7 @@ void LevelManager::EnableMap(bool enable) {
             t.setPosition({0, t.position().y, t.position().z});
         }
         if (!orv::RestartLevel::exists() && DebugSettings.AI && DebugSettings.testLevel > 0) {
-            Prefs::setInt("OpenLevel", DebugSettings.testLevel);
+            pref::OpenLevel.set(DebugSettings.testLevel);
             RestartLevel();
         }
     } else {

@@ -22,6 +22,7 @@
 #include "gui/landscape_layout.h"
 #include "gui/notice.h"
 #include "gui/screen_layout.h"
+#include "play/preference_keys.h"
 #include "shell/shell_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -67,7 +68,7 @@ TEST(Scenes, TappingAnOpenLevelOpensItsStartPopupAndALockedOneDoesNot) {
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
     tapLevel(g, 1);
     ASSERT_NE(g.tw.world.findActive("MenuPlay"), nullptr);
-    EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 1);
+    EXPECT_EQ(pref::OpenLevel.get(g.tw.world.prefs()), 1);
     g.tapButton("Close");
     g.tw.runFor(1);  // the popup's closing animation
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
@@ -443,8 +444,8 @@ TEST(Scenes, TheMouseWheelScrollsTheMapByANotchsStep) {
 
 TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     Game g("main");
-    for (int n = 1; n < 25; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
-    g.tw.world.prefs().setInt("ReachedLevel", 25);
+    for (int n = 1; n < 25; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 2);
+    pref::ReachedLevel.set(g.tw.world.prefs(), 25);
     g.tapButton("Play");
     ASSERT_EQ(g.scene(), "game");
     const float barBottom = verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
@@ -480,8 +481,8 @@ TEST(Scenes, TheMapFollowsTheAvatarOnALongWalkUntilAFingerTakesOver) {
         SCOPED_TRACE(lying ? "landscape" : "portrait");
         Game g("main");
         if (lying) g.tw.world.setScreenSize(1280, 720);
-        for (int n = 1; n < 12; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
-        g.tw.world.prefs().setInt("ReachedLevel", 12);
+        for (int n = 1; n < 12; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 2);
+        pref::ReachedLevel.set(g.tw.world.prefs(), 12);
         g.tapButton("Play");
         g.tw.runFor(1);
         if (g.shown("Daily")) g.tapButton("Close");
@@ -550,16 +551,16 @@ TEST(Scenes, TheMapFollowsTheAvatarOnALongWalkUntilAFingerTakesOver) {
 
 TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     Game g("main");
-    g.tw.world.prefs().setInt("Level.001.StarsCount", 3);
-    g.tw.world.prefs().setInt("ReachedLevel", 2);
+    pref::LevelStars(1).set(g.tw.world.prefs(), 3);
+    pref::ReachedLevel.set(g.tw.world.prefs(), 2);
     g.tapButton("Play");
     ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("Daily") != nullptr; }, 5));
-    const int before = g.tw.world.prefs().getInt("scorecount");
+    const int before = pref::Gems.get(g.tw.world.prefs());
     g.tw.runFor(1);
     EXPECT_EQ(g.shown("Level2")->getComponent<MapLevel>()->IsLocked, false);
     g.tapButton("Claim");
-    EXPECT_EQ(g.tw.world.prefs().getInt("scorecount"), before + 20);  // day 1 of the shipped streak
-    EXPECT_EQ(g.tw.world.prefs().getString("type"), "daily_reward: day 1");
+    EXPECT_EQ(pref::Gems.get(g.tw.world.prefs()), before + 20);  // day 1 of the shipped streak
+    EXPECT_EQ(pref::TransactionKind.get(g.tw.world.prefs()), "daily_reward: day 1");
     EXPECT_FALSE(g.tw.world.prefs().hasUnsavedChanges());
     EXPECT_NE(g.shown("Day1")->find("Done"), nullptr);
     EXPECT_TRUE(g.shown("Day1")->find("Done")->activeSelf());
@@ -569,7 +570,7 @@ TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     ASSERT_NE(g.shown("Wheel"), nullptr);
     g.tw.frame();
     g.tapButton("Spin");
-    EXPECT_EQ(g.tw.world.prefs().getString("type"), "bonus_spin");  // given before the wheel turns
+    EXPECT_EQ(pref::TransactionKind.get(g.tw.world.prefs()), "bonus_spin");  // given before the wheel turns
     auto* panel = g.shown("Daily")->getComponent<DailyPanel>();
     EXPECT_TRUE(panel->Spinning());
     g.tw.runFor(panel->spinSeconds + 0.5);
@@ -634,11 +635,11 @@ TEST(Scenes, TheStartScreenChecksTheConfiguredAddressOnceAndShowsNoErrorWhenItAn
 // and when it opens again.
 TEST(Scenes, TheMapShowsBestScoresAndSaysWhyALevelWonThreeTimesTodayStaysShut) {
     Game g("game");
-    Prefs::setInt("Level.001.StarsCount", 2);
-    Prefs::setInt("Score1", 1540);
-    Prefs::setInt("NUM_LEVEL1" + LevelsMap::LocalDateText(), 3);
-    Prefs::setInt("Level.005.StarsCount", 3);  // left by another game: level 4 has no star
-    Prefs::setInt("Score5", 2200);
+    pref::LevelStars(1).set(2);
+    pref::LevelScore(1).set(1540);
+    pref::LevelWinsOn(1, LevelsMap::LocalDateText()).set(3);
+    pref::LevelStars(5).set(3);  // left by another game: level 4 has no star
+    pref::LevelScore(5).set(2200);
     LevelsMap::instance->UpdateMapLevels();
     g.tw.frame();
     auto best = [&](int level) {
