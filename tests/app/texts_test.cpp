@@ -9,7 +9,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -395,6 +399,41 @@ TEST_P(Texts, EveryTextTheScenesAreBuiltWithFitsItsBox) {
         EXPECT_GT(checked, 20) << scene;
     }
     texts::use("en");
+}
+
+// Every level's tutorial line, in every language, fits the start popup's box for it.
+TEST(LevelTexts, EveryLevelsTutorialLineFitsTheStartPopupInEveryLanguage) {
+    Font font;
+    testing::TestWorld tw;
+    registerScenes(tw.world);
+    tw.world.loadScene("game");
+    tw.runFrames(2);
+    GameObject* line = MenuReference::THIS && MenuReference::THIS->MenuPlay
+                           ? MenuReference::THIS->MenuPlay->find("Image/TutorialText")
+                           : nullptr;
+    ASSERT_NE(line, nullptr);
+    const UIRect& box = *line->getComponent<UIRect>();
+    const int pixels = line->getComponent<UIText>()->fontSize;
+    const float height = std::max(box.size.y, static_cast<float>(font.lineHeight(pixels)));
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVANTA_ASSETS_DIR) / "Levels")) {
+        if (!entry.path().filename().string().starts_with("Level_") || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        if (!level.is_object() || !level.contains("tutorial") || !level["tutorial"].is_string()) continue;
+        ++levels;
+        for (const texts::Language& language : texts::languages()) {
+            texts::use(language.code);
+            const std::string text = tr(level["tutorial"].get<std::string>());
+            const Vec2 size = font.measure(text, pixels, static_cast<int>(box.size.x));
+            EXPECT_LE(size.x, box.size.x + 1) << entry.path().filename() << " " << language.code << ": " << text;
+            EXPECT_LE(size.y, height + 1) << entry.path().filename() << " " << language.code << ": \"" << text
+                                          << "\" takes " << size.y / static_cast<float>(font.lineHeight(pixels))
+                                          << " lines";
+        }
+    }
+    texts::use("en");
+    EXPECT_GT(levels, 10);
 }
 
 TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTheSceneInIt) {
