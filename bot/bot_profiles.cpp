@@ -39,7 +39,7 @@ bool sameColour(const MoveGrid& g, int col, int row, int colour) {
 // the longest line.
 int markMatchesThrough(const MoveGrid& g, int col, int row, Marks& marks) {
     if (!g.inside(col, row) || !matchable(g, g.index(col, row))) return 0;
-    const int colour = g.color[g.index(col, row)];
+    const int colour = g.color[g.index(col, row)];  // NOLINT(bugprone-signed-char-misuse): a colour, -1 for none
     int longest = 0;
     for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
         int first = 0, last = 0;

@@ -58,7 +58,7 @@ int SkipWinScore(int movesLeft, int colorLimit) {
 
 // ---- Trail ----
 
-void WinTrail::Launch(Handle<Item> piece, float bend) {
+void WinTrail::Launch(const Handle<Item>& piece, float bend) {
     target = piece;
     bend_ = bend;
     from_ = transform().position();

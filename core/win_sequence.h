@@ -40,7 +40,7 @@ public:
     std::function<void(Item* piece)> onArrive;
 
     // Starts the flight from where the trail is now.
-    void Launch(Handle<Item> piece, float bend);
+    void Launch(const Handle<Item>& piece, float bend);
 
 protected:
     void update() override;

@@ -386,7 +386,9 @@ void AnimationEventManager::BuyLife(GameObject* button) {
     CloseMenu();
 }
 
-void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, std::function<void()> callback) {
+// `callback` is a copy: closing the shop may end the function the caller passed.
+void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count,
+                                     std::function<void()> callback) {  // NOLINT(performance-unnecessary-value-param)
     clickSound();
     const std::string boost = boostName(boostType);
     if (InitScript::Gems() < price) {

@@ -71,7 +71,7 @@ void PlayView::explodeBomb(Component& bomb, bool hide, std::function<void()> fin
     Handle<Component> self(&bomb);
     // The end belongs to the level controller, so that it comes even when the bomb is gone by then.
     Component& owner = LevelManager::THIS ? static_cast<Component&>(*LevelManager::THIS) : bomb;
-    tweens.delayedCall(owner, bombExplosionSeconds, [self, hide, finished] {
+    tweens.delayedCall(owner, bombExplosionSeconds, [self, hide, finished = std::move(finished)] {
         if (self && hide) self->gameObject().setActive(false);
         if (finished) finished();
     });

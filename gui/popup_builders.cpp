@@ -83,7 +83,7 @@ GameObject& button(GameObject& parent, const std::string& name, const std::strin
     GameObject& obj = element(parent, name, center, size, popupOrder + 2);
     image(obj, "ui/button", colour).raycastTarget = true;
     Handle<GameObject> self(&obj);
-    obj.addComponent<UIButton>().onClick.push_back([self, onClick] {
+    obj.addComponent<UIButton>().onClick.push_back([self, onClick = std::move(onClick)] {
         if (self) onClick(*self);
     });
     if (!label.empty()) text(element(obj, "Text", center, size, popupOrder + 3), label, 34);

@@ -106,7 +106,7 @@ void ServerTime::onEnable() {
         return;
     }
     Handle<ServerTime> self(this);
-    service->requestDate([self](std::string answer) {
+    service->requestDate([self](const std::string& answer) {
         if (self) self->receive(answer);
     });
 }

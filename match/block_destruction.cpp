@@ -64,8 +64,7 @@ void BlockDestruction::DestroyBlock(Square& square, bool destroyTarget) {
     if (square.CanGoInto()) {
         for (Square* n : square.GetAllNeghborsCross()) {
             if (!n || n->IsNone()) continue;
-            if (!n->CanGoInto()) DestroyBlock(*n, false);
-            else if (holdsSpiral(*n) && !holdsSpiral(square)) DestroyBlock(*n, false);
+            if (!n->CanGoInto() || (holdsSpiral(*n) && !holdsSpiral(square))) DestroyBlock(*n, false);
         }
     }
     if (holdsSpiral(square)) {

@@ -53,7 +53,7 @@ void FallingDown::FindMatches() {
     }
 }
 
-void FallingDown::start_() {
+void FallingDown::start_() {  // NOLINT(bugprone-virtual-near-miss): not Component::start
     PlayState* lm = PlayState::THIS;
     if (!lm || !gameObject().activeInHierarchy()) return;
     lm->findMatchesStarted = true;

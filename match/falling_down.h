@@ -67,7 +67,8 @@ private:
     Routine WaitWhileDestroying(FieldBoard* field);
     Routine WaitWhileFall(FieldBoard* field);
     Routine WaitWhileCollect();
-    void start_();
+    // The cascade's own start, not Component::start.
+    void start_();  // NOLINT(bugprone-virtual-near-miss)
 
     RoutineRef loop_;
     RoutineRef watch_;

@@ -12,7 +12,8 @@ class Liveness {
 public:
     Liveness() : token_(std::make_shared<char>(0)) {}
     Liveness(const Liveness&) : Liveness() {}  // a copy is a different object
-    Liveness& operator=(const Liveness&) { return *this; }
+    // Assigning keeps this object's own token, whatever it is assigned from (itself too).
+    Liveness& operator=(const Liveness&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     void kill() { token_.reset(); }
     [[nodiscard]] std::weak_ptr<char> watch() const { return token_; }
     [[nodiscard]] bool alive() const { return token_ != nullptr; }

@@ -26,7 +26,7 @@ public:
     void scroll(float notches) { scrollQueue_ += notches; }
     void setPointerOverUI(bool over) { pointerOverUI_ = over; }
     // Typed characters (UTF-8); "\b" stands for backspace and "\n" for return.
-    void typeText(std::string text) { typedQueue_ += text; }
+    void typeText(const std::string& text) { typedQueue_ += text; }
 
     // Called by the World at the start and the end of each frame.
     void beginFrame();

@@ -525,7 +525,7 @@ void SimulatedAdNetwork::refresh(Banner& banner) {
             post(0, [face] {
                 if (auto f = face.lock()) {
                     // A click takes the player to the advertiser and back.
-                    for (auto handler : {f->events.clicked, f->events.opened, f->events.closed})
+                    for (const auto& handler : {f->events.clicked, f->events.opened, f->events.closed})
                         if (handler) handler();
                 }
             });

@@ -62,6 +62,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what the runs cannot report ends the tool with its message
 int main(int argc, char** argv) {
     CLI::App app{"Plays levels with the hint bot from many seeds and reports how they play.", "orvanta-sim"};
     app.set_version_flag("--version", "orvanta-sim " ORVANTA_VERSION, "Print the version and exit");

@@ -75,6 +75,7 @@ nlohmann::json sweepOf(const SimOptions& options) {
             {"assets", options.assetsDir},      {"levelsDigest", levelsDigest(options)}};
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its members' moves do not throw
 struct Part {
     std::string file;
     ShardSpec shard;

@@ -55,9 +55,7 @@ std::string encodeQueryValue(std::string_view value) {
     out.reserve(value.size());
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80)
-            out += c;
-        else if (c == '-' || c == '.' || c == '_' || c == '~')
+        if ((std::isalnum(byte) && byte < 0x80) || c == '-' || c == '.' || c == '_' || c == '~')
             out += c;
         else
             out += fmt::format("%{:02X}", byte);

@@ -422,7 +422,7 @@ void paintBlocker(Canvas& c, const std::string& kind, int layers) {
         c.fill(full, shade({0.96f, 0.93f, 0.85f, 1}, 1 - depth * 0.5f));
         for (int i = 0; i < 9; ++i) {
             Vec2 at{(static_cast<float>(i % 3) - 1) * u * 0.5f + (i % 2 ? 0.1f : -0.1f) * u,
-                    (static_cast<float>(i / 3) - 1) * u * 0.5f};
+                    (static_cast<float>(i / 3) - 1) * u * 0.5f};  // NOLINT(bugprone-integer-division): the row
             auto grain = [&, at](Vec2 p) { return roundedBox(p - at, u * 0.08f, u * 0.08f, u * 0.02f); };
             c.fill(grain, {0.8f, 0.75f, 0.65f, 1});
         }
@@ -767,7 +767,7 @@ bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what)
     }
     if (group != "boost") return false;
     // Each boost on a badge of its own colour, with the piece or thing it gives.
-    const std::string b = what;
+    const std::string& b = what;
     if (b == "extramoves") {
         paintBadge(c, {0.25f, 0.55f, 0.95f, 1});
         c.fill([&](Vec2 p) {
