@@ -24,7 +24,7 @@ class FieldBoard;
 class Item;
 class SpriteRenderer;
 
-class Square : public Component {
+class Square final : public Component {
 public:
     int score = 0;
     Handle<orv::Item> item;

@@ -43,7 +43,7 @@ public:
 
 // Placement of a UI element in screen pixels of the logical screen: the element's object
 // position is ignored; `rect` is centre and size, origin at the bottom left.
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     Vec2 center{360, 640};
     Vec2 size{100, 40};
@@ -54,7 +54,7 @@ public:
     }
 };
 
-class UIImage : public Component {
+class UIImage final : public Component {
 public:
     std::string sprite;
     Color color = Color::white();
@@ -62,7 +62,7 @@ public:
     bool raycastTarget = false;
 };
 
-class UIText : public Component {
+class UIText final : public Component {
 public:
     std::string text;
     Color color = Color::white();
