@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_window.h"
+#include "gui/game_language.h"
 #include "play/game_state.h"
 #include "core/level_manager.h"
 #include "platform/analytics.h"
@@ -127,6 +129,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     WorldConfig config;
     if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
+    if (options.landscape) std::swap(config.screenWidth, config.screenHeight);
     // Held while the game runs, so that a second game on the folder is told instead of both
     // saving over each other.
     std::optional<DataFolderLock> lock;
@@ -206,9 +209,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     }
     DesktopAndroid android(DesktopAndroid::appsFromSettings());
 
-    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
+    const std::string language = GameLanguage::Choose(options.language);
+    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}, texts in {}\n", options.headless ? "headless" : "window",
                        config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
-                       world->resources().root().string());
+                       world->resources().root().string(), language);
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions);
