@@ -37,10 +37,6 @@ bool acting(ItemsTypes t) {
            t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
 }
 
-void playSound(const char* clip) {
-    playGameSound(clip);
-}
-
 Vec3 squarePosition(const Square& sq, float towardsViewer) {
     Vec3 p = sq.worldPosition();
     return {p.x, p.y, p.z - towardsViewer};
@@ -86,7 +82,7 @@ std::vector<Combine> matchesAroundPair(Item& a, Item& b) {
 Routine putBack(const Handle<Item>& piece, const Handle<Item>& other, const Handle<Square>& own,
                 const Handle<Square>& neighbour, Vec3 otherHome) {
     place(*piece, *own, *other, *neighbour);
-    playSound("wrongMatch");
+    playGameSound(Sound::wrongMatch);
     const Vec3 from = piece->transform().position();
     const Vec3 back = squarePosition(*own, 0.2f);
     const Vec3 otherAt = other->transform().position();
@@ -389,7 +385,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     const Handle<Square> neighbour = self->neighborSquare;
     const Handle<Item> other = self->switchItem;
 
-    playSound("swish");
+    playGameSound(Sound::swish);
     place(*self, *neighbour, *other, *own);
     const std::vector<Combine> combines = matchesAroundPair(*self, *other);
 
