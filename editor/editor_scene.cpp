@@ -227,11 +227,12 @@ public:
             session->target = std::clamp(session->target, 0, std::max(0, editor().targetCount() - 1));
             refresh();
         });
-        button(c, "TargetKind", "Items", {260, 975}, {200, 44}, [this] {
+        button(c, "Marmalade", "Marmalade off", {640, 975}, {150, 44}, [this] { change([this] { editor().toggleMarmalade(); }); });
+        button(c, "TargetKind", "Items", {230, 975}, {200, 44}, [this] {
             session->targetKind = (session->targetKind + 1) % static_cast<int>(std::size(kTargetKinds));
             refresh();
         });
-        button(c, "AddTarget", "Add target", {470, 975}, {200, 44}, [this] {
+        button(c, "AddTarget", "Add target", {440, 975}, {200, 44}, [this] {
             change([this] { editor().addTarget(kTargetKinds[session->targetKind]); });
             session->target = editor().targetCount() - 1;
             refresh();
@@ -301,6 +302,7 @@ public:
                                           e.targetType(session->target), amount > 0 ? fmt::format(" {}", amount) : ""));
         }
         setText("TargetKind/Text", fmt::format("+ {}", kTargetKinds[session->targetKind]));
+        setText("Marmalade/Text", e.marmalade() ? "Marmalade on" : "Marmalade off");
         setText("BoardName", fmt::format("Board {}/{}", e.board() + 1, e.boardCount()));
         drawBoard();
         // The chosen brush is framed.

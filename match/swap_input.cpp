@@ -240,10 +240,7 @@ void SwapInput::press() {
     Item* piece = hit ? hit->gameObject().getComponent<Item>() : nullptr;
     if (!piece) return;
     lm->lastTouchedItem = piece;
-    if (lm->tutorialTime && !piece->tutorialUsableItem) return;
-    if (lm->DragBlocked()) return;
-    PlayState::OnStartPlay.raise();
-    lm->tutorialTime = false;
+    if (!Touch(*piece)) return;
 
     const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
     const bool usable = piece->currentType != ItemsTypes::MULTICOLOR && piece->currentType != ItemsTypes::INGREDIENT;
@@ -273,6 +270,14 @@ void SwapInput::press() {
         // touch starts with none.
         piece->switchDirection = {};
     }
+}
+
+bool SwapInput::Touch(Item& piece) {
+    PlayState* lm = PlayState::THIS;
+    if (!lm || (lm->tutorialTime && !piece.tutorialUsableItem) || lm->DragBlocked()) return false;
+    PlayState::OnStartPlay.raise();
+    lm->tutorialTime = false;
+    return true;
 }
 
 void SwapInput::release() {
@@ -324,6 +329,11 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
         if (dir.x < 0) n = sq->GetNeighborRight();
         if (dir.y > 0) n = sq->GetNeighborBottom();
         if (dir.y < 0) n = sq->GetNeighborTop();
+    }
+    // A tutorial step takes its hand's move only, either way round.
+    if (Square* from = lm->tutorialFrom.get(); from && n) {
+        Square* to = lm->tutorialTo.get();
+        if (!((sq == from && n == to) || (sq == to && n == from))) n = nullptr;
     }
     piece.neighborSquare = n;
     if (n) piece.switchItem = n->Item();
