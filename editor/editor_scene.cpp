@@ -529,6 +529,16 @@ private:
                 if (const LevelEditor::Json* o = e.cellDetails(cc, rr); o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
                     flag += " out";
         if (e.teleportStart() == std::pair{c, r}) flag += " tp?";
+        // The squares a tutorial step's hand swaps, on the first board where the steps play.
+        const LevelEditor::Json& level = e.levelFile();
+        if (e.board() == 0 && level.contains("tutorialSteps") && level["tutorialSteps"].is_array()) {
+            const LevelEditor::Json here = LevelEditor::Json::array({c, r});
+            for (std::size_t i = 0; i < level["tutorialSteps"].size(); ++i) {
+                const LevelEditor::Json& step = level["tutorialSteps"][i];
+                if (step.is_object() && (step.value("from", LevelEditor::Json()) == here || step.value("to", LevelEditor::Json()) == here))
+                    flag += fmt::format(" h{}", i + 1);
+            }
+        }
         if (!flag.empty() && flag.front() == ' ') flag.erase(0, 1);
         setPicture(*cell, "Mark", spawner);
         if (GameObject* text = cell->find("Text")) text->getComponent<UIText>()->text = flag;
