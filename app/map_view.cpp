@@ -48,8 +48,18 @@ void MapScroll::moveTo(float y) {
     transform().setPosition(p);
 }
 
+float MapScroll::following(float y) const {
+    const LevelsMap* levels = map.get();
+    const GameObject* avatar = levels ? levels->avatar.get() : nullptr;
+    if (!avatar) return y;
+    const float shown = avatar->transform().position().y + focusBelowCentre;
+    return std::clamp(y, shown - followReach, shown + followReach);
+}
+
 void MapScroll::onEnable() {
     dragging_ = false;
+    following_ = false;
+    followedLevel_ = 0;
     velocity_ = 0;
     wheelLeft_ = 0;
     LevelsMap* levels = map.get();
@@ -64,9 +74,19 @@ void MapScroll::update() {
     Camera* camera = getComponent<Camera>();
     if (!camera) return;
     const float dt = Time::unscaledDeltaTime();
+    // A walk to another level than the last one followed starts the view following it.
+    const LevelsMap* levels = map.get();
+    if (levels && levels->Walking()) {
+        if (levels->avatarLevel != followedLevel_) following_ = true;
+        followedLevel_ = levels->avatarLevel;
+    } else {
+        following_ = false;
+        followedLevel_ = 0;
+    }
     if (input.getMouseButtonDown(0) && !input.isPointerOverUI()) {
-        // A finger on the map catches it mid-glide.
+        // A finger on the map catches it mid-glide, and takes it from a walk it follows.
         dragging_ = true;
+        following_ = false;
         velocity_ = 0;
         wheelLeft_ = 0;
         lastWorldY_ = camera->screenToWorldPoint(input.mousePosition()).y;
@@ -88,6 +108,7 @@ void MapScroll::update() {
     if (const float notches = input.mouseScrollDelta(); notches != 0) {
         wheelLeft_ += notches * wheelStep;
         velocity_ = 0;
+        following_ = false;
     }
     float y = transform().position().y;
     if (wheelLeft_ != 0) {
@@ -102,6 +123,7 @@ void MapScroll::update() {
         velocity_ *= std::exp(-glideDamping * dt);
         if (std::abs(velocity_) < 0.05f) velocity_ = 0;
     }
+    if (following_) y += (following(y) - y) * std::min(1.f, dt * followRate);
     moveTo(y);
     // At an end of the map the glide and the wheel stop.
     if (transform().position().y != y) velocity_ = wheelLeft_ = 0;

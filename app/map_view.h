@@ -23,7 +23,8 @@ private:
 
 // Moves the camera along the map's length: a drag carries the map with the finger and lets it
 // glide on when released, slowing to a stop; the mouse wheel scrolls it a level's step a notch,
-// eased. Each time the map is entered, the next level to play is brought into view. The level
+// eased. Each time the map is entered, the next level to play is brought into view. While the
+// avatar walks to a level, the view follows it, until a finger or the wheel takes over. The level
 // controller switches it on with the map.
 class MapScroll : public Component {
 public:
@@ -33,6 +34,8 @@ public:
     float wheelStep = 1.6f;       // world units a wheel notch scrolls
     float glideDamping = 3.5f;    // the glide loses this share of its speed per second (exponential)
     float focusBelowCentre = 1;   // the next level stands this far below the view's centre
+    float followReach = 2;        // a walking avatar is kept within this of where a level is shown
+    float followRate = 6;         // the share of the distance to it that the view makes up per second
 
     // Where the camera stops to show `levelY`, within the scroll's bounds.
     [[nodiscard]] float viewFor(float levelY) const;
@@ -45,7 +48,11 @@ protected:
 
 private:
     void moveTo(float y);
+    // Where the view should be to keep the walking avatar in sight, from `y`.
+    [[nodiscard]] float following(float y) const;
     bool dragging_ = false;
+    bool following_ = false;  // the view goes with the avatar's walk
+    int followedLevel_ = 0;   // the level that walk goes to
     float lastWorldY_ = 0;
     float velocity_ = 0;     // of the camera, while dragged (measured) or gliding
     float wheelLeft_ = 0;    // wheel scrolling still to do

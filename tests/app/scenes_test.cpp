@@ -297,6 +297,62 @@ TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     EXPECT_TRUE(inView(25));
 }
 
+// A walk longer than the screen: the view goes to the avatar and along with it to the level
+// tapped, so the avatar is in sight all the way; a finger on the map takes the view back.
+TEST(Scenes, TheMapFollowsTheAvatarOnALongWalkUntilAFingerTakesOver) {
+    Game g("main");
+    for (int n = 1; n < 12; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
+    g.tw.world.prefs().setInt("ReachedLevel", 12);
+    g.tapButton("Play");
+    g.tw.runFor(1);
+    if (g.shown("Daily")) g.tapButton("Close");
+    g.tw.runFor(1);
+    const float barBottom = verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
+    GameObject& avatar = *g.shown("Avatar");
+    auto avatarInView = [&] {
+        const float y = Camera::main()->worldToScreenPoint(avatar.transform().position()).y;
+        return y >= 0 && y <= barBottom;
+    };
+    auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
+    auto* map = g.shown("LevelsMap")->getComponent<LevelsMap>();
+    // The player scrolls down to level 2, far below the avatar at level 12, and taps it.
+    Camera::main()->transform().setPosition({0, scroll->minY, -10});
+    g.tw.frame();
+    ASSERT_FALSE(avatarInView());
+    tapLevel(g, 2);
+    ASSERT_TRUE(map->Walking());
+    g.tw.runFor(1);  // the view catches up with the avatar
+    float highest = cameraY();
+    int framesOutOfView = 0;
+    while (map->Walking() && g.tw.world.time().time < 60) {
+        framesOutOfView += !avatarInView();
+        highest = std::max(highest, cameraY());
+        g.tw.frame();
+    }
+    EXPECT_FALSE(map->Walking());
+    EXPECT_EQ(framesOutOfView, 0);
+    EXPECT_GT(highest, g.shown("Level8")->transform().position().y) << "the view never went up to the avatar";
+    g.tw.runFor(1);
+    EXPECT_TRUE(avatarInView());
+    EXPECT_NEAR(cameraY(), scroll->viewFor(g.shown("Level2")->transform().position().y), scroll->followReach + 0.01f);
+
+    // On the next walk a finger held on the map keeps the view where it is.
+    g.tapButton("Close");
+    g.tw.runFor(1);
+    ASSERT_EQ(g.shown("MenuPlay"), nullptr);
+    map->GoToLevel(12);
+    g.tw.runFor(0.5);
+    g.pointer.down({500, 600});
+    g.tw.frame();
+    const float held = cameraY();
+    g.tw.runFor(1.5);
+    EXPECT_TRUE(map->Walking());
+    EXPECT_NEAR(cameraY(), held, 1e-4);
+    g.pointer.up({500, 600});
+    g.tw.runFor(3);
+    EXPECT_NEAR(cameraY(), held, 1e-4);
+}
+
 TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     Game g("main");
     g.tw.world.prefs().setInt("Level.001.StarsCount", 3);
