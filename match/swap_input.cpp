@@ -46,6 +46,114 @@ Vec3 squarePosition(const Square& sq, float towardsViewer) {
     return {p.x, p.y, p.z - towardsViewer};
 }
 
+// The steps of an exchange. Switching below runs them in order and does every wait itself, so
+// the exchange keeps its place among the frame's routines.
+
+BoostType armedBoost(const PlayState& lm) {
+    return lm.ActivatedBoost() ? lm.ActivatedBoost()->type : BoostType::None;
+}
+
+// Whether a dragged piece has a neighbour to exchange with; a drag that lost its neighbour and
+// its direction is let go.
+bool readyToExchange(Item& self) {
+    if (self.switchDirection == Vec2{} || !self.neighborSquare) {
+        if (self.switchDirection == Vec2{} && !self.neighborSquare) SwapInput::ResetDrag(self);
+        return false;
+    }
+    if (!self.square || !self.switchItem) {
+        SwapInput::ResetDrag(self);
+        return false;
+    }
+    return true;
+}
+
+// Puts `a` on `aTo` and `b` on `bTo` on the board (not on screen).
+void place(Item& a, Square& aTo, Item& b, Square& bTo) {
+    aTo.Item(&a);
+    bTo.Item(&b);
+    a.square = &aTo;
+    b.square = &bTo;
+}
+
+std::vector<Combine> matchesAroundPair(Item& a, Item& b) {
+    std::vector<Combine> combines = GetMatchesAround(a);
+    for (Combine& m : GetMatchesAround(b)) combines.push_back(std::move(m));
+    return combines;
+}
+
+// The exchange is undone: both pieces go back to their squares on the board, and the slide back
+// is returned to be awaited.
+Routine putBack(const Handle<Item>& piece, const Handle<Item>& other, const Handle<Square>& own,
+                const Handle<Square>& neighbour, Vec3 otherHome) {
+    place(*piece, *own, *other, *neighbour);
+    playSound("wrongMatch");
+    const Vec3 from = piece->transform().position();
+    const Vec3 back = squarePosition(*own, 0.2f);
+    const Vec3 otherAt = other->transform().position();
+    return SwapInput::Slide(piece, from, back, other, otherAt, otherHome, true);
+}
+
+// The move stands: it is counted (a free move is not, and uses its boost up).
+void countMove(PlayState& lm, Item& self, Item& other, bool freeMove) {
+    if (!freeMove && lm.levelData && lm.levelData->limitType == LIMIT::MOVES) lm.levelData->limit -= 1;
+    lm.moveID += 1;
+    if (freeMove) lm.ActivatedBoost(nullptr);
+    lm.lastDraggedItem = &self;
+    lm.lastSwitchedItem = &other;
+    if (SwapInput::THIS) ++SwapInput::THIS->swapsAccepted;
+}
+
+// With a colour bomb the partner did not slide with the exchange; whichever of the two the
+// bomb's effect leaves on the board slides onto its square now, or it would stay drawn on the
+// other one for good.
+void slideColourBombPairHome(PlayState& lm, const Handle<Item>& piece, const Handle<Item>& other) {
+    for (const Handle<Item>& h : {piece, other})
+        if (Item* it = h.get(); it && !it->destroying && it->square && it->gameObject().activeInHierarchy()) {
+            const Vec3 from = it->transform().position();
+            const Vec3 to = squarePosition(*it->square, 0.2f);
+            if (Vec3::distance(from, to) > 0.01f)
+                lm.host().startRoutine(SwapInput::Slide(h, from, to, {}, {}, {}, false));
+        }
+}
+
+// A match that makes a special piece hands it to the piece of its colour that moved.
+void handOutNewKinds(const PlayState& lm, const std::vector<Combine>& combines) {
+    for (const Combine& m : combines) {
+        if (m.nextType == ItemsTypes::NONE) continue;
+        Item* dragged = lm.lastDraggedItem.get();
+        Item* switched = lm.lastSwitchedItem.get();
+        if (dragged && dragged->color() == m.color)
+            dragged->NextType(m.nextType);
+        else if (switched && switched->color() == m.color)
+            switched->NextType(m.nextType);
+    }
+}
+
+// Starts the cascade and destroys the matched pieces, each once; the flag is set when the batch
+// is done.
+std::shared_ptr<bool> destroyMatched(const std::vector<Combine>& combines) {
+    std::vector<Item*> pieces;
+    for (const Combine& m : combines)
+        for (const Handle<Item>& h : m.items)
+            if (h && std::find(pieces.begin(), pieces.end(), h.get()) == pieces.end()) pieces.push_back(h.get());
+    FallingDown::FindMatches();
+    auto finished = std::make_shared<bool>(false);
+    DestroyingPipeline::Instance().DestroyItems(pieces, {}, [finished] { *finished = true; });
+    return finished;
+}
+
+// The targets at the bottom are checked, and during play a piece still holding a kind it was
+// given becomes that kind now.
+void afterMatchesCleared(const Handle<Item>& piece) {
+    if (FieldBoard* field = match::PlayedField()) TargetChecks::CheckBottom(*field);
+    if (PlayState::THIS && PlayState::THIS->gameStatus() == GameState::Playing) {
+        if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
+            for (Item* it : at->field->GetItems(false, nullptr, true))
+                if (it->nextType != ItemsTypes::NONE) it->ChangeType({}, false, false);
+        }
+    }
+}
+
 }  // namespace
 
 SwapInput::SwapInput() { THIS = this; }
@@ -276,68 +384,40 @@ Routine SwapInput::Slide(Handle<Item> a, Vec3 aFrom, Vec3 aTo, Handle<Item> b, V
 
 Routine SwapInput::Switching(Handle<Item> piece) {
     Item* self = piece.get();
-    if (!self) co_return;
-    if (self->switchDirection == Vec2{} || !self->neighborSquare) {
-        if (self->switchDirection == Vec2{} && !self->neighborSquare) ResetDrag(*self);
-        co_return;
-    }
-    Handle<Square> own = self->square;
-    Handle<Square> neighbour = self->neighborSquare;
-    Handle<Item> other = self->switchItem;
-    if (!own || !other) {
-        ResetDrag(*self);
-        co_return;
-    }
+    if (!self || !readyToExchange(*self)) co_return;
+    const Handle<Square> own = self->square;
+    const Handle<Square> neighbour = self->neighborSquare;
+    const Handle<Item> other = self->switchItem;
 
-    // Exchange the board.
     playSound("swish");
-    neighbour->Item(self);
-    own->Item(other.get());
-    other->square = own;
-    self->square = neighbour;
-    std::vector<Combine> combines = GetMatchesAround(*self);
-    for (Combine& m : GetMatchesAround(*other)) combines.push_back(std::move(m));
+    place(*self, *neighbour, *other, *own);
+    const std::vector<Combine> combines = matchesAroundPair(*self, *other);
 
     // Slide: the dragged piece to the neighbour's square, the other one back to the dragged piece's.
+    // With a colour bomb the partner stays where it is.
     const bool anyMulticolor =
         self->currentType == ItemsTypes::MULTICOLOR || other->currentType == ItemsTypes::MULTICOLOR;
     const Vec3 start = self->transform().position();
-    const Vec3 target = squarePosition(*neighbour, 0.3f);
     const Vec3 otherFrom = squarePosition(*neighbour, 0.2f);
     {
         // Made before it is awaited: its arguments own handles.
-        Routine slide = Slide(piece, start, target, other, otherFrom, start, !anyMulticolor);
+        Routine slide = Slide(piece, start, squarePosition(*neighbour, 0.3f), other, otherFrom, start, !anyMulticolor);
         co_await std::move(slide);
     }
     self = piece.get();
     PlayState* lm = PlayState::THIS;
     if (!self || !other || !lm) co_return;
 
-    const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
-    const bool freeMove = boost == BoostType::FreeMove;
+    const bool freeMove = armedBoost(*lm) == BoostType::FreeMove;
     if (ExchangeUndone(*self, *other, !combines.empty(), freeMove)) {
-        own->Item(self);
-        neighbour->Item(other.get());
-        self->square = own;
-        other->square = neighbour;
-        playSound("wrongMatch");
-        const Vec3 from = self->transform().position();
-        const Vec3 back = squarePosition(*own, 0.2f);
-        const Vec3 otherAt = other->transform().position();
-        Routine slideBack = Slide(piece, from, back, other, otherAt, otherFrom, true);
+        Routine slideBack = putBack(piece, other, own, neighbour, otherFrom);
         co_await std::move(slideBack);
         if (piece) ResetDrag(*piece);
         if (THIS) ++THIS->swapsUndone;
         co_return;
     }
 
-    // The move stands.
-    if (!freeMove && lm->levelData && lm->levelData->limitType == LIMIT::MOVES) lm->levelData->limit -= 1;
-    lm->moveID += 1;
-    if (freeMove) lm->ActivatedBoost(nullptr);
-    lm->lastDraggedItem = self;
-    lm->lastSwitchedItem = other;
-    if (THIS) ++THIS->swapsAccepted;
+    countMove(*lm, *self, *other, freeMove);
     co_await whileTrue([] { return PlayState::THIS && PlayState::THIS->StopFall(); });
 
     lm = PlayState::THIS;
@@ -345,52 +425,20 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     if (!lm || !self) co_return;
     // Each kind reacts to the pair (special pieces act on it).
     self->Check(self, other.get());
-    // With a colour bomb the partner did not slide with the exchange; whichever of the two the
-    // bomb's effect leaves on the board slides onto its square now, or it would stay drawn on the
-    // other one for good.
-    if (anyMulticolor)
-        for (const Handle<Item>& h : {piece, other})
-            if (Item* it = h.get(); it && !it->destroying && it->square && it->gameObject().activeInHierarchy()) {
-                const Vec3 from = it->transform().position();
-                const Vec3 to = squarePosition(*it->square, 0.2f);
-                if (Vec3::distance(from, to) > 0.01f) lm->host().startRoutine(Slide(h, from, to, {}, {}, {}, false));
-            }
-
-    // A match that makes a special piece hands it to the piece of its colour that moved.
-    for (const Combine& m : combines) {
-        if (m.nextType == ItemsTypes::NONE) continue;
-        Item* dragged = lm->lastDraggedItem.get();
-        Item* switched = lm->lastSwitchedItem.get();
-        if (dragged && dragged->color() == m.color)
-            dragged->NextType(m.nextType);
-        else if (switched && switched->color() == m.color)
-            switched->NextType(m.nextType);
-    }
+    if (anyMulticolor) slideColourBombPairHome(*lm, piece, other);
+    handOutNewKinds(*lm, combines);
 
     const bool specialPair = other && self->currentType != ItemsTypes::NONE && other->currentType != ItemsTypes::NONE &&
                              self->CombinableWithBonus && other->CombinableWithBonus;
     if (!specialPair) {
-        std::vector<Item*> pieces;
-        for (const Combine& m : combines)
-            for (const Handle<Item>& h : m.items)
-                if (h && std::find(pieces.begin(), pieces.end(), h.get()) == pieces.end()) pieces.push_back(h.get());
-        FallingDown::FindMatches();
-        auto finished = std::make_shared<bool>(false);
-        DestroyingPipeline::Instance().DestroyItems(pieces, {}, [finished] { *finished = true; });
+        const std::shared_ptr<bool> finished = destroyMatched(combines);
         // Named first: GCC 12 destroys the temporaries of a co_await expression twice, and this
         // condition holds a shared flag.
         WaitAwaiter batchDone = until([finished] { return *finished; });
         co_await batchDone;
     }
 
-    if (FieldBoard* field = match::PlayedField()) TargetChecks::CheckBottom(*field);
-    if (PlayState::THIS && PlayState::THIS->gameStatus() == GameState::Playing) {
-        if (Square* at = piece ? piece->square.get() : nullptr; at && at->field) {
-            // A piece still holding a kind it was given becomes that kind now.
-            for (Item* it : at->field->GetItems(false, nullptr, true))
-                if (it->nextType != ItemsTypes::NONE) it->ChangeType({}, false, false);
-        }
-    }
+    afterMatchesCleared(piece);
 
     // A pair of specials whose kinds do nothing with each other (a striped piece and a time bomb)
     // destroys nothing and so starts no settle loop: the counted move would never end and the
