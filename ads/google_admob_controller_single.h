@@ -35,6 +35,9 @@ public:
     static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
     // The medium rectangle's place on the screen; the screens that show it lay out around it.
     static constexpr AdPosition RectBannerPosition = AdPosition::Top;
+    // On a landscape screen the medium rectangle stands in the top left corner, leaving the
+    // screen's right part to the popup that shows it.
+    static constexpr AdPosition RectBannerLandscapePosition = AdPosition::TopLeft;
     std::optional<LocalTime> appOpenExpireTime;
     std::shared_ptr<AppOpenAd> appOpenAd;
     std::shared_ptr<BannerView> bannerViewRect;

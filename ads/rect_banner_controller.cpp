@@ -1,20 +1,30 @@
 #include "ads/rect_banner_controller.h"
 
 #include "ads/google_admob_controller_single.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace orv {
 
 float BelowTheMediumRectangle() {
-    const World& world = World::current();
-    return bannerFrame(AdSize::mediumRectangle(), GoogleAdMobController_Single::RectBannerPosition,
-                       static_cast<float>(world.screenWidth()), static_cast<float>(world.screenHeight()))
+    // Screens are laid out for the portrait screen, whatever the screen's shape now.
+    return bannerFrame(AdSize::mediumRectangle(), GoogleAdMobController_Single::RectBannerPosition, kPortraitWidth,
+                       kPortraitHeight)
         .bottom();
 }
 
 void RectBannerController::onEnable() {
     auto* ads = GoogleAdMobController_Single::instance;
-    if (ads && ads->bannerViewRect) ads->bannerViewRect->show();
+    screenChangesSeen_ = World::current().screenChanges();
+    if (!ads || !ads->bannerViewRect) return;
+    ads->bannerViewRect->setPosition(World::current().landscape() ? GoogleAdMobController_Single::RectBannerLandscapePosition
+                                                                   : GoogleAdMobController_Single::RectBannerPosition);
+    ads->bannerViewRect->show();
+}
+
+void RectBannerController::lateUpdate() {
+    if (World::current().screenChanges() == screenChangesSeen_) return;
+    onEnable();
 }
 
 void RectBannerController::onDisable() {

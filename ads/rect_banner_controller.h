@@ -8,14 +8,18 @@
 
 namespace orv {
 
-// The height (logical pixels, y up) below which the shown medium rectangle covers nothing on this
-// world's screen. A screen that carries RectBannerController keeps every control below it.
+// The height (logical pixels of the portrait screen, y up) below which the shown medium rectangle
+// covers nothing. A screen that carries RectBannerController keeps every control below it.
 [[nodiscard]] float BelowTheMediumRectangle();
 
 class RectBannerController : public Component {
 protected:
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;  // a screen that turns moves the banner shown
+
+private:
+    int screenChangesSeen_ = 0;
 };
 
 class BannerAdGameplay : public Component {};

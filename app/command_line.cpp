@@ -96,6 +96,9 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
                    "Folder whose files replace the shipped content files of the same name (default: the data "
                    "folder's assets-overlay)")
         ->check(CLI::ExistingDirectory);
+    app.add_flag("--landscape", options.landscape,
+                 "Lay the game out on a landscape screen of 1280 x 720 instead of the portrait 720 x 1280 (the "
+                 "window opens wide; resizing it turns the screen either way)");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
     app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
@@ -216,6 +219,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     // and a run pictured plays the same game as one that is not.
     autoplay.registerScenes = registerScenes;
     if (options.seconds) autoplay.maxSeconds = *options.seconds;
+    autoplay.landscape = options.landscape;
     autoplay.playOnUntil = options.at.value_or(0);
     for (const ScriptedAction& a : actions) autoplay.playOnUntil = std::max(autoplay.playOnUntil, a.seconds + 0.5);
     RunPictures pictures(options, actions);

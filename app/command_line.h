@@ -33,6 +33,7 @@ struct GameOptions {
     std::string fontPath;             // empty: the default font
     std::string assetsOverlay;        // empty: the data folder's "assets-overlay", if it has one
     bool fullscreen = false;          // the window fills the screen (F11 switches)
+    bool landscape = false;           // the screen lies (1280 x 720) instead of standing (720 x 1280)
     bool verbose = false;             // the engine's log goes to stderr as well as to its file
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -127,6 +128,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     WorldConfig config;
     if (dataDir) config.preferencesFile = Preferences::fileIn(*dataDir).string();
     config.seed = options.seed ? *options.seed : std::random_device{}();
+    if (options.landscape) std::swap(config.screenWidth, config.screenHeight);
     // Held while the game runs, so that a second game on the folder is told instead of both
     // saving over each other.
     std::optional<DataFolderLock> lock;

@@ -72,11 +72,12 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::targets() const {
         auto* button = rect->getComponent<UIButton>();
         if (!button || !button->enabled() || !button->interactable) continue;
         // Only what a finger would press there: the button itself, or a part of it, is on top.
-        const UIElement hit = uiElementAt(world_, rect->center);
+        const ScreenRect placed = rect->onScreen();
+        const UIElement hit = uiElementAt(world_, placed.center);
         bool reachable = false;
         for (const GameObject* o = hit.rect ? &hit.rect->gameObject() : nullptr; o && !reachable; o = o->parent())
             reachable = o == &rect->gameObject();
-        if (reachable) out.push_back({Handle<UIButton>(button), {}, rect->center, rect->size});
+        if (reachable) out.push_back({Handle<UIButton>(button), {}, placed.center, placed.size});
     }
     // Reading order: top to bottom (the screen counts from the bottom), then left to right; the
     // ads' own controls (a banner over a popup) after the game's.
@@ -281,6 +282,9 @@ void KeyboardPlay::draw() {
     if (t && !focus) {
         focus = &GameObject::create("KeyboardFocus");
         focus->addComponent<UIRect>().order = kFocusOrder;
+        // The frame is placed on the screen as it is, whatever its shape.
+        auto& asPlaced = focus->addComponent<LandscapePlacement>();
+        asPlaced.from = asPlaced.to = {0, 0};
         auto& image = focus->addComponent<UIImage>();
         image.sprite = "ui/frame";
         image.color = kMark;

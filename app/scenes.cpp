@@ -17,6 +17,7 @@
 #include "core/map_selection.h"
 #include "core/orientation_game_camera_handle.h"
 #include "gui/game_menus.h"
+#include "gui/landscape_layout.h"
 #include "gui/level_hud.h"
 #include "gui/notice.h"
 #include "gui/popup_builders.h"
@@ -245,6 +246,7 @@ LevelScreen buildLevelHalf(GameObject& level) {
     popups::buildTargets(canvas, {360, layout::kTargetsY}, layout::kTargetSlotSize, 8, true);
     screen.boostBar = &popups::buildBoostBar(canvas);
     popups::buildPauseButton(canvas);
+    landscape::layOutLevel(canvas);
     return screen;
 }
 
@@ -256,9 +258,12 @@ void buildGame(Scene& scene) {
     auto& camera = cameraObject.addComponent<Camera>();
     camera.backgroundColor = kBackground;
     auto& framing = cameraObject.addComponent<OrientationGameCameraHandle>();
-    // The board is framed between the targets row and the boost bar, clear of the top banner.
-    framing.keptTop = layout::kScreenHeight - layout::kBoardAreaTop;
-    framing.keptBottom = layout::kBoardAreaBottom;
+    // The board is framed between the targets row and the boost bar, clear of the top banner; on a
+    // landscape screen between the counters' column and the boost bar's, under the banner.
+    framing.portrait.keptTop = layout::kScreenHeight - layout::kBoardAreaTop;
+    framing.portrait.keptBottom = layout::kBoardAreaBottom;
+    framing.landscape = {landscape::kTopStrip, landscape::kBoardBottomMargin, landscape::kCountersWidth,
+                         landscape::kBoostColumnWidth};
     auto& scroll = cameraObject.addComponent<MapScroll>();
     LevelManager& controller = cameraObject.addComponent<LevelManager>();
 
@@ -273,6 +278,7 @@ void buildGame(Scene& scene) {
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
     popups::buildMapBar(mapCanvas);
+    landscape::layOutMap(mapCanvas);
 
     controller.Level = level;
     controller.LevelsMap = map;
@@ -288,6 +294,7 @@ void buildGame(Scene& scene) {
     clock.timeoutSeconds = shell.RequestTimeout;
     clock.maxAnswerBytes = static_cast<std::size_t>(shell.TimeServiceMaxBytes);
     const GameMenus menus = installGameMenus(controller, &clock);
+    if (GameObject* canvas = menus.canvas.get()) landscape::layOutPopups(*canvas);
     // Once a day the map opens the daily reward.
     if (GameObject* daily = menus.popups.Daily.get()) map.addComponent<DailyPanelOpener>().panel = daily->getComponent<DailyPanel>();
     if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas, controller);

@@ -80,9 +80,10 @@ std::optional<Vec2> tapPoint(World& world, const std::string& target) {
     if (!obj || !obj->activeInHierarchy()) return std::nullopt;
     if (auto* rect = obj->getComponent<UIRect>()) {
         // The finger lands on what is on top there: the object, or one of its own parts.
-        const UIElement hit = uiElementAt(world, rect->center);
+        const Vec2 at = rect->onScreen().center;
+        const UIElement hit = uiElementAt(world, at);
         for (const GameObject* o = hit.rect ? &hit.rect->gameObject() : nullptr; o; o = o->parent())
-            if (o == obj) return rect->center;
+            if (o == obj) return at;
         return std::nullopt;
     }
     Camera* camera = world.mainCamera();

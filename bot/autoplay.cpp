@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -225,6 +226,7 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
     config.seed = seed;
     config.preferencesFile = options.preferencesFile;
     config.assetsDir = options.assetsDir;
+    if (options.landscape) std::swap(config.screenWidth, config.screenHeight);
     // Analytics events go beside the preference store, or stay in memory with it.
     FileAnalytics analytics(options.preferencesFile.empty()
                                 ? std::filesystem::path{}

@@ -39,6 +39,8 @@ struct AutoplayOptions {
     double playOnUntil = 0;
     // How the bot chooses its moves (see bot_profiles.h).
     BotProfile bot = BotProfile::Hint;
+    // The screen lies (1280 x 720): only what is drawn changes, never the game played.
+    bool landscape = false;
 };
 
 enum class AutoplayStatus {

@@ -253,7 +253,7 @@ Transform& LevelManager::mainCameraTransform() const {
 }
 
 Vec2 LevelManager::fieldOffset() const {
-    return orientationGameCameraHandle ? orientationGameCameraHandle->offsetFieldPosition : Vec2{};
+    return orientationGameCameraHandle ? orientationGameCameraHandle->GetFieldOffset(field()) : Vec2{};
 }
 
 }  // namespace orv

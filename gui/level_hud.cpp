@@ -61,7 +61,7 @@ std::optional<Vec2> TargetGUI::GetTargetGUIPosition(const TargetCounter& counter
         if (&level->TargetCounters[static_cast<std::size_t>(slot->index)] != &counter) continue;
         const UIRect* rect = slot->getComponent<UIRect>();
         if (!rect) continue;
-        Vec3 at = camera->screenToWorldPoint(rect->center);
+        Vec3 at = camera->screenToWorldPoint(rect->onScreen().center);
         return Vec2{at.x, at.y};
     }
     return std::nullopt;
@@ -198,7 +198,7 @@ void BoostBar::update() {
 void ScreenAnchor::lateUpdate() {
     Camera* camera = Camera::main();
     if (!camera || !rect) return;
-    transform().setPosition(camera->screenToWorldPoint(rect->center));
+    transform().setPosition(camera->screenToWorldPoint(rect->onScreen().center));
 }
 
 void ShownFor::onEnable() {

@@ -21,36 +21,46 @@ void Input::beginFrame() {
     typed_ = std::move(typedQueue_);
     typedQueue_.clear();
     // A press and a release within one frame both show: the press this frame, the release the next.
+    // Once a pointer event waits for the next frame, every later one waits behind it, so that the
+    // presses and releases keep their order however many arrive between two frames.
     std::vector<Event> later;
-    bool sawUp = false;
+    bool waiting = false;
     for (const Event& e : queue_) {
-        if (sawUp && (e.kind == Event::Down || e.kind == Event::Move)) {
+        const bool pointer = e.kind == Event::Down || e.kind == Event::Move || e.kind == Event::Up;
+        if (pointer && waiting) {
             later.push_back(e);
             continue;
         }
         switch (e.kind) {
             case Event::Down:
-                if (pressedThisFrame_ || held_) {
+                if (pressedThisFrame_ || releasedThisFrame_) {
                     later.push_back(e);
+                    waiting = true;
                     break;
                 }
+                // A press while the pointer is still held from an earlier frame: its release was
+                // lost (it happened outside the window); this is a new press where it is.
                 position_ = e.position;
                 held_ = true;
                 pressedThisFrame_ = true;
                 break;
             case Event::Move:
+                if (releasedThisFrame_) {  // the release's place stays this frame's
+                    later.push_back(e);
+                    waiting = true;
+                    break;
+                }
                 position_ = e.position;
                 break;
             case Event::Up:
                 if (pressedThisFrame_) {
                     later.push_back(e);
-                    sawUp = true;
+                    waiting = true;
                     break;
                 }
                 position_ = e.position;
                 held_ = false;
                 releasedThisFrame_ = true;
-                sawUp = true;
                 break;
             case Event::KeyDown:
                 keysDown_.insert(e.key);

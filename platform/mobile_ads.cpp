@@ -1,5 +1,6 @@
 #include "platform/mobile_ads.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -37,7 +38,8 @@ const char* adPositionName(AdPosition position) {
 }
 
 BannerFrame bannerFrame(AdSize size, AdPosition position, float w, float h) {
-    const float scale = w / 360;  // logical pixels per density-independent pixel
+    // Logical pixels per density-independent pixel: the short side spans 360 of them.
+    const float scale = std::min(w, h) / 360;
     BannerFrame f{w / 2, 0, static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale};
     f.centerY = h - f.height / 2;
     switch (position) {

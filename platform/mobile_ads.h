@@ -118,6 +118,8 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual void destroy() = 0;
+    // Moves the banner to another place on the screen (a screen that turned).
+    virtual void setPosition(AdPosition) {}
     std::function<void()> loaded;
     std::function<void(const AdError&)> failedToLoad;
     AdEvents events;

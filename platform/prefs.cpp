@@ -92,8 +92,17 @@ Preferences::Preferences(const fs::path& file, Access access) : file_(file) {
         if (access == Access::ReadWrite) {
             // A store already made is only read here, so that opening one that another program
             // is writing does not wait for it.
+#ifdef __EMSCRIPTEN__
+            // A page keeps its store by copying the data folder into the browser's database,
+            // whole and in one transaction, after each save (web/pre.js); a sync of SQLite's own
+            // would stop the game in the middle of a frame to make that copy. (Set first: the
+            // change to WAL below syncs too.)
+            exec("PRAGMA synchronous=OFF");
+#endif
             if (!made || !inWalMode()) exec("PRAGMA journal_mode=WAL");
+#ifndef __EMSCRIPTEN__
             exec("PRAGMA synchronous=FULL");
+#endif
             if (!made) {
                 exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
                 exec(fmt::format("PRAGMA user_version={}", kStoreVersion).c_str());

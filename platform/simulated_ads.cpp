@@ -159,6 +159,11 @@ public:
     }
     void show() override { setVisible(true); }
     void hide() override { setVisible(false); }
+    void setPosition(AdPosition position) override {
+        if (!networkAlive() || state_->destroyed || state_->position == position) return;
+        state_->position = position;
+        network_.replace(*state_);
+    }
     void destroy() override {
         if (!state_->destroyed && networkAlive()) network_.release(*state_);
         state_->destroyed = true;
@@ -209,6 +214,9 @@ SimulatedAdNetwork& SimulatedAdNetwork::install(World& world, AdNetworkSettings 
                                                 bool autoClose) {
     GameObject& obj = GameObject::create("AdNetwork");
     world.dontDestroyOnLoad(obj);
+    // The ads are placed on the screen as it is, whatever its shape: no layout moves them.
+    auto& asPlaced = obj.addComponent<LandscapePlacement>();
+    asPlaced.from = asPlaced.to = {0, 0};
     return obj.addComponent<SimulatedAdNetwork>(std::move(settings), seed, autoClose);
 }
 
@@ -221,6 +229,11 @@ void SimulatedAdNetwork::post(double delay, std::function<void()> call) {
 }
 
 void SimulatedAdNetwork::update() {
+    // A screen that turned places the banners shown again, where they stand on the new one.
+    if (const int changes = World::current().screenChanges(); changes != screenChangesSeen_) {
+        screenChangesSeen_ = changes;
+        for (const auto& b : banners_) replace(*b);
+    }
     const double t = now();
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
@@ -474,6 +487,13 @@ void SimulatedAdNetwork::startLoad(const std::shared_ptr<Banner>& banner) {
         }
         refresh(*b);
     });
+}
+
+void SimulatedAdNetwork::replace(Banner& banner) {
+    if (!banner.view) return;
+    World::current().destroy(banner.view.get());
+    banner.view.reset();
+    refresh(banner);
 }
 
 void SimulatedAdNetwork::release(Banner& banner) {

@@ -84,6 +84,7 @@ public:
     void refresh(Banner& banner);
     void startLoad(const std::shared_ptr<Banner>& banner);
     void release(Banner& banner);
+    void replace(Banner& banner);  // its view made again, where its position puts it now
     void post(double delay, std::function<void()> call);
 
 protected:
@@ -116,6 +117,7 @@ private:
     std::vector<Pending> pending_;
     long posted_ = 0;
     std::vector<std::shared_ptr<Banner>> banners_;  // every banner view not yet released
+    int screenChangesSeen_ = 0;
     std::unique_ptr<Showing> fullScreen_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

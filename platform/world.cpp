@@ -103,6 +103,8 @@ World& World::current() {
 World* World::currentOrNull() { return currentWorld; }
 
 void World::setScreenSize(int w, int h) {
+    if (w == config_.screenWidth && h == config_.screenHeight) return;
+    ++screenChanges_;
     config_.screenWidth = w;
     config_.screenHeight = h;
 }

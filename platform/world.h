@@ -109,7 +109,11 @@ public:
     [[nodiscard]] const WorldConfig& config() const { return config_; }
     [[nodiscard]] int screenWidth() const { return config_.screenWidth; }
     [[nodiscard]] int screenHeight() const { return config_.screenHeight; }
+    // A new size counts as a change of the screen (a window turned from portrait to landscape);
+    // what lays itself out by the screen looks at `screenChanges()` to see that it must again.
     void setScreenSize(int w, int h);
+    [[nodiscard]] bool landscape() const { return config_.screenWidth > config_.screenHeight; }
+    [[nodiscard]] int screenChanges() const { return screenChanges_; }
 
     // The main camera: the first active Camera component, if any.
     [[nodiscard]] Camera* mainCamera() const;
@@ -179,6 +183,7 @@ private:
     template <class Call>
     void runComponentPass(int list, unsigned char idleBit, Call call);
 
+    int screenChanges_ = 0;
     WorldConfig config_;
     World* previous_ = nullptr;
     TimeState time_;

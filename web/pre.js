@@ -63,6 +63,9 @@
   Module['preRun'].push(function () {
     ENV['ORVANTA_ASSETS_DIR'] = '/assets';
     ENV['ORVANTA_FONT'] = '/fonts/DejaVuSans.ttf';
+    // The game's loop gives the browser its thread between frames; SDL must not pause inside a
+    // frame on its own as well (only the loop can pause: the build makes no other code able to).
+    ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('orvanta-store');

@@ -370,7 +370,8 @@ void SdlRenderer::collectWorld(World& world) {
 void SdlRenderer::collectUi(World& world) {
     static const std::string plain = "shape/rect";
     for (UIRect* rect : uiRectsInDrawingOrder(world)) {
-        float x = rect->center.x, y = screenH_ - rect->center.y;
+        const ScreenRect placed = rect->onScreen();
+        float x = placed.center.x, y = screenH_ - placed.center.y;
         if (auto* image = rect->getComponent<UIImage>(); image && image->enabled()) {
             float fill = std::clamp(image->fillAmount, 0.f, 1.f);
             Color tint = image->color;
@@ -380,13 +381,14 @@ void SdlRenderer::collectUi(World& world) {
                 tint = {grey * 0.7f, grey * 0.7f, grey * 0.7f, tint.a * 0.6f};
             }
             if (fill > 0)
-                ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, rect->size.x, rect->size.y, 0,
+                ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, placed.size.x, placed.size.y, 0,
                                 fill, false, false, 0, 1, tint, std::nullopt});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
-            ops_.push_back({&label->text, true, x, y, rect->size.x, rect->size.y, 0, 1, false, false,
-                            std::clamp(label->fontSize, 2, 400), align, label->color, std::nullopt});
+            const int px = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * placed.scale));
+            ops_.push_back({&label->text, true, x, y, placed.size.x, placed.size.y, 0, 1, false, false,
+                            std::clamp(px, 2, 400), align, label->color, std::nullopt});
         }
     }
 }

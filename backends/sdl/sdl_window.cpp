@@ -179,18 +179,26 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         return nullptr;
     }
     const int logicalW = world.screenWidth(), logicalH = world.screenHeight();
-    // The largest portrait window that fits the display, at most the logical size.
+    // The largest window of the screen's shape that fits the display, at most the logical size.
     int winH = logicalH, winW = logicalW;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         winH = std::min(logicalH, usable.h * 9 / 10);
         winW = winH * logicalW / logicalH;
+        if (winW > usable.w * 9 / 10) {
+            winW = usable.w * 9 / 10;
+            winH = winW * logicalH / logicalW;
+        }
     }
     int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
     bool fullscreen = w->settings_.fullscreen;
     if (const std::optional<Place> kept = readPlace(w->settings_.placeFile)) {
-        winX = kept->x, winY = kept->y, winW = kept->w, winH = kept->h;
-        w->windowed_ = *kept;
+        // A window kept in the other shape than the one asked for opens at its place, in the
+        // shape asked for; the window's shape is the screen's.
+        const bool keptWide = kept->w > kept->h;
+        winX = kept->x, winY = kept->y;
+        if (keptWide == world.landscape()) winW = kept->w, winH = kept->h;
+        w->windowed_ = Place{winX, winY, winW, winH};
         fullscreen = fullscreen || keptFullscreen(w->settings_.placeFile);
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -229,6 +237,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     // Mouse events arrive in logical coordinates from here on, letterbox and all.
     SDL_RenderSetLogicalSize(w->sdl_, logicalW, logicalH);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, w->settings_.render);
+    w->fitScreenToWindow();
     w->renderer_->skipUnchangedFrames(true);
     w->renderer_->setPixelDensity(pixelDensity(w->window_, w->sdl_));
     world.setRenderer(w->renderer_.get());
@@ -333,6 +342,20 @@ SdlWindow::~SdlWindow() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlWindow::fitScreenToWindow() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    // The logical screen keeps its two sides and lies down when the window is wider than high.
+    const int longSide = std::max(world_.screenWidth(), world_.screenHeight());
+    const int shortSide = std::min(world_.screenWidth(), world_.screenHeight());
+    const int logicalW = w > h ? longSide : shortSide, logicalH = w > h ? shortSide : longSide;
+    if (logicalW == world_.screenWidth() && logicalH == world_.screenHeight()) return;
+    world_.setScreenSize(logicalW, logicalH);
+    SDL_RenderSetLogicalSize(sdl_, logicalW, logicalH);
+    if (renderer_) renderer_->invalidate();
+}
+
 Vec2 SdlWindow::toScreen(float x, float y) const {
     // SDL counts from the top; the world's screen counts from the bottom.
     const auto w = static_cast<float>(world_.screenWidth()), h = static_cast<float>(world_.screenHeight());
@@ -432,6 +455,7 @@ bool SdlWindow::pollEvents() {
                 // Moved to a display of another density: the sheets of its scale.
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     renderer_->setPixelDensity(pixelDensity(window_, sdl_));
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreenToWindow();
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);

@@ -1,5 +1,5 @@
-// The game's window: portrait, drawn at the logical 720 x 1280 and scaled to whatever size the
-// player gives the window. It runs the frame loop on the real clock, feeds the mouse to the world
+// The game's window: drawn at the logical 720 x 1280 (portrait) or, while the window is wider than
+// high, 1280 x 720 (landscape), and scaled to whatever size the player gives the window. It runs the frame loop on the real clock, feeds the mouse to the world
 // as touch (through UIPointer, so the UI gets it first) and Escape as the back key.
 #pragma once
 
@@ -96,6 +96,8 @@ private:
     void present();     // shows the frame just drawn
     [[nodiscard]] Vec2 toScreen(float x, float y) const;
     void toggleFullscreen();
+    // The screen's shape follows the window's: the world's logical screen turns when it does.
+    void fitScreenToWindow();
     void setPaused(bool paused);
     // The left stick stands for the pad: pushed far enough one way, it presses that arrow.
     void stickMoved(unsigned char axis, short value);

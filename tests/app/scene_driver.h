@@ -35,12 +35,12 @@ struct Game {
         GameObject* obj = tw.world.findActive(name);
         ASSERT_NE(obj, nullptr) << name;
         ASSERT_NE(obj->getComponent<UIButton>(), nullptr) << name;
-        pointer.tap(obj->getComponent<UIRect>()->center);
+        pointer.tap(obj->getComponent<UIRect>()->onScreen().center);
         tw.frame();
     }
     // Taps the middle of a UI element; whatever is drawn on top there takes the tap.
     void tapAt(GameObject& element) {
-        pointer.tap(element.getComponent<UIRect>()->center);
+        pointer.tap(element.getComponent<UIRect>()->onScreen().center);
         tw.frame();
     }
     // Taps the screen where the world point shows: the press is read in one frame, the release

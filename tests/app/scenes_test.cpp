@@ -14,10 +14,12 @@
 #include "backends/sdl/offscreen.h"
 #include "board/field_board.h"
 #include "board/item.h"
+#include "board/level_data.h"
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
 #include "gui/daily_reward.h"
+#include "gui/landscape_layout.h"
 #include "gui/notice.h"
 #include "gui/screen_layout.h"
 #include "shell/shell_settings.h"
@@ -159,6 +161,80 @@ TEST(Scenes, NothingThePlayerNeedsLiesUnderTheTopBanner) {
             EXPECT_LE(top, bandTop) << "square " << col << "," << row;
             EXPECT_GE(bottom, bandBottom) << "square " << col << "," << row;
         }
+}
+
+// The screen turns in the middle of a level (a window made wide, and back): the same board and
+// counters go on, the board is framed again between the counters' column and the boost bar's and
+// under the banner's strip, the buttons take taps where they are drawn, and the board turned back
+// is framed exactly as before.
+TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
+    Game g("game");
+    testing::playLevel(g, 1);
+    LevelManager& controller = *LevelManager::THIS;
+    FieldBoard& board = *controller.field();
+    const auto pieces = [&] {
+        std::vector<int> colours;
+        for (int row = 0; row < board.maxRows(); ++row)
+            for (int col = 0; col < board.maxCols(); ++col)
+                if (Square* square = board.GetSquare(col, row)) colours.push_back(square->Item() ? square->Item()->color() : -1);
+        return colours;
+    };
+    const std::vector<int> before = pieces();
+    const int limit = controller.levelData->limit;
+    Camera& camera = *Camera::main();
+    const Vec3 uprightAt = camera.transform().position();
+    const float uprightSize = camera.orthographicSize;
+
+    g.tw.world.setScreenSize(1280, 720);
+    g.tw.runFrames(2);
+    EXPECT_EQ(g.state(), GameState::Playing);
+    EXPECT_EQ(pieces(), before);
+    EXPECT_EQ(controller.levelData->limit, limit);
+    const float half = board.squareWidth / 2;
+    for (int row = 0; row < board.maxRows(); ++row)
+        for (int col = 0; col < board.maxCols(); ++col) {
+            Square* square = board.GetSquare(col, row);
+            if (!square) continue;
+            const Vec3 at = square->worldPosition();
+            const Vec2 topLeft = camera.worldToScreenPoint({at.x - half, at.y + half, 0});
+            const Vec2 bottomRight = camera.worldToScreenPoint({at.x + half, at.y - half, 0});
+            EXPECT_GE(topLeft.x, landscape::kCountersWidth) << "square " << col << "," << row;
+            EXPECT_LE(bottomRight.x, 1280 - landscape::kBoostColumnWidth) << "square " << col << "," << row;
+            EXPECT_LE(topLeft.y, 720 - landscape::kTopStrip) << "square " << col << "," << row;
+            EXPECT_GE(bottomRight.y, 0) << "square " << col << "," << row;
+        }
+    // The counters and the boost bar lie on the screen, clear of the board (a label's rectangle
+    // is wider than its words, so labels are judged by their middle).
+    GameObject& level = *controller.Level.get();
+    struct Part {
+        const char* path;
+        bool whole;  // the whole rectangle, not only its middle
+    };
+    for (const Part& p : {Part{"Canvas/Hud/Limit", false}, Part{"Canvas/TopBar", true}, Part{"Canvas/Targets/Target1", true},
+                          Part{"Canvas/BoostBar", true}, Part{"Canvas/BoostBar/Bomb", true}, Part{"Canvas/PauseButton/Pause", true}}) {
+        const ScreenRect r = level.find(p.path)->getComponent<UIRect>()->onScreen();
+        const Vec2 reach = p.whole ? r.size * 0.5f : Vec2{};
+        EXPECT_GE(r.center.x - reach.x, 0) << p.path;
+        EXPECT_LE(r.center.x + reach.x, 1280) << p.path;
+        EXPECT_GE(r.center.y - reach.y, 0) << p.path;
+        EXPECT_LE(r.center.y + reach.y, 720) << p.path;
+        const bool beside = r.center.x + reach.x <= landscape::kCountersWidth ||
+                            r.center.x - reach.x >= 1280 - landscape::kBoostColumnWidth;
+        EXPECT_TRUE(beside) << p.path << " lies over the board";
+    }
+    // The pause button opens the pause popup where it is drawn; Resume plays on.
+    g.tapButton("Pause");
+    g.tw.runFor(1);
+    ASSERT_NE(g.shown("MenuPause"), nullptr);
+    g.tapButton("Play");
+    ASSERT_TRUE(g.tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Playing; }, 5));
+
+    g.tw.world.setScreenSize(720, 1280);
+    g.tw.runFrames(2);
+    EXPECT_EQ(pieces(), before);
+    EXPECT_EQ(camera.transform().position().x, uprightAt.x);
+    EXPECT_EQ(camera.transform().position().y, uprightAt.y);
+    EXPECT_EQ(camera.orthographicSize, uprightSize);
 }
 
 // The lowest and highest screen heights of a map level's button: its face, number, stars and lock.

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -143,8 +144,8 @@ ScreenCase startPopup(const char* name, int level, const char* goal, const char*
             kAllOpen};
 }
 
-const std::vector<ScreenCase>& screenCases() {
-    static const std::vector<ScreenCase> cases = {
+std::vector<ScreenCase> portraitScreenCases() {
+    const std::vector<ScreenCase> cases = {
         startPopup("start popup: pieces of a colour", 1, "Collect 15 red pieces", "15"),
         startPopup("start popup: solid blocks", 3, "Break 4 solid blocks", "4"),
         startPopup("start popup: sugar", 4, "Break [0-9]+ sugar blocks", "[0-9]+"),
@@ -289,6 +290,25 @@ const std::vector<ScreenCase>& screenCases() {
          {{"ExplodeArea", 3}}},
     };
     return cases;
+}
+
+// Every screen as it stands (portrait) and lying (landscape, --landscape): the same objects and
+// words on both.
+const std::vector<ScreenCase>& screenCases() {
+    static const std::vector<ScreenCase> both = [] {
+        static std::deque<std::string> names;
+        std::vector<ScreenCase> out = portraitScreenCases();
+        const std::size_t portrait = out.size();
+        for (std::size_t i = 0; i < portrait; ++i) {
+            ScreenCase lying = out[i];
+            names.push_back(std::string(lying.name) + " landscape");
+            lying.name = names.back().c_str();
+            lying.args.push_back("--landscape");
+            out.push_back(std::move(lying));
+        }
+        return out;
+    }();
+    return both;
 }
 
 // Failures name the case, not its bytes.

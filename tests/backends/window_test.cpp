@@ -98,7 +98,8 @@ TEST(Window, AResizedWindowIsSentWholeBarsAndAll) {
         const char* name;
         int w, h;
     };
-    for (const Case& c : {Case{"wider than the screen's shape", 3 * kW, kH}, Case{"taller", kW, 3 * kH},
+    // Still higher than wide, so the screen stays upright (a window lying down turns it).
+    for (const Case& c : {Case{"wider than the screen's shape", 3 * kW, 2 * kH}, Case{"taller", kW, 3 * kH},
                           Case{"larger, the same shape", 2 * kW, 2 * kH}, Case{"smaller", kW / 2, kH / 3}}) {
         SDL_SetWindowSize(window->handle(), c.w, c.h);
         runFrames(4);
@@ -118,6 +119,35 @@ TEST(Window, AResizedWindowIsSentWholeBarsAndAll) {
         EXPECT_EQ(Display::read(*surface, surface->w / 2, surface->h / 2), 0xffff0000u) << c.name;
         if (c.w == 3 * kW) EXPECT_EQ(Display::read(*surface, 1, surface->h / 2), 0xff000000u) << c.name;
         if (c.h == 3 * kH) EXPECT_EQ(Display::read(*surface, surface->w / 2, 1), 0xff000000u) << c.name;
+    }
+}
+
+// A window made wider than high turns the screen: the world's logical screen lies down, the game
+// goes on where it was, and it stands up again with the window.
+TEST(Window, AWindowWiderThanHighTurnsTheScreenAndBack) {
+    [[maybe_unused]] DisplayLibrariesKeepTheirMemory theirs;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    testing::TestWorld tw;
+    std::string why;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(tw.world, {}, why);
+    ASSERT_TRUE(window) << why;
+    auto frames = [&](int n) { window->run([&] { return --n > 0; }); };
+    frames(2);
+    ASSERT_FALSE(tw.world.landscape());
+    struct Case {
+        int w, h;
+        int screenW, screenH;
+    };
+    for (const Case& c : {Case{800, 450, 1280, 720}, Case{1000, 999, 1280, 720}, Case{450, 800, 720, 1280},
+                          Case{500, 500, 720, 1280}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        const double before = tw.world.time().unscaledTime;
+        SDL_SetWindowSize(window->handle(), c.w, c.h);
+        frames(3);
+        EXPECT_EQ(tw.world.screenWidth(), c.screenW);
+        EXPECT_EQ(tw.world.screenHeight(), c.screenH);
+        EXPECT_GT(tw.world.time().unscaledTime, before);  // the same world runs on
     }
 }
 

@@ -40,6 +40,11 @@ TEST(AutoplayCommandLine, PrintsTheLineOfTheLevelItPlayedTheSameForTheSameSeed) 
     EXPECT_NE(first.output.find(" moves/time rest "), std::string::npos);
     ProgramRun again = run("--headless --autoplay --level 1 --seed 1");
     EXPECT_EQ(again.output, first.output);
+    // On a landscape screen only what is drawn changes: the same game, line for line.
+    for (const char* level : {"1", "12"}) {
+        const std::string args = std::string("--headless --autoplay --seed 1 --level ") + level;
+        EXPECT_EQ(run(args + " --landscape").output, run(args).output) << "level " << level;
+    }
     // The last line is what a player would have heard: the board's matches and the win.
     const std::size_t sounds = first.output.rfind("\nsounds: ");
     ASSERT_NE(sounds, std::string::npos) << first.output;

@@ -211,17 +211,23 @@ INSTANTIATE_TEST_SUITE_P(Limits, BoostBar,
 struct FramingCase {
     const char* name;
     int cols, rows;
+    bool landscape;
 };
 
 class BoardFraming : public LevelLoadingTest, public ::testing::WithParamInterface<FramingCase> {};
 
-// The board lands whole in the band the layout keeps for it (between the counters above and the
-// boost bar below), and fills it along the side that limits it.
-TEST_P(BoardFraming, TheBoardFitsTheBandBetweenTheCountersAndTheBoostBar) {
-    constexpr float kTop = 420, kBottom = 180;  // screen pixels kept above and below the band
+// The board lands whole in the part of the screen the layout keeps for it (on a portrait screen
+// between the counters above and the boost bar below; on a landscape one between the counters on
+// the left and the boost bar on the right, under the banner), centred in it, and fills it along
+// the side that limits it.
+TEST_P(BoardFraming, TheBoardFitsThePartOfTheScreenLeftToIt) {
+    const bool wide = GetParam().landscape;
+    const float width = wide ? 1280 : 720, height = wide ? 720 : 1280;
+    world.world.setScreenSize(static_cast<int>(width), static_cast<int>(height));
     auto& framing = *controller().orientationGameCameraHandle;
-    framing.keptTop = kTop;
-    framing.keptBottom = kBottom;
+    framing.portrait = {420, 180, 0, 0};
+    framing.landscape = {100, 20, 440, 180};
+    const OrientationGameCameraHandle::Frame kept = wide ? framing.landscape : framing.portrait;
     const std::string row = [&] {
         std::string r = ".";
         for (int c = 1; c < GetParam().cols; ++c) r += " .";
@@ -239,20 +245,25 @@ TEST_P(BoardFraming, TheBoardFitsTheBandBetweenTheCountersAndTheBoostBar) {
     const Vec3 half{board.squareWidth / 2, board.squareHeight / 2, 0};
     const Vec2 topLeft = camera.worldToScreenPoint({first.x - half.x, first.y + half.y, 0});
     const Vec2 bottomRight = camera.worldToScreenPoint({last.x + half.x, last.y - half.y, 0});
-    const float bandHeight = 1280 - kTop - kBottom;
-    EXPECT_GE(topLeft.x, 0);
-    EXPECT_LE(bottomRight.x, 720);
-    EXPECT_LE(topLeft.y, 1280 - kTop);
-    EXPECT_GE(bottomRight.y, kBottom);
+    const float bandWidth = width - kept.keptLeft - kept.keptRight;
+    const float bandHeight = height - kept.keptTop - kept.keptBottom;
+    EXPECT_GE(topLeft.x, kept.keptLeft);
+    EXPECT_LE(bottomRight.x, width - kept.keptRight);
+    EXPECT_LE(topLeft.y, height - kept.keptTop);
+    EXPECT_GE(bottomRight.y, kept.keptBottom);
     // Centred in the band, and not shrunk further than the margins ask.
-    EXPECT_NEAR((topLeft.y + bottomRight.y) / 2, kBottom + bandHeight / 2, 1);
-    EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, 360, 1);
-    EXPECT_GT(std::max((bottomRight.x - topLeft.x) / 720, (topLeft.y - bottomRight.y) / bandHeight), 0.8f);
+    EXPECT_NEAR((topLeft.y + bottomRight.y) / 2, kept.keptBottom + bandHeight / 2, 1);
+    EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, kept.keptLeft + bandWidth / 2, 1);
+    EXPECT_GT(std::max((bottomRight.x - topLeft.x) / bandWidth, (topLeft.y - bottomRight.y) / bandHeight), 0.8f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardFraming,
-                         ::testing::Values(FramingCase{"Small", 5, 5}, FramingCase{"Largest", 9, 9},
-                                           FramingCase{"Wide", 9, 5}, FramingCase{"Tall", 6, 10}),
+                         ::testing::Values(FramingCase{"Small", 5, 5, false}, FramingCase{"Largest", 9, 9, false},
+                                           FramingCase{"Wide", 9, 5, false}, FramingCase{"Tall", 6, 10, false},
+                                           FramingCase{"SmallLandscape", 5, 5, true},
+                                           FramingCase{"LargestLandscape", 9, 9, true},
+                                           FramingCase{"WideLandscape", 9, 5, true},
+                                           FramingCase{"TallLandscape", 6, 10, true}),
                          [](const ::testing::TestParamInfo<FramingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LevelLoadingTest, ASecondCameraMoveWhileOneRunsDoesNothing) {

@@ -1,6 +1,9 @@
 // Camera conversions, collider queries and injected input.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
@@ -95,6 +98,46 @@ TEST(Input, InjectedPressAndReleaseShowOnTheirFrames) {
     tw.frame();
     EXPECT_FALSE(in.getMouseButtonUp());
     EXPECT_FALSE(in.getMouseButton());
+}
+
+// Pointer events queued between frames, and what each of the following frames shows: pressed,
+// held, released. However many arrive at once, each press and release shows on a frame of its
+// own, in order, and the pointer is never left held after its release.
+TEST(Input, PointerEventsQueuedTogetherShowInOrderOnFramesOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> queued;  // per frame: "d" press, "m" move, "u" release
+        std::string shown;                // per frame: "p" pressed (and held), "h" held, "r" released, "-" nothing
+    };
+    const Case cases[] = {
+        {"a tap", {"du"}, "pr-"},
+        {"two taps at once", {"dudu"}, "prpr-"},
+        {"a tap, then a tap on the next frame", {"du", "du"}, "prpr-"},
+        {"a tap, then a tap two frames on", {"du", "", "du"}, "prpr-"},
+        {"a drag", {"d", "m", "u"}, "phr-"},
+        {"a press while held from before (its release was lost)", {"d", "d", "u"}, "ppr-"},
+        {"a release and a move after it", {"d", "um"}, "pr--"},
+    };
+    for (const Case& c : cases) {
+        testing::TestWorld tw;
+        Input& in = tw.world.input();
+        std::string shown;
+        for (std::size_t frame = 0; frame < c.shown.size(); ++frame) {
+            if (frame < c.queued.size()) {
+                for (char e : c.queued[frame]) {
+                    if (e == 'd') in.pointerDown({1, 1});
+                    if (e == 'm') in.pointerMove({2, 2});
+                    if (e == 'u') in.pointerUp({3, 3});
+                }
+            }
+            tw.frame();
+            shown += in.getMouseButtonDown() && in.getMouseButton() ? 'p'
+                     : in.getMouseButtonUp() && !in.getMouseButton() ? 'r'
+                     : in.getMouseButton()                           ? 'h'
+                                                                     : '-';
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The browser build measured next to the native one (a benchmark, not a test: it prints figures
 // and judges nothing). After scripts/build-web and scripts/run-tests:
 //
-//   node tests/web/bench.mjs [--native build/release/app/orvanta] [--level 1] [--seed 1] [--runs 5]
+//   node tests/web/bench.mjs [--native build/ci/app/orvanta] [--native-bench build/ci/bench/bench_drawn_frame]
+//                            [--level 1] [--seed 1] [--runs 5]
 //
 // - start-up: from the page's navigation to its first frame (the splash) and to the start
 //   screen, the median of several loads with an empty browser cache and store; the splash
@@ -9,10 +10,11 @@
 // - download: the page's files, gzip -9, and in all;
 // - a frame during a cascade: the work of each animation frame (the game's frame and its drawing)
 //   from a swap that scores until the board rests, in the page; and the frame of the bot's
-//   headless game (moves and cascades, the same frames in both builds), page next to native;
+//   headless game (moves and cascades, the same frames in both builds), page next to native, and
+//   a native drawn frame of a cascade on a screen of the page's size (bench/drawn_frame.cpp);
 // - a bot game: the in-page bot's game of --level/--seed next to the native bot's.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { repo, webDir, serve, launch, open, waitForLine, Game } from './page.mjs';
@@ -22,6 +24,7 @@ const arg = (name, fallback) => {
   return i > 0 ? process.argv[i + 1] : fallback;
 };
 const native = arg('native', path.join(repo, 'build/ci/app/orvanta'));
+const nativeBench = arg('native-bench', path.join(repo, 'build/ci/bench/bench_drawn_frame'));
 const level = Number(arg('level', '1')), seed = Number(arg('seed', '1')), runs = Number(arg('runs', '5'));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (x) => `${x.toFixed(1)} ms`;
@@ -106,6 +109,16 @@ report.push(['download, gzip -9', `${(total / 1e6).toFixed(2)} MB`, sizes.join('
   report.push(['frame at rest in a level (page, drawn)', `${ms(median(rest))} median`, '']);
   report.push(['frame during a cascade (page, drawn)', `${ms(median(cascade))} median, ${ms(Math.max(...cascade))} longest`,
                `${cascade.length} frames in 2.5 s after the swap (score ${await game.score()})`]);
+  // The same frames natively: the drawn-frame benchmark on a screen of the page's size.
+  if (existsSync(nativeBench)) {
+    const out = execFileSync(nativeBench, ['--benchmark_filter=BM_DrawnLevelFrame/1/780/1387', '--benchmark_format=json'],
+                             { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const us = JSON.parse(out).benchmarks[0].cascade_frame_us;
+    report.push(['frame during a cascade (native, drawn)', ms(us / 1000),
+                 `page ${(median(cascade) / (us / 1000)).toFixed(1)}x native (goal: at most 3x)`]);
+  } else {
+    report.push(['frame during a cascade (native, drawn)', 'not measured', `build ${nativeBench} for it`]);
+  }
   await context.close();
 }
 

@@ -1,7 +1,8 @@
 // The browser build in Debian's chromium, headless, at a phone's size: the page comes up to the
 // start screen, fingers reach level 1 and make a swap that scores, the back button is the back
 // key, the in-page bot plays a level to the same line as the native bot, what it won is kept
-// over a reload, and a second tab is refused. Any console error fails the test it happens in.
+// over a reload (also over one in the middle of a write), and a second tab is refused. Any
+// console error fails the test it happens in.
 //
 //   node --test tests/web/       (after scripts/build-web; ORVANTA_NATIVE names the native
 //                                 `orvanta` to compare the bot with, default build/ci/app/orvanta)
@@ -129,5 +130,53 @@ test('a second tab is refused while the first plays', async () => {
   assert.ok(second.lines.some((l) => /Another Orvanta is playing/.test(l)), second.lines.join('\n'));
   assert.ok(await second.page.$eval('#message', (m) => m.textContent.includes('another tab')));
   assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
+// The store as a page loaded anew lists it (?prefs=1): key to value.
+async function storedPrefs(page, lines) {
+  const from = lines.length;
+  await page.goto(server.url + '?prefs=1');
+  await page.waitForFunction(() => Module.orvantaExitStatus !== undefined, { timeout: 30000 });
+  return new Map(lines.slice(from).filter((l) => l.split('\t').length === 3).map((l) => [l.split('\t')[0], l.split('\t')[2]]));
+}
+
+test('a reload while the store is being written keeps what was kept before', async () => {
+  const context = await browser.createBrowserContext();
+  const { page, lines, errors } = await open(context, `${server.url}?autoplay=1&level=1&seed=1`);
+  await page.waitForFunction(() => Module.orvantaExitStatus !== undefined, { timeout: 60000 });
+  const before = await storedPrefs(page, lines);
+  assert.ok(before.has('ReachedLevel'), `the first game was kept:\n${[...before].join('\n')}`);
+
+  // The next game's copy into the browser's database is held open (a transaction lives while it
+  // has requests in flight), and the page is reloaded in the middle of it: the browser drops the
+  // unfinished write whole.
+  await page.evaluateOnNewDocument(() => {
+    if (!location.search.includes('autoplay')) return;
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, options) {
+      const tx = transaction.call(this, stores, mode, options);
+      if (mode === 'readwrite') {
+        const store = tx.objectStore(Array.isArray(stores) ? stores[0] : stores);
+        const spin = () => { store.count().onsuccess = spin; };
+        spin();
+        window.__writing = true;
+      }
+      return tx;
+    };
+  });
+  await page.goto(`${server.url}?autoplay=1&level=2&seed=1`);
+  await page.waitForFunction(() => window.__writing === true, { timeout: 60000 });
+  const errorsBefore = errors.length;
+  const after = await storedPrefs(page, lines);
+  assert.deepEqual([...after].sort(), [...before].sort(), 'the store is the one kept before the interrupted write');
+  assert.deepEqual(errors.slice(errorsBefore), []);
+
+  // The same game kept without the interruption changes the store: the write had something to lose.
+  const again = await open(context, `${server.url}?autoplay=1&level=2&seed=1`);
+  await again.page.waitForFunction(() => Module.orvantaExitStatus !== undefined, { timeout: 60000 });
+  const kept = await storedPrefs(again.page, again.lines);
+  assert.notDeepEqual([...kept].sort(), [...before].sort(), 'the second game is kept when nothing stops the write');
+  assert.deepEqual(again.errors, []);
   await context.close();
 });
