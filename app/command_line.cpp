@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/replaceable_file.h"
 #include "platform/stop_signals.h"
+#include "platform/texts.h"
 #include "platform/resources.h"
 #include "shell/root_device_check.h"
 
@@ -92,6 +93,15 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
+    app.add_option("--language", options.language,
+                   "The texts' language: en, de, es or pt_BR (default: the one chosen in the settings, else the "
+                   "system's)")
+        ->check(CLI::Validator(
+            [](const std::string& code) {
+                return texts::match(code).empty() ? "not a language of the game: " + code + " (en, de, es, pt_BR)"
+                                                  : std::string();
+            },
+            "LANGUAGE"));
     app.add_option("--assets-overlay", options.assetsOverlay,
                    "Folder whose files replace the shipped content files of the same name (default: the data "
                    "folder's assets-overlay)")

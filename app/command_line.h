@@ -31,6 +31,7 @@ struct GameOptions {
     std::vector<std::string> wheels;  // "NOTCHES@SECONDS": the mouse wheel turns then
     std::string scene = "splash";     // the first scene
     std::string fontPath;             // empty: the default font
+    std::string language;             // empty: the player's setting, else the system's
     std::string assetsOverlay;        // empty: the data folder's "assets-overlay", if it has one
     bool fullscreen = false;          // the window fills the screen (F11 switches)
     bool landscape = false;           // the screen lies (1280 x 720) instead of standing (720 x 1280)

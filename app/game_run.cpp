@@ -19,6 +19,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_window.h"
+#include "gui/game_language.h"
 #include "play/game_state.h"
 #include "core/level_manager.h"
 #include "platform/analytics.h"
@@ -208,9 +209,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     }
     DesktopAndroid android(DesktopAndroid::appsFromSettings());
 
-    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}\n", options.headless ? "headless" : "window",
+    const std::string language = GameLanguage::Choose(options.language);
+    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}, texts in {}\n", options.headless ? "headless" : "window",
                        config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
-                       world->resources().root().string());
+                       world->resources().root().string(), language);
     world->loadScene(options.scene);
     Trail trail(*world, out);
     RunPictures pictures(options, actions);

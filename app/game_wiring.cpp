@@ -20,12 +20,13 @@
 #include "platform/log.h"
 #include "platform/piece_colours.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 
 namespace orv {
 
 namespace {
 
-constexpr const char* kComboWords[] = {"Sweet!", "Great!", "Wonderful!"};
+constexpr std::string_view kComboWords[] = {N_("Sweet!"), N_("Great!"), N_("Wonderful!")};
 
 // A template that shows an object the scene already holds, or a plain one once that is gone.
 ObjectTemplate existing(GameObject& obj) {
@@ -121,12 +122,12 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
         controller.gratzWords.clear();
         std::vector<Handle<GameObject>> praise;
         int n = 0;
-        for (const char* text : kComboWords) {
-            GameObject& shown = word(*canvas, fmt::format("gratzWord{}", ++n), text);
+        for (std::string_view text : kComboWords) {
+            GameObject& shown = word(*canvas, fmt::format("gratzWord{}", ++n), tr(text));
             praise.emplace_back(&shown);
             controller.gratzWords.push_back(existing(shown));
         }
-        GameObject& complete = word(*canvas, "CompleteWord", "Complete!");
+        GameObject& complete = word(*canvas, "CompleteWord", tr("Complete!"));
         complete.addComponent<ShownFor>().seconds = popups::wordSeconds + 0.6f;
         complete.addComponent<WordsGiveWay>().words = std::move(praise);
         controller.CompleteWord = &complete;

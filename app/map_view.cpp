@@ -8,6 +8,7 @@
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
+#include "platform/texts.h"
 
 namespace orv {
 namespace {
@@ -143,7 +144,7 @@ void MapLevelView::lateUpdate() {
             bestReadFor_ = level->StarsCount;
             lockedWhenRead_ = level->IsLocked;
             const int score = Prefs::getInt("Score" + std::to_string(level->Number));
-            best->text = !level->IsLocked && score > 0 ? "Best " + std::to_string(score) : std::string();
+            best->text = !level->IsLocked && score > 0 ? trf("Best {}", score) : std::string();
         }
     }
 }

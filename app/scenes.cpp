@@ -28,6 +28,7 @@
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "platform/texts.h"
 #include "shell/shell_settings.h"
 
 namespace orv {
@@ -67,8 +68,8 @@ void buildMain(Scene&) {
     GameObject& title = ui::element(&canvas, "Title", {360, 980}, {680, 160});
     ui::text(title, "Orvanta", 120);
     GameObject& tagline = ui::element(&canvas, "Tagline", {360, 870}, {680, 60});
-    ui::text(tagline, "Line up three or more", 36, {0.85f, 0.8f, 1, 1});
-    ui::labelledButton(&canvas, "Play", "Play", {360, 420}, {380, 130}, kPlayGreen,
+    ui::text(tagline, tr("Line up three or more"), 36, {0.85f, 0.8f, 1, 1});
+    ui::labelledButton(&canvas, "Play", tr("Play"), {360, 420}, {380, 130}, kPlayGreen,
                        [] { World::current().loadScene("game"); });
     addShellToStartScreen(canvas);
 }

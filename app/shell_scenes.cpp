@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/ui_widgets.h"
 #include "platform/world.h"
+#include "platform/texts.h"
 #include "shell/check_internet_connection.h"
 #include "shell/level_icon_selection.h"
 #include "shell/loading_splash.h"
@@ -62,13 +63,13 @@ GameObject& box(GameObject* parent, std::string name, Vec2 at, Vec2 size, int or
 
 void buildExitPanel(GameObject& canvas, GUIEvents& hub) {
     GameObject& exit = modal(&canvas, "ExitPanel", {560, 360}, 300);
-    label(&exit, "Title", "Leave the game?", {360, 730}, {520, 70}, 44, 302);
+    label(&exit, "Title", tr("Leave the game?"), {360, 730}, {520, 70}, 44, 302);
     Handle<GameObject> self = exit;
-    ui::labelledButton(&exit, "Stay", "Stay", {240, 570}, {200, 90}, kBlue, [self] {
+    ui::labelledButton(&exit, "Stay", tr("Stay"), {240, 570}, {200, 90}, kBlue, [self] {
         if (self) self->setActive(false);
     }, 303);
     Handle<GUIEvents> events = hub;
-    ui::labelledButton(&exit, "Quit", "Quit", {480, 570}, {200, 90}, kRed, [events] {
+    ui::labelledButton(&exit, "Quit", tr("Quit"), {480, 570}, {200, 90}, kRed, [events] {
         if (events) events->exitFunction();
     }, 303);
     exit.setActive(false);
@@ -80,12 +81,12 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     // The check starts when its object is first enabled: that comes once the address is set.
     root.setActive(false);
     GameObject& loading = modal(&root, "LoadingPanel", {520, 200}, 400);
-    label(&loading, "Text", "Checking the connection...", {360, 640}, {500, 80}, 34, 402);
+    label(&loading, "Text", tr("Checking the connection..."), {360, 640}, {500, 80}, 34, 402);
     GameObject& error = ui::element(&root, "ConnectionErrorText", {360, 160}, {680, 50}, 390);
-    ui::text(error, "No internet connection", 32, kRed);
+    ui::text(error, tr("No internet connection"), 32, kRed);
     auto& check = root.addComponent<CheckInternetConnection>();
     Handle<CheckInternetConnection> component = check;
-    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", "Try again", {360, 85}, {300, 80}, kBlue,
+    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {300, 80}, kBlue,
                                            [component] {
                                                if (component) component->TryAgain();
                                            }, 391);
@@ -115,7 +116,7 @@ void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
         &LevelIconSelectionScript::icon5selected};
     std::array<Handle<GameObject>*, 5> images{&choice.level1IconImage, &choice.level2IconImage, &choice.level3IconImage,
                                               &choice.level4IconImage, &choice.level5IconImage};
-    label(&screen, "CoinTitle", "Your coin", {360, 960}, {400, 50}, 30, 212, kDim);
+    label(&screen, "CoinTitle", tr("Your coin"), {360, 960}, {400, 50}, 30, 212, kDim);
     for (std::size_t i = 0; i < 5; ++i) {
         const float x = 120 + 120 * static_cast<float>(i);
         auto what = pick[i];
@@ -140,20 +141,20 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     theme.OneColor = {0.3f, 0.22f, 0.5f, 1};
     theme.BtnOuterColor = kGold;
     theme.BtnCenterColor = kGreen;
-    label(&screen, "Title", "Wallet", {360, 1140}, {600, 90}, 64, 202);
+    label(&screen, "Title", tr("Wallet"), {360, 1140}, {600, 90}, 64, 202);
 
     // The balance.
     auto& counter = screen.addComponent<SatoshiCounter>();
-    label(&screen, "PointsCaption", "Points", {360, 1070}, {600, 40}, 28, 202, kDim);
+    label(&screen, "PointsCaption", tr("Points"), {360, 1070}, {600, 40}, 28, 202, kDim);
     counter.Stoshitxt = label(&screen, "Stoshitxt", "0", {360, 1030}, {600, 60}, 48, 202, kGold);
     counter.PlomixPointText = label(&screen, "PlomixPointText", "0", {610, 1140}, {130, 40}, 26, 202, kDim);
-    label(&screen, "AmountCaption", "Balance (BTC)", {360, 790}, {600, 40}, 28, 202, kDim);
+    label(&screen, "AmountCaption", tr("Balance (BTC)"), {360, 790}, {600, 40}, 28, 202, kDim);
     counter.txt = label(&screen, "txt", "", {360, 745}, {600, 60}, 46, 202);
 
     auto& toaster = screen.addComponent<TurnOnToasterScript>();
     GameObject& toast = ui::element(&screen, "Toaster", {360, 120}, {520, 70}, 260);
     ui::image(toast, "ui/panel", kShade);
-    label(&toast, "Text", "Coin saved", {360, 120}, {500, 60}, 30, 261);
+    label(&toast, "Text", tr("Coin saved"), {360, 120}, {500, 60}, 30, 261);
     toast.setActive(false);
     toaster.Toaster = toast;
     buildCoinChoice(screen, toaster);
@@ -166,7 +167,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     auto& panelLook = panel.addComponent<WithdrawPanelProperties>();
     panelLook.clientId = settings.WalletClientId;
     auto& panelUi = panel.addComponent<WithdrawPanelUI>();
-    label(&panel, "Hint", "Type the whole balance to withdraw", {360, 670}, {600, 40}, 26, 207, kDim);
+    label(&panel, "Hint", tr("Type the whole balance to withdraw"), {360, 670}, {600, 40}, 26, 207, kDim);
     GameObject& dropdownBox = box(&panel, "Dropdown", {190, 600}, {220, 70}, 207);
     auto& dropdown = dropdownBox.addComponent<UIDropdown>();
     dropdown.options = {"SATS"};
@@ -176,7 +177,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     counter.errorMessage = label(&panel, "ErrorMessage", "", {360, 535}, {600, 40}, 28, 207, kRed);
     counter.EmptyField2 = label(&panel, "EmptyField2", "", {360, 505}, {600, 30}, 22, 207, kDim);
     Handle<Withdraw> hand = withdraw;
-    GameObject& button = ui::labelledButton(&panel, "WithdrawBtn", "Withdraw", {360, 420}, {320, 100}, kGreen, [hand] {
+    GameObject& button = ui::labelledButton(&panel, "WithdrawBtn", tr("Withdraw"), {360, 420}, {320, 100}, kGreen, [hand] {
         if (hand) hand->WithdrawBTN();
     }, 209);
     auto& withdrawButton = *button.getComponent<UIButton>();
@@ -199,12 +200,12 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     auto& look = install.addComponent<InstallPanelProperties>();
     GameObject& inner = ui::element(&install, "One", {360, 520}, {580, 340}, 221);
     ui::image(inner, "ui/panel");
-    label(&install, "Title", "Marul Wallet is not installed", {360, 640}, {560, 50}, 34, 223);
-    label(&install, "Body", "Install it to withdraw your balance.", {360, 580}, {560, 40}, 28, 223, kDim);
+    label(&install, "Title", tr("Marul Wallet is not installed"), {360, 640}, {560, 50}, 34, 223);
+    label(&install, "Body", tr("Install it to withdraw your balance."), {360, 580}, {560, 40}, 28, 223, kDim);
     GameObject& outer = ui::element(&install, "OuterBtn", {360, 440}, {330, 104}, 222);
     ui::image(outer, "ui/button");
     Handle<GameObject> installHandle = install, panelHandle = panel;
-    GameObject& ok = ui::labelledButton(&install, "CenterBtn", "OK", {360, 440}, {310, 88}, Color::white(),
+    GameObject& ok = ui::labelledButton(&install, "CenterBtn", tr("OK"), {360, 440}, {310, 88}, Color::white(),
                                         [installHandle, panelHandle] {
                                             if (installHandle) installHandle->setActive(false);
                                             if (panelHandle) panelHandle->setActive(true);
@@ -217,7 +218,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     withdraw.InstallPanel = install;
 
     Handle<GameObject> self = screen;
-    ui::labelledButton(&screen, "Close", "Back", {360, 210}, {260, 90}, kBlue, [self] {
+    ui::labelledButton(&screen, "Close", tr("Back"), {360, 210}, {260, 90}, kBlue, [self] {
         if (self) self->setActive(false);
     }, 230);
     screen.setActive(false);
@@ -244,7 +245,7 @@ void buildSplashScene(Scene&) {
     splash.sceneName = "main";
     splash.loadDelay = ShellSettings::load().LoadDelay;
     GameObject& overlay = modal(&canvas, "LoadingPanel", {520, 200}, 500);
-    label(&overlay, "Text", "Loading...", {360, 640}, {500, 80}, 36, 502);
+    label(&overlay, "Text", tr("Loading..."), {360, 640}, {500, 80}, 36, 502);
     overlay.setActive(false);
     canvas.addComponent<loadingScript>().loadingPanel = overlay;
     canvas.setActive(true);
@@ -258,12 +259,12 @@ void addTournamentPanel(GameObject& canvas, LevelManager& controller) {
     timer.timerText = label(&root, "Timer", "02:00", {110, layout::kTargetsY}, {160, 60}, 40, 31, kGold);
     auto& menu = root.addComponent<AnimationEventManager>();
     GameObject& done = modal(&root, "TournamentComplete", {560, 420}, 320);
-    label(&done, "Title", "Round over", {360, 760}, {520, 70}, 48, 322);
-    label(&done, "Caption", "Your score", {360, 680}, {520, 40}, 30, 322, kDim);
+    label(&done, "Title", tr("Round over"), {360, 760}, {520, 70}, 48, 322);
+    label(&done, "Caption", tr("Your score"), {360, 680}, {520, 40}, 30, 322, kDim);
     GameObject& score = ui::element(&done, "Score", {360, 630}, {520, 60}, 322);
     score.addComponent<ShowScoreScript>().ScoreText = ui::text(score, "0", 48, kGold);
     Handle<AnimationEventManager> submit = menu;
-    ui::labelledButton(&done, "Submit", "Submit score", {360, 520}, {320, 90}, kGreen, [submit] {
+    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {320, 90}, kGreen, [submit] {
         if (submit) submit->OnSubmitScore();
     }, 323);
     done.setActive(false);
@@ -284,12 +285,12 @@ void addShellToStartScreen(GameObject& canvas) {
     auto& share = canvas.addComponent<ShareButton>();
     share.body = settings.StoreUrl;
     Handle<ShareButton> sharing = share;
-    ui::labelledButton(&canvas, "Share", "Share", {540, 260}, {240, 90}, kBlue, [sharing] {
+    ui::labelledButton(&canvas, "Share", tr("Share"), {540, 260}, {300, 90}, kBlue, [sharing] {
         if (sharing) sharing->OnAndroidTextSharingClick();
     });
     buildWalletScreen(canvas, settings);
     Handle<GameObject> wallet = canvas.find("CryptoWalletPanel");
-    ui::labelledButton(&canvas, "Wallet", "Wallet", {180, 260}, {240, 90}, kGold, [wallet] {
+    ui::labelledButton(&canvas, "Wallet", tr("Wallet"), {180, 260}, {300, 90}, kGold, [wallet] {
         if (wallet) wallet->setActive(true);
     });
     buildExitPanel(canvas, hub);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/texts.h"
+
 namespace orv {
 
 struct CrosssceneData {
@@ -23,6 +25,7 @@ struct CrosssceneData {
         passLevelCounter = 0;
         totalLevels = 0;
         selectedLanguage.clear();
+        texts::use("en");
     }
 };
 

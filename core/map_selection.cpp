@@ -19,6 +19,7 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -92,7 +93,7 @@ std::string LevelsMap::CappedText(int level, std::chrono::system_clock::time_poi
     localtime_r(&t, &local);
     const int sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     const int minutesLeft = std::max((24 * 3600 - sinceMidnight + 59) / 60, 1);
-    return fmt::format("Level {} was won 3 times today. It opens again at midnight, in {} h {:02} min.", level,
+    return trf("Level {0} was won 3 times today. It opens again at midnight, in {1} h {2:02} min.", level,
                        minutesLeft / 60, minutesLeft % 60);
 }
 

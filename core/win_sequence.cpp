@@ -21,6 +21,7 @@
 #include "platform/routine.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -108,7 +109,7 @@ void showSkipHint(GameObject& overlay) {
     rect.size = {600, 50};
     rect.order = 150;
     auto& text = hint.addComponent<UIText>();
-    text.text = "Tap to skip";
+    text.text = tr("Tap to skip");
     text.fontSize = 34;
     text.color = {1, 1, 1, 0.9f};
 }

@@ -25,6 +25,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
@@ -69,7 +70,7 @@ void show(Handle<GameObject> MenuReference::*popup) {
 
 // Says that the balance does not cover a price.
 void tooLittle(const std::string& what, int price) {
-    Notice::Show(fmt::format("Not enough gems: {} costs {}, you have {}", what, price, InitScript::Gems()));
+    Notice::Show(trf("Not enough gems: {0} costs {1}, you have {2}", what, price, InitScript::Gems()));
 }
 
 UIText* textAt(GameObject& root, const std::string& path) {
@@ -127,7 +128,7 @@ void AnimationEventManager::onEnable() {
     // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
     if (named("MenuFailed")) playSoundAt(&SoundBase::gameOver, 0);
     if (named("failed"))
-        if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? "Out of time!" : "Out of moves!";
+        if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? tr("Out of time!") : tr("Out of moves!");
     if (named("MenuComplete"))
         for (int i = 1; i <= 3; ++i) setActive(popup.find(fmt::format("Image/Star{}", i)), false);
     // A won level opens the complete popup and the gems reward together: the reward is shown
@@ -345,7 +346,7 @@ void AnimationEventManager::BuyFailed(GameObject* button) {
     int cost = controller() ? controller()->FailedCost : continueDeduction;
     if (Prefs::getInt("scorecount") < cost) {
         show(&MenuReference::GemsShop);
-        tooLittle("a continue", cost);
+        tooLittle(tr("a continue"), cost);
         return;
     }
     Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), -continueDeduction));
@@ -371,7 +372,7 @@ void AnimationEventManager::BuyLife(GameObject* button) {
     if (!button || !labelNumber(button->find("Price"), "", price)) return;
     if (InitScript::Gems() < price) {
         show(&MenuReference::GemsShop);
-        tooLittle("a refill of lives", price);
+        tooLittle(tr("a refill of lives"), price);
         return;
     }
     // The record says -12 whatever the price shown: that is the amount the records have always had.
@@ -380,7 +381,7 @@ void AnimationEventManager::BuyLife(GameObject* button) {
         InitScript::Instance->SpendGems(price);
         InitScript::Instance->RestoreLifes();
     }
-    Notice::Show(fmt::format("Lives refilled for {} gems", price));
+    Notice::Show(trnf("Lives refilled for {} gem", "Lives refilled for {} gems", price, price));
     CloseMenu();
 }
 
@@ -396,7 +397,7 @@ void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, 
         InitScript::Instance->SpendGems(price);
         InitScript::Instance->BuyBoost(boostType, price, count);
     }
-    Notice::Show(fmt::format("Bought {} x {} for {} gems", count, boost, price));
+    Notice::Show(trnf("Bought {1} x {2} for {0} gem", "Bought {1} x {2} for {0} gems", price, price, count, boost));
     // The shop closes first: while it is open play is held, and the tap the purchase repeats
     // would be refused.
     CloseMenu();
@@ -406,7 +407,7 @@ void AnimationEventManager::BuyBoost(BoostType boostType, int price, int count, 
 std::string AnimationEventManager::boostName(BoostType type) const {
     if (const auto* shop = getComponent<BoostShop>())
         for (const BoostProduct& product : shop->boostProducts)
-            if (product.boostType == type && !product.name.empty()) return product.name;
+            if (product.boostType == type && !product.name.empty()) return tr(product.name);
     return std::string(boostTypeName(type));
 }
 
@@ -414,7 +415,7 @@ void AnimationEventManager::Buy(GameObject* pack) {
     int gems = 0;
     if (pack && labelNumber(pack->find("Count"), "x ", gems)) InitScript::waitedPurchaseGems = gems;
     // The pack waits for a store to confirm it; none is connected to this game.
-    Notice::Show(fmt::format("No store is connected: the {} gems pack cannot be bought here", gems));
+    Notice::Show(trf("No store is connected: the {} gems pack cannot be bought here", gems));
     CloseMenu();
 }
 

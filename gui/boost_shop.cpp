@@ -3,6 +3,7 @@
 #include "core/level_manager.h"
 #include "gui/animation_event_manager.h"
 #include "gui/label_number.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -19,11 +20,11 @@ void BoostShop::SetBoost(const BoostProduct& product, std::function<void()> onBo
     boostType = product.boostType;
     gameObject().setActive(true);
     if (product.boostIconObject) product.boostIconObject->setActive(true);
-    // No localisation tables ship with the game: the texts are the fallbacks.
-    if (description) description->text = product.description;
+    // The product's texts are its English ones, looked up in the language in use.
+    if (description) description->text = tr(product.description);
     setText(gameObject().find("Image/BuyBoost/Count"), "x" + std::to_string(product.count));
     setText(gameObject().find("Image/BuyBoost/Price"), std::to_string(product.GemPrices));
-    if (boostName) boostName->text = product.name;
+    if (boostName) boostName->text = tr(product.name);
     if (icon && !product.icon.empty()) icon->sprite = product.icon;
     callback = std::move(onBought);
 }

@@ -7,6 +7,7 @@
 #include "gui/play_view.h"
 #include "gui/sound_base.h"
 #include "platform/prefs.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 
 namespace orv {
@@ -65,11 +66,11 @@ void Counter_::UpdateText() {
     if (name == "Score") {
         label.text = std::to_string(LevelManager::Score);
     } else if (name == "BestScore") {
-        label.text = "Best score:" + std::to_string(Prefs::getInt("Score" + std::to_string(Prefs::getInt("OpenLevel"))));
+        label.text = trf("Best score:{}", Prefs::getInt("Score" + std::to_string(Prefs::getInt("OpenLevel"))));
     } else if (name == "Limit") {
         limitText(label);
     } else if (name == "LimitCaption") {
-        if (PlayView::hasLevel()) label.text = PlayView::timeLevel() ? "Time" : "Moves";
+        if (PlayView::hasLevel()) label.text = PlayView::timeLevel() ? tr("Time") : tr("Moves");
     } else if (name == "TargetScore") {
         label.text = std::to_string(PlayView::star1());
     } else if (name == "Level") {

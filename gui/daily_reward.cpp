@@ -11,11 +11,19 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
 namespace orv {
 namespace {
+
+// A gift as the player reads it: "25 gems", "1 life", "1 Colour bomb boost".
+std::string giftText(const DailyGift& gift) {
+    if (gift.gems > 0) return trnf("{} gem", "{} gems", gift.gems, gift.gems);
+    if (gift.lives > 0) return trnf("{} life", "{} lives", gift.lives, gift.lives);
+    return trnf("{0} {1} boost", "{0} {1} boosts", gift.boosts, gift.boosts, tr(boostDisplayName(gift.boost)));
+}
 
 void setActive(GameObject* obj, bool active) {
     if (obj) obj->setActive(active);
@@ -119,7 +127,7 @@ void DailyPanel::Open(int day) {
     if (result) result->text.clear();
     if (reward->giftDue(day)) {
         showStreak(reward->streakDayClaimed(day));
-        if (title) title->text = "Daily reward";
+        if (title) title->text = tr("Daily reward");
         setActive(claimButton.get(), true);
         setActive(spinButton.get(), false);
         setActive(wheelGroup.get(), false);
@@ -136,7 +144,7 @@ void DailyPanel::Claim() {
     if (!day) return;
     showStreak(*day);
     if (result)
-        result->text = "Day " + std::to_string(*day) + ": " + reward->record().streak[static_cast<std::size_t>(*day - 1)].text();
+        result->text = trf("Day {0}: {1}", *day, giftText(reward->record().streak[static_cast<std::size_t>(*day - 1)]));
     setActive(claimButton.get(), false);
     setActive(spinButton.get(), reward->spinDue(day_));
 }
@@ -169,7 +177,7 @@ void DailyPanel::update() {
     if (t < 1) return;
     spinning_ = false;
     light(landing_);
-    if (result) result->text = "You win " + reward->record().wheel[landing_].text() + "!";
+    if (result) result->text = trf("You win {}!", giftText(reward->record().wheel[landing_]));
 }
 
 void DailyPanel::showStreak(int claimedThrough) {
@@ -187,7 +195,7 @@ void DailyPanel::showStreak(int claimedThrough) {
 }
 
 void DailyPanel::showWheel() {
-    if (title) title->text = "Bonus wheel";
+    if (title) title->text = tr("Bonus wheel");
     setActive(streakGroup.get(), false);
     setActive(claimButton.get(), false);
     setActive(wheelGroup.get(), true);

@@ -8,6 +8,7 @@
 #include "gui/init_script.h"
 #include "gui/server_time.h"
 #include "platform/time.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -65,7 +66,7 @@ void LIFESAddCounter::TimeCount(float seconds) {
 
 std::string LIFESAddCounter::labelText() const {
     InitScript* economy = InitScript::Instance;
-    if (!economy || InitScript::lifes >= economy->CapOfLife) return "   Full";
+    if (!economy || InitScript::lifes >= economy->CapOfLife) return "   " + tr("Full");
     // The time left is shown within one period, whatever the timer holds (not a number included).
     const float period = std::isfinite(TotalTimeForRestLife) ? std::max(0.0f, TotalTimeForRestLife) : 0.0f;
     const float left = std::isnan(InitScript::RestLifeTimer) ? 0.0f : std::clamp(InitScript::RestLifeTimer, 0.0f, period);

@@ -2,6 +2,7 @@
 
 #include "platform/object.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -20,7 +21,7 @@ GameObject& buildLoadingOverlay(GameObject* parent) {
     labelRect.center = {360, 640};
     labelRect.size = {600, 80};
     labelRect.order = 1001;
-    label.addComponent<UIText>().text = "Loading...";
+    label.addComponent<UIText>().text = tr("Loading...");
     return overlay;
 }
 

@@ -7,6 +7,7 @@
 #include "core/level_manager.h"
 #include "gui/target_texts.h"
 #include "platform/tween.h"
+#include "platform/texts.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -24,11 +25,12 @@ void PlayView::setLimit(int value) {
 int PlayView::star1() { return level() ? level()->star1 : 0; }
 int PlayView::star2() { return level() ? level()->star2 : 0; }
 int PlayView::star3() { return level() ? level()->star3 : 0; }
-std::string PlayView::tutorialText() { return level() ? level()->tutorialText : std::string(); }
+// The level's text is its English one, looked up in the language in use.
+std::string PlayView::tutorialText() { return level() && !level()->tutorialText.empty() ? tr(level()->tutorialText) : std::string(); }
 std::string PlayView::failedDescription() {
     if (!level()) return {};
     for (TargetCounter& counter : level()->TargetCounters)
-        if (!counter.IsTotalTargetReached()) return "Not reached: " + TargetTexts::shortfall(counter, targetLeft(counter));
+        if (!counter.IsTotalTargetReached()) return trf("Not reached: {}", TargetTexts::shortfall(counter, targetLeft(counter)));
     return {};
 }
 int PlayView::targetLeft(TargetCounter& counter) {

@@ -19,11 +19,13 @@
 #include "gui/screen_layout.h"
 #include "gui/boost_shop.h"
 #include "gui/fondelli_packs.h"
+#include "gui/game_language.h"
 #include "gui/gui_events.h"
 #include "gui/life_shop.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/texts.h"
 
 namespace orv::popups {
 
@@ -163,7 +165,7 @@ void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationE
     GameObject& holder = element(panel, kind, {360, y}, {300, 90});
     GameObject& picture = element(holder, kind, {290, y}, {90, 90}, popupOrder + 2);
     image(picture, "ui/" + fmt::format("{}", kind == "Sound" ? "sound" : "music")).raycastTarget = true;
-    label(holder, "Caption", {420, y}, kind, 36).getComponent<UIRect>()->size = {160, 60};
+    label(holder, "Caption", {420, y}, kind == "Sound" ? tr("Sound") : tr("Music"), 36).getComponent<UIRect>()->size = {160, 60};
     GameObject& off = element(picture, kind + "Off", {290, y}, {90, 90}, popupOrder + 3);
     image(off, "ui/off");
     Handle<GameObject> marker(&off);
@@ -175,31 +177,32 @@ void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationE
 
 void boostSlot(GameObject& boosters, int n, BoostType type) {
     const float x = 160.0f + 200.0f * static_cast<float>(n - 1);
-    boostButton(boosters, fmt::format("Boost{}", n), type, {x, 560}, 150, popupOrder + 1);
+    boostButton(boosters, fmt::format("Boost{}", n), type, {x, 525}, 150, popupOrder + 1);
 }
 
 GameObject& buildMenuPlay(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPlay", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 1008}, "Level", 36);
+    label(panel, "Title", {360, 1008}, tr("Level"), 36);
     counterLabel(panel, "Level", {360, 958}, 60);
     // What the level asks, with its numbers, over the targets' pictures and counts.
     GameObject& goal = counterLabel(panel, "TargetDescription", {360, 893}, 26);
     goal.getComponent<UIRect>()->size = {580, 40};
     buildTargets(panel, {360, 812}, 90, popupOrder + 1, false);
     // The one-star score and the best score of the level, side by side.
-    label(panel, "TargetCaption", {220, 744}, "One-star score", 22).getComponent<UIRect>()->size = {260, 30};
+    label(panel, "TargetCaption", {220, 744}, tr("One-star score"), 22).getComponent<UIRect>()->size = {260, 30};
     counterLabel(panel, "TargetScore", {220, 714}, 30).getComponent<UIRect>()->size = {260, 36};
     counterLabel(panel, "BestScore", {500, 729}, 26).getComponent<UIRect>()->size = {260, 40};
-    GameObject& line = counterLabel(panel, "TutorialText", {360, 664}, 24);
-    line.getComponent<UIRect>()->size = {560, 60};
+    // Three lines of the level's words: the longer languages need the third.
+    GameObject& line = counterLabel(panel, "TutorialText", {360, 652}, 24);
+    line.getComponent<UIRect>()->size = {580, 84};
     line.getComponent<UIText>()->color = {1, 0.92f, 0.6f, 1};
-    GameObject& boosters = element(panel, "Boosters", {360, 560}, {600, 160});
+    GameObject& boosters = element(panel, "Boosters", {360, 525}, {600, 160});
     boostSlot(boosters, 1, BoostType::Packages);
     boostSlot(boosters, 2, BoostType::Stripes);
     boostSlot(boosters, 3, BoostType::MulticolorCandy);
-    button(panel, "Play", "Play", {360, 330}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "Play", tr("Play"), {360, 330}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
     closeButton(panel, menu);
     return root;
 }
@@ -223,10 +226,10 @@ GameObject& buildMenuComplete(GameObject& canvas) {
         image(star, "ui/star");
         star.setActive(false);
     }
-    label(panel, "Title", {360, 990}, "Level complete!", 48);
-    label(panel, "ScoreCaption", {360, 720}, "Score", 30);
+    label(panel, "Title", {360, 990}, tr("Level complete!"), 48);
+    label(panel, "ScoreCaption", {360, 720}, tr("Score"), 30);
     label(panel, "Score", {360, 650}, "0", 64);
-    button(panel, "Next", "Next", {360, 330}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Next));
+    button(panel, "Next", tr("Next"), {360, 330}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Next));
     return root;
 }
 
@@ -234,15 +237,15 @@ GameObject& buildMenuFailed(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuFailed", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 990}, "Level failed", 48);
+    label(panel, "Title", {360, 990}, tr("Level failed"), 48);
     // The mark of the one-star score: ticked when the level's score reached it.
     image(element(panel, "TargetCheck2", {170, 860}, {60, 60}), "ui/check").gameObject().setActive(false);
     image(element(panel, "TargetUnCheck2", {170, 860}, {60, 60}), "ui/uncheck");
-    label(panel, "TargetCaption", {360, 860}, "One-star score", 32).getComponent<UIRect>()->size = {260, 60};
+    label(panel, "TargetCaption", {360, 860}, tr("One-star score"), 32).getComponent<UIRect>()->size = {260, 60};
     counterLabel(panel, "TargetScore", {540, 860}, 32).getComponent<UIRect>()->size = {120, 60};
     counterLabel(panel, "FailedDescription", {360, 720}).getComponent<UIRect>()->size = {560, 100};
-    button(panel, "Again", "Retry", {360, 420}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Again));
-    button(panel, "Map", "Map", {360, 290}, {300, 100}, closeColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "Again", tr("Retry"), {360, 420}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Again));
+    button(panel, "Map", tr("Map"), {360, 290}, {300, 100}, closeColour, call(menu, &AnimationEventManager::Play));
     return root;
 }
 
@@ -279,13 +282,13 @@ GameObject& buildPreFailed(GameObject& canvas) {
     GameObject& buttons = element(banner, "Buttons", {360, 470}, {600, 240});
     GameObject& buy = button(buttons, "Buy", "", {360, 520}, {360, 100}, buttonColour,
                              callWith(menu, &AnimationEventManager::BuyFailed));
-    label(buy, "Text", {280, 520}, "Continue", 34).getComponent<UIRect>()->size = {170, 60};
+    label(buy, "Text", {280, 520}, tr("Continue"), 34).getComponent<UIRect>()->size = {170, 60};
     counterLabel(buy, "FailedPrice", {428, 520}, 34).getComponent<UIRect>()->size = {110, 60};
     image(element(buy, "Gem", {500, 520}, {38, 38}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
-    GameObject& video = button(buttons, "Video", "Watch", {360, 520}, {180, 100}, buttonColour,
+    GameObject& video = button(buttons, "Video", tr("Watch"), {360, 520}, {180, 100}, buttonColour,
                                callWith(menu, &AnimationEventManager::ShowAds));
     video.setActive(false);
-    button(buttons, "GiveUp", "Give up", {360, 400}, {300, 84}, closeColour, call(menu, &AnimationEventManager::GiveUp));
+    button(buttons, "GiveUp", tr("Give up"), {360, 400}, {300, 84}, closeColour, call(menu, &AnimationEventManager::GiveUp));
     return root;
 }
 
@@ -293,8 +296,8 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPreGameOver", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 900}, "Out of moves", 48);
-    button(panel, "Play", "Buy moves (12)", {360, 500}, {360, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    label(panel, "Title", {360, 900}, tr("Out of moves"), 48);
+    button(panel, "Play", trf("Buy moves ({})", 12), {360, 500}, {360, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
     closeButton(panel, menu);
     return root;
 }
@@ -304,11 +307,11 @@ GameObject& buildMenuPause(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "MenuPause", menu);
     const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, top - 60}, "Paused", 52);
+    label(panel, "Title", {360, top - 60}, tr("Paused"), 52);
     audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", "Resume", {360, top - 415}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
-    button(panel, "BackToMap", "Quit to map", {360, top - 550}, {320, 100}, closeColour,
+    button(panel, "Play", tr("Resume"), {360, top - 415}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "BackToMap", tr("Quit to map"), {360, top - 550}, {320, 100}, closeColour,
            call(menu, &AnimationEventManager::BackToMap));
     return root;
 }
@@ -318,10 +321,14 @@ GameObject& buildSettings(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "Settings", menu);
     const float top = panelBelowTheBanner(root);  // the medium rectangle shows while the player rests here
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, top - 60}, "Settings", 52);
+    label(panel, "Title", {360, top - 60}, tr("Settings"), 52);
     audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Rate", "Rate", {360, top - 430}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
+    button(panel, "Rate", tr("Rate"), {360, top - 430}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
+    // The language the texts are in; a tap goes on to the next one.
+    label(panel, "LanguageCaption", {360, top - 530}, tr("Language"), 30);
+    button(panel, "Language", GameLanguage::Name(), {360, top - 610}, {360, 90}, {0.45f, 0.35f, 0.75f, 1},
+           [](GameObject&) { GameLanguage::Set(GameLanguage::Next()); });
     closeButton(panel, menu, {620, top - 50});
     return root;
 }
@@ -352,7 +359,7 @@ GameObject& buildDaily(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "Daily", menu);
     GameObject& panel = *root.find("Image");
     auto& daily = root.addComponent<DailyPanel>();
-    daily.title = label(panel, "Title", {360, 990}, "Daily reward", 48).getComponent<UIText>();
+    daily.title = label(panel, "Title", {360, 990}, tr("Daily reward"), 48).getComponent<UIText>();
     closeButton(panel, menu);
     try {
         daily.reward.emplace(DailyRewardRecord::load(Resources::current()));
@@ -371,7 +378,7 @@ GameObject& buildDaily(GameObject& canvas) {
         const Vec2 size = d == 6 ? Vec2{150, 170} : Vec2{128, 170};
         const Vec2 at{x, first ? 830.f : 640.f};
         GameObject& tile = giftTile(streak, fmt::format("Day{}", d + 1), at, size, record.streak[d]);
-        text(element(tile, "Label", {at.x, at.y + 62}, {size.x, 36}, popupOrder + 3), fmt::format("Day {}", d + 1), 26);
+        text(element(tile, "Label", {at.x, at.y + 62}, {size.x, 36}, popupOrder + 3), trf("Day {}", d + 1), 26);
         GameObject& done = element(tile, "Done", {at.x + size.x / 2 - 20, at.y - size.y / 2 + 20}, {44, 44}, popupOrder + 4);
         image(done, "ui/check");
         done.setActive(false);
@@ -387,14 +394,14 @@ GameObject& buildDaily(GameObject& canvas) {
         giftTile(wheel, fmt::format("Sector{}", i + 1), at, {120, 120}, record.wheel[i]);
     }
     image(element(wheel, "Hub", {360, 720}, {150, 150}, popupOrder + 1), "ui/panel", {0.95f, 0.68f, 0.2f, 1});
-    text(element(wheel, "HubText", {360, 720}, {150, 60}, popupOrder + 2), "Spin!", 34);
+    text(element(wheel, "HubText", {360, 720}, {150, 60}, popupOrder + 2), tr("Spin!"), 34);
     daily.result = label(panel, "Result", {360, 450}, "", 32).getComponent<UIText>();
     daily.result->gameObject().getComponent<UIRect>()->size = {580, 60};
     Handle<DailyPanel> self(&daily);
-    daily.claimButton = &button(panel, "Claim", "Claim", {360, 330}, {320, 110}, buttonColour, [self](GameObject&) {
+    daily.claimButton = &button(panel, "Claim", tr("Claim"), {360, 330}, {320, 110}, buttonColour, [self](GameObject&) {
         if (self) self->Claim();
     });
-    daily.spinButton = &button(panel, "Spin", "Spin the wheel", {360, 330}, {380, 110}, buttonColour, [self](GameObject&) {
+    daily.spinButton = &button(panel, "Spin", tr("Spin the wheel"), {360, 330}, {380, 110}, buttonColour, [self](GameObject&) {
         if (self) self->Spin();
     });
     daily.spinButton->setActive(false);
@@ -406,7 +413,7 @@ GameObject& buildGemsShop(GameObject& canvas, const MenuSettingsRecord& settings
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "GemsShop", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 1000}, "Gems", 48);
+    label(panel, "Title", {360, 1000}, tr("Gems"), 48);
     balanceBadge(panel, {360, 935});
     auto& packs = root.addComponent<FondelliPacks>();
     GameObject& list = element(panel, "Packs", {360, 640}, {600, 600});
@@ -437,14 +444,14 @@ GameObject& buildLiveShop(GameObject& canvas, const MenuSettingsRecord& settings
     GameObject& root = popupRoot(canvas, "LiveShop", menu);
     root.addComponent<LifeShop>().CostIfRefill = settings.CostIfRefill;
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 1000}, "Lives", 48);
+    label(panel, "Title", {360, 1000}, tr("Lives"), 48);
     balanceBadge(panel, {360, 935});
     image(element(panel, "Heart", {360, 800}, {150, 150}, popupOrder + 2), "ui/heart", heartColour);
     counterLabel(panel, "Lifes", {360, 800}, 56, popupOrder + 3);
     GameObject& buttons = element(panel, "Buttons", {360, 460}, {600, 200});
     GameObject& buy = button(buttons, "BuyLife", "", {360, 460}, {300, 110}, buttonColour,
                              callWith(menu, &AnimationEventManager::BuyLife));
-    label(buy, "Text", {320, 460}, "Refill", 36).getComponent<UIRect>()->size = {150, 60};
+    label(buy, "Text", {320, 460}, tr("Refill"), 36).getComponent<UIRect>()->size = {150, 60};
     text(element(buy, "Price", {425, 460}, {80, 60}, popupOrder + 3), std::to_string(settings.CostIfRefill), 36);
     image(element(buy, "Gem", {478, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
     closeButton(panel, menu);
@@ -492,7 +499,7 @@ GameObject& buildSimplePopup(GameObject& canvas, const std::string& name, const 
         icon.icon = &image(element(panel, "Icon", {360, 720}, {200, 200}), "ui/reward/gems");
         label(panel, "Amount", {360, 570}, "", 48);
         balanceBadge(panel, {360, 480});
-        button(panel, "Collect", "Collect", {360, 340}, {300, 100}, buttonColour,
+        button(panel, "Collect", tr("Collect"), {360, 340}, {300, 100}, buttonColour,
                call(menu, &AnimationEventManager::CloseMenu));
     }
     closeButton(panel, menu);
@@ -509,16 +516,17 @@ GameObject& buildWord(GameObject& canvas, const std::string& name) {
     root.addComponent<Animation>().addClip(openingClip(wordSeconds));
     root.addComponent<AnimationEventManager>();
     // The failed word's text follows the level's limit when it shows.
-    text(root, name == "NoMoreMatches" ? "No more matches" : name == "failed" ? "Out of moves!" : "Sweet!", 72);
+    text(root, name == "NoMoreMatches" ? tr("No more matches") : name == "failed" ? tr("Out of moves!") : tr("Sweet!"), 72);
     return root;
 }
 
 // The notice of what a tap did: a line over everything, hidden until something is said.
 GameObject& buildNotice(GameObject& canvas) {
-    GameObject& root = element(canvas, "Notice", {360, 1110}, {660, 90}, kNoticeOrder);
+    // Room for three lines: a notice names prices and things, which some languages say at length.
+    GameObject& root = element(canvas, "Notice", {360, 1095}, {660, 120}, kNoticeOrder);
     root.setActive(false);
     image(root, "ui/panel", {0.12f, 0.08f, 0.22f, 0.96f});
-    text(element(root, "Text", {360, 1110}, {630, 80}, kNoticeOrder + 1), "", 30).color = {1, 0.92f, 0.6f, 1};
+    text(element(root, "Text", {360, 1095}, {630, 110}, kNoticeOrder + 1), "", 30).color = {1, 0.92f, 0.6f, 1};
     root.addComponent<Notice>();
     return root;
 }
@@ -557,9 +565,9 @@ GameObject& build(GameObject& canvas, const std::string& name, const MenuSetting
     if (name == "BoostShop") return buildBoostShop(canvas, settings);
     if (name == "BoostInfo") {
         OrderBase over(kOverPopupOrder);
-        return buildSimplePopup(canvas, name, "Boosts");
+        return buildSimplePopup(canvas, name, tr("Boosts"));
     }
-    if (name == "Reward") return buildSimplePopup(canvas, name, "Level reward");
+    if (name == "Reward") return buildSimplePopup(canvas, name, tr("Level reward"));
     if (name == "failed") {
         // The failed word sits in a holder that is hidden as a whole when the word is done.
         GameObject& holder = GameObject::create("FailedWord", &canvas);
@@ -598,7 +606,7 @@ GamePopups buildAll(GameObject& canvas, const MenuSettingsRecord& settings) {
     rect.size = {680, 220};
     rect.order = popupOrder - 5;
     image(banner, "ui/panel", panelColour);
-    text(element(banner, "Text", {360, 700}, {600, 120}), "Level complete!", 64);
+    text(element(banner, "Text", {360, 700}, {600, 120}), tr("Level complete!"), 64);
     p.PreCompleteBanner = &banner;
     return p;
 }
@@ -613,8 +621,8 @@ GameObject& buildHud(GameObject& parent) {
     // middle, "Moves" (or "Time") and "Score" over their numbers, a star before the first star's score.
     const Color caption{0.78f, 0.74f, 0.92f, 1};
     counterLabel(hud, "LimitCaption", {150, layout::kLimitY + 48}, 22).getComponent<UIText>()->color = caption;
-    label(hud, "ScoreCaption", {520, layout::kScoreY + 44}, "Score", 22).getComponent<UIText>()->color = caption;
-    auto& levelCaption = *label(hud, "LevelCaption", {360 - 6 - 200, layout::kLevelY}, "Level", 28).getComponent<UIText>();
+    label(hud, "ScoreCaption", {520, layout::kScoreY + 44}, tr("Score"), 22).getComponent<UIText>()->color = caption;
+    auto& levelCaption = *label(hud, "LevelCaption", {360 - 6 - 200, layout::kLevelY}, tr("Level"), 28).getComponent<UIText>();
     levelCaption.align = UIText::Align::Right;
     counterLabel(hud, "Level", {360 + 6 + 200, layout::kLevelY}, 28).getComponent<UIText>()->align = UIText::Align::Left;
     image(element(hud, "TargetStar", {360 - 20, layout::kTargetScoreY}, {28, 28}), "ui/star", {1, 0.84f, 0.3f, 1});

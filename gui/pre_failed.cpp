@@ -8,6 +8,7 @@
 #include "core/level_manager.h"
 #include "gui/play_view.h"
 #include "platform/animation.h"
+#include "platform/texts.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -35,8 +36,9 @@ void PreFailed::SetFailed() {
         const int extra = !LevelManager::THIS ? 0
                           : time              ? LevelManager::THIS->ExtraFailedSecs
                                               : LevelManager::THIS->ExtraFailedMoves;
-        setWords(*objects[0], time ? "Out of time!" : "Out of moves!",
-                 fmt::format("Continue with {} more {}?", extra, time ? "seconds" : "moves"));
+        setWords(*objects[0], time ? tr("Out of time!") : tr("Out of moves!"),
+                 time ? trnf("Continue with {} more second?", "Continue with {} more seconds?", extra, extra)
+                      : trnf("Continue with {} more move?", "Continue with {} more moves?", extra, extra));
     }
     if (objects[1]) objects[1]->setActive(false);
 }
@@ -45,8 +47,9 @@ void PreFailed::SetBombFailed() {
     answered = false;
     if (objects[1]) {
         objects[1]->setActive(true);
-        setWords(*objects[1], "A bomb went off!",
-                 fmt::format("Continue: every bomb gets {} more moves?", bombTurnsOnContinue));
+        setWords(*objects[1], tr("A bomb went off!"),
+                 trnf("Continue: every bomb gets {} more move?", "Continue: every bomb gets {} more moves?",
+                      bombTurnsOnContinue, bombTurnsOnContinue));
     }
     if (objects[0]) objects[0]->setActive(false);
 }

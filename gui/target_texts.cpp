@@ -11,6 +11,7 @@
 #include "board/blocker_templates.h"
 #include "board/level_data.h"
 #include "board/target_counter.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -92,35 +93,62 @@ int squaresToCover(const FieldData& board, const TargetCounter& counter, const B
     return available - covered;
 }
 
-std::string plural(int n, const std::string& one, const std::string& many) { return n == 1 ? one : many; }
+// What the player is asked of one kind of target, with its number, and what is left of it.
+struct TargetWords {
+    PluralText goal, left;
+};
 
-// What one of the target's things is called, singular and plural: "red piece", "sugar block".
-std::pair<std::string, std::string> noun(const TargetCounter& counter) {
+// The words of a target: each kind of thing in whole sentences, so that each language can put
+// the number, the noun and its endings where its grammar wants them.
+TargetWords words(const TargetCounter& counter) {
     const std::string& kind = counter.targetLevel.name;
     if (kind == "Items") {
         static const std::regex coloured("item/([0-9]+)");
-        static const std::array<const char*, 6> colours{"red", "yellow", "green", "blue", "purple", "orange"};
+        static const std::array<TargetWords, 6> colours{{
+            {NP_("Collect {} red piece", "Collect {} red pieces"), NP_("{} red piece left", "{} red pieces left")},
+            {NP_("Collect {} yellow piece", "Collect {} yellow pieces"),
+             NP_("{} yellow piece left", "{} yellow pieces left")},
+            {NP_("Collect {} green piece", "Collect {} green pieces"),
+             NP_("{} green piece left", "{} green pieces left")},
+            {NP_("Collect {} blue piece", "Collect {} blue pieces"), NP_("{} blue piece left", "{} blue pieces left")},
+            {NP_("Collect {} purple piece", "Collect {} purple pieces"),
+             NP_("{} purple piece left", "{} purple pieces left")},
+            {NP_("Collect {} orange piece", "Collect {} orange pieces"),
+             NP_("{} orange piece left", "{} orange pieces left")},
+        }};
         std::smatch m;
         if (std::regex_match(counter.extraObject, m, coloured))
-            if (const std::size_t c = std::stoul(m[1]); c < colours.size())
-                return {fmt::format("{} piece", colours[c]), fmt::format("{} pieces", colours[c])};
-        return {"piece", "pieces"};
+            if (const std::size_t c = std::stoul(m[1]); c < colours.size()) return colours[c];
+        return {NP_("Collect {} piece", "Collect {} pieces"), NP_("{} piece left", "{} pieces left")};
     }
-    static const std::map<std::string, std::pair<std::string, std::string>> names{
-        {"Ingredients", {"ingredient", "ingredients"}},
-        {"Sugar", {"sugar block", "sugar blocks"}},
-        {"Solid", {"solid block", "solid blocks"}},
-        {"Chocolate", {"chocolate", "chocolate"}},
-        {"Wire", {"wire", "wires"}},
-        {"Marshmallow", {"marshmallow", "marshmallows"}},
-        {"Spiral", {"spiral", "spirals"}},
-        {"BigBlock", {"big block", "big blocks"}},
-        {"Dispenser", {"chocolate dispenser", "chocolate dispensers"}},
-        {"Jelly", {"square", "squares"}},
+    static const std::map<std::string, TargetWords> byKind{
+        {"Ingredients", {NP_("Bring down {} ingredient", "Bring down {} ingredients"),
+                         NP_("{} ingredient left to bring down", "{} ingredients left to bring down")}},
+        {"Sugar", {NP_("Break {} sugar block", "Break {} sugar blocks"), NP_("{} sugar block left", "{} sugar blocks left")}},
+        {"Solid", {NP_("Break {} solid block", "Break {} solid blocks"), NP_("{} solid block left", "{} solid blocks left")}},
+        {"Chocolate", {NP_("Break {} chocolate", "Break {} chocolate"), NP_("{} chocolate left", "{} chocolate left")}},
+        {"Wire", {NP_("Break {} wire", "Break {} wires"), NP_("{} wire left", "{} wires left")}},
+        {"Marshmallow", {NP_("Break {} marshmallow", "Break {} marshmallows"),
+                         NP_("{} marshmallow left", "{} marshmallows left")}},
+        {"Spiral", {NP_("Break {} spiral", "Break {} spirals"), NP_("{} spiral left", "{} spirals left")}},
+        {"BigBlock", {NP_("Break {} big block", "Break {} big blocks"), NP_("{} big block left", "{} big blocks left")}},
+        {"Dispenser", {NP_("Break {} chocolate dispenser", "Break {} chocolate dispensers"),
+                       NP_("{} chocolate dispenser left", "{} chocolate dispensers left")}},
+        {"Jelly", {NP_("Cover {} square with jelly", "Cover {} squares with jelly"),
+                   NP_("{} square left to cover with jelly", "{} squares left to cover with jelly")}},
     };
-    if (auto it = names.find(kind); it != names.end()) return it->second;
-    const std::string& shown = counter.targetLevel.localization.empty() ? kind : counter.targetLevel.localization;
-    return {shown, shown};
+    if (auto it = byKind.find(kind); it != byKind.end()) return it->second;
+    return {NP_("Break {0} {1}", "Break {0} {1}"), NP_("{0} {1} left", "{0} {1} left")};
+}
+
+// A kind of target the game has no words for is named by its `localization` (its English name).
+std::string otherName(const TargetCounter& counter) {
+    const std::string& kind = counter.targetLevel.name;
+    return tr(counter.targetLevel.localization.empty() ? kind : counter.targetLevel.localization);
+}
+
+std::string say(PluralText words, int amount, const TargetCounter& counter) {
+    return trnf(words.singular, words.plural, amount, amount, otherName(counter));
 }
 
 }  // namespace
@@ -143,30 +171,16 @@ int TargetTexts::atStart(const LevelData& level, const TargetCounter& counter) {
 
 std::string TargetTexts::goal(const TargetCounter& counter, int amount) {
     if (counter.IsTargetStars())
-        return counter.showScores ? fmt::format("Score {} points", amount)
-                                  : fmt::format("Win {} {}", amount, plural(amount, "star", "stars"));
-    const auto [one, many] = noun(counter);
-    const std::string what = plural(amount, one, many);
-    switch (counter.collectingAction) {
-        case CollectingTypes::Spread: return fmt::format("Cover {} {} with jelly", amount, what);
-        case CollectingTypes::ReachBottom: return fmt::format("Bring down {} {}", amount, what);
-        default: break;
-    }
-    return fmt::format("{} {} {}", counter.targetLevel.name == "Items" ? "Collect" : "Break", amount, what);
+        return counter.showScores ? trnf("Score {} point", "Score {} points", amount, amount)
+                                  : trnf("Win {} star", "Win {} stars", amount, amount);
+    return say(words(counter).goal, amount, counter);
 }
 
 std::string TargetTexts::shortfall(const TargetCounter& counter, int amount) {
     if (counter.IsTargetStars())
-        return counter.showScores ? fmt::format("{} more {} needed", amount, plural(amount, "point", "points"))
-                                  : fmt::format("{} more {} needed", amount, plural(amount, "star", "stars"));
-    const auto [one, many] = noun(counter);
-    const std::string what = plural(amount, one, many);
-    switch (counter.collectingAction) {
-        case CollectingTypes::Spread: return fmt::format("{} {} left to cover with jelly", amount, what);
-        case CollectingTypes::ReachBottom: return fmt::format("{} {} left to bring down", amount, what);
-        default: break;
-    }
-    return fmt::format("{} {} left", amount, what);
+        return counter.showScores ? trnf("{} more point needed", "{} more points needed", amount, amount)
+                                  : trnf("{} more star needed", "{} more stars needed", amount, amount);
+    return say(words(counter).left, amount, counter);
 }
 
 }  // namespace orv

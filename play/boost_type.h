@@ -38,6 +38,23 @@ enum class BoostType : std::int32_t {
     return "None";
 }
 
+// What a player calls a boost, in English (the shop's product names; the texts' catalogs translate it).
+[[nodiscard]] constexpr std::string_view boostDisplayName(BoostType type) {
+    switch (type) {
+        case BoostType::ExtraMoves: return "Extra moves";
+        case BoostType::Packages: return "Packages";
+        case BoostType::Stripes: return "Stripes";
+        case BoostType::ExtraTime: return "Extra time";
+        case BoostType::Bomb: return "Bomb";
+        case BoostType::MulticolorCandy: return "Colour bomb";
+        case BoostType::FreeMove: return "Free move";
+        case BoostType::ExplodeArea: return "Area blast";
+        case BoostType::Marmalade: return "Marmalade";
+        case BoostType::None: return "None";
+    }
+    return "None";
+}
+
 [[nodiscard]] constexpr std::optional<BoostType> boostTypeFromName(std::string_view name) {
     for (int i = 0; i <= static_cast<int>(BoostType::None); ++i)
         if (boostTypeName(static_cast<BoostType>(i)) == name) return static_cast<BoostType>(i);

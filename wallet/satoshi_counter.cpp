@@ -3,6 +3,7 @@
 #include "platform/cached_instance.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "platform/texts.h"
 
 namespace orv {
 
@@ -41,7 +42,7 @@ void SatoshiCounter::checkForNegativeAmount() {
     const std::string typed = amountInput ? amountInput->text() : std::string();
     setText(EmptyField2, "");
     if (typed != finalVal) {
-        setText(errorMessage, "*Invalid Amount");
+        setText(errorMessage, tr("*Invalid Amount"));
         if (UIButton* b = withDrawButton.get()) b->interactable = false;
         startRoutine(hideError());
         return;

@@ -1,8 +1,8 @@
 // The browser build in Debian's chromium, headless, at a phone's size: the page comes up to the
-// start screen, fingers reach level 1 and make a swap that scores, the back button is the back
-// key, the in-page bot plays a level to the same line as the native bot, what it won is kept
-// over a reload (also over one in the middle of a write), and a second tab is refused. Any
-// console error fails the test it happens in.
+// start screen in the browser's language, fingers reach level 1 and make a swap that scores, the
+// back button is the back key, the in-page bot plays a level to the same line as the native bot,
+// what it won is kept over a reload (also over one in the middle of a write), and a second tab is
+// refused. Any console error fails the test it happens in.
 //
 //   node --test tests/web/       (after scripts/build-web; ORVANTA_NATIVE names the native
 //                                 `orvanta` to compare the bot with, default build/ci/app/orvanta)
@@ -39,6 +39,19 @@ test('the page comes up to the start screen', async () => {
   await waitForLine(lines, startScreen);
   await game.shown('Play');
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the page speaks the browser\'s language', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['pt-BR', 'pt', 'en'] });
+  });
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(server.url);
+  await waitForLine(lines, /texts in pt_BR$/);
   await context.close();
 });
 
