@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -88,7 +89,7 @@ constexpr float kMapTopLevelUnderCamera = 2.1f;
 // between its first level and the level before.
 struct Episode {
     int firstLevel;
-    const char* title;
+    std::string_view title;  // English, translated where it is drawn
     Color ground;  // drawn behind the episode's part of the map; clear: the camera's background
     Color path;    // the dots between its levels
     Color sky;     // the small stars scattered over its ground
@@ -96,7 +97,7 @@ struct Episode {
 constexpr Color kClear{0, 0, 0, 0};
 constexpr std::array<Episode, 2> kEpisodes{{
     {1, "", kClear, Color{1, 1, 1, 1}, kClear},
-    {41, "Episode 2: the Glass Lagoon", Color{0.05f, 0.24f, 0.33f, 1}, Color{0.55f, 1, 0.92f, 1},
+    {41, N_("Episode 2: the Glass Lagoon"), Color{0.05f, 0.24f, 0.33f, 1}, Color{0.55f, 1, 0.92f, 1},
      Color{0.7f, 0.95f, 1, 0.55f}},
 }};
 constexpr float kEpisodeGap = 2.4f;  // the extra climb between two episodes, room for the title
@@ -149,7 +150,7 @@ void buildEpisodeScenery(GameObject& root, int levels) {
         GameObject& title = GameObject::create("Title", &scenery);
         title.transform().setLocalPosition(sign);
         auto& text = title.addComponent<TextMesh>();
-        text.text = episode.title;
+        text.text = tr(episode.title);
         text.fontSize = 0.3f;
         text.color = {1, 0.92f, 0.6f, 1};
         text.sortingOrder = 3;
