@@ -4,6 +4,7 @@
 //
 //   index.html                                  the game
 //   index.html?seed=S                           the game with a seed
+//   index.html?layout=portrait|landscape        the game laid out standing or lying (default: the window's shape)
 //   index.html?autoplay=1&level=N&seed=S        the bot plays level N (its line goes to the console)
 //   index.html?prefs=1                          the stored preferences, printed to the console
 (function () {
@@ -18,6 +19,13 @@
     windowed = false;
   } else if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
+  }
+  // A page wider than high lays the game out lying down (?layout=portrait or landscape chooses);
+  // the page keeps the layout it opened with, letterboxed when the window changes its shape.
+  var layout = params.get('layout') || (innerWidth > innerHeight ? 'landscape' : 'portrait');
+  if (windowed && layout === 'landscape') {
+    args.push('--landscape');
+    document.documentElement.classList.add('landscape');
   }
   Module['arguments'] = args;
   Module['canvas'] = document.getElementById('canvas');

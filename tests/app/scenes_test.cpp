@@ -163,6 +163,25 @@ TEST(Scenes, NothingThePlayerNeedsLiesUnderTheTopBanner) {
         }
 }
 
+// Every square of `board` on the landscape screen between the counters' column and the boost
+// bar's, under the banner's strip.
+void expectTheBoardBetweenTheColumns(FieldBoard& board) {
+    const Camera& camera = *Camera::main();
+    const float half = board.squareWidth / 2;
+    for (int row = 0; row < board.maxRows(); ++row)
+        for (int col = 0; col < board.maxCols(); ++col) {
+            Square* square = board.GetSquare(col, row);
+            if (!square) continue;
+            const Vec3 at = square->worldPosition();
+            const Vec2 topLeft = camera.worldToScreenPoint({at.x - half, at.y + half, 0});
+            const Vec2 bottomRight = camera.worldToScreenPoint({at.x + half, at.y - half, 0});
+            EXPECT_GE(topLeft.x, landscape::kCountersWidth) << "square " << col << "," << row;
+            EXPECT_LE(bottomRight.x, 1280 - landscape::kBoostColumnWidth) << "square " << col << "," << row;
+            EXPECT_LE(topLeft.y, 720 - landscape::kTopStrip) << "square " << col << "," << row;
+            EXPECT_GE(bottomRight.y, 0) << "square " << col << "," << row;
+        }
+}
+
 // The screen turns in the middle of a level (a window made wide, and back): the same board and
 // counters go on, the board is framed again between the counters' column and the boost bar's and
 // under the banner's strip, the buttons take taps where they are drawn, and the board turned back
@@ -190,19 +209,7 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
     EXPECT_EQ(g.state(), GameState::Playing);
     EXPECT_EQ(pieces(), before);
     EXPECT_EQ(controller.levelData->limit, limit);
-    const float half = board.squareWidth / 2;
-    for (int row = 0; row < board.maxRows(); ++row)
-        for (int col = 0; col < board.maxCols(); ++col) {
-            Square* square = board.GetSquare(col, row);
-            if (!square) continue;
-            const Vec3 at = square->worldPosition();
-            const Vec2 topLeft = camera.worldToScreenPoint({at.x - half, at.y + half, 0});
-            const Vec2 bottomRight = camera.worldToScreenPoint({at.x + half, at.y - half, 0});
-            EXPECT_GE(topLeft.x, landscape::kCountersWidth) << "square " << col << "," << row;
-            EXPECT_LE(bottomRight.x, 1280 - landscape::kBoostColumnWidth) << "square " << col << "," << row;
-            EXPECT_LE(topLeft.y, 720 - landscape::kTopStrip) << "square " << col << "," << row;
-            EXPECT_GE(bottomRight.y, 0) << "square " << col << "," << row;
-        }
+    expectTheBoardBetweenTheColumns(board);
     // The counters and the boost bar lie on the screen, clear of the board (a label's rectangle
     // is wider than its words, so labels are judged by their middle).
     GameObject& level = *controller.Level.get();
@@ -235,6 +242,19 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
     EXPECT_EQ(camera.transform().position().x, uprightAt.x);
     EXPECT_EQ(camera.transform().position().y, uprightAt.y);
     EXPECT_EQ(camera.orthographicSize, uprightSize);
+}
+
+// The screen turns while the camera moves onto the board: the move ends where it was going, and
+// then the board is framed for the screen it arrived on.
+TEST(Scenes, TurningTheScreenDuringTheCameraMoveFramesTheBoardOnceItArrives) {
+    Game g("game");
+    tapLevel(g, 1);
+    g.tapButton("Play");
+    ASSERT_TRUE(g.tw.runUntil([] { return LevelManager::THIS->animStarted; }, 10));
+    g.tw.world.setScreenSize(1280, 720);
+    ASSERT_TRUE(g.tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Playing; }, 20));
+    g.tw.frame();
+    expectTheBoardBetweenTheColumns(*LevelManager::THIS->field());
 }
 
 // The lowest and highest screen heights of a map level's button: its face, number, stars and lock.

@@ -83,9 +83,15 @@ test('taps reach level 1, and a drag makes a swap that scores', async () => {
 });
 
 test('the browser\'s back button is the back key, and the mouse taps too', async () => {
+  // A page wider than high: the game is laid out lying down, and the taps find it there.
   const { context, page, lines, errors, game } = await fresh('', { touch: false, width: 1280, height: 800 });
   await waitForLine(lines, startScreen);
   await game.shown('Play');
+  const [w, h] = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  assert.ok(w > h, `the canvas is ${w} x ${h}`);
   assert.equal(await game.where('ExitPanel/Quit'), null);
   await page.goBack();
   await game.tap('ExitPanel/Stay', { mouse: true });

@@ -90,7 +90,9 @@ export class Game {
       if (!text) return null;
       const [x, y] = JSON.parse(text);
       const r = document.getElementById('canvas').getBoundingClientRect();
-      return { x: r.left + (x / 720) * r.width, y: r.top + ((1280 - y) / 1280) * r.height };
+      // The game's screen is 720 x 1280, or 1280 x 720 when the page laid it out lying down.
+      const [w, h] = r.width > r.height ? [1280, 720] : [720, 1280];
+      return { x: r.left + (x / w) * r.width, y: r.top + ((h - y) / h) * r.height };
     }, target);
   }
 
@@ -146,7 +148,8 @@ export class Game {
       if (!text) return null;
       const [ax, ay, bx, by] = JSON.parse(text);
       const r = document.getElementById('canvas').getBoundingClientRect();
-      const css = (x, y) => ({ x: r.left + (x / 720) * r.width, y: r.top + ((1280 - y) / 1280) * r.height });
+      const [w, h] = r.width > r.height ? [1280, 720] : [720, 1280];
+      const css = (x, y) => ({ x: r.left + (x / w) * r.width, y: r.top + ((h - y) / h) * r.height });
       return { from: css(ax, ay), to: css(bx, by) };
     });
   }
