@@ -119,6 +119,14 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
                    "planner (most with the cascade of the pieces that fall after it)")
         ->needs(autoplay)
         ->check(CLI::IsMember({"hint", "greedy", "planner"}));
+    auto* edit = app.add_option("--edit", options.edit,
+                                "Open level N in the level editor (a new level when the game has none)")
+                     ->check(CLI::Range(1, 9999))
+                     ->excludes(autoplay);
+    app.add_option("--edit-folder", options.editFolder,
+                   "Folder the level editor saves into, laid out as the assets (Levels/Level_N.json); default: "
+                   "the data folder's assets-overlay, which the game reads in place of the shipped levels")
+        ->needs(edit);
 }
 
 std::filesystem::path overlayFolder(const GameOptions& options) {
@@ -134,11 +142,13 @@ std::filesystem::path overlayFolder(const GameOptions& options) {
     return {};
 }
 
-int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                std::function<void(World&, const GameOptions&)> moreScenes) {
     CLI::App app{"Orvanta, a match-3 puzzle game", "orvanta"};
     app.set_version_flag("--version", "orvanta " ORVANTA_VERSION, "Print the version and exit");
     app.footer(kExitStatusHelp);
     GameOptions options;
+    options.moreScenes = std::move(moreScenes);
     addGameOptions(app, options);
     auto* prefs = app.add_subcommand("prefs", "Print the stored preferences: key<TAB>type<TAB>value, sorted by key");
     prefs->fallthrough();  // `orvanta prefs --data-dir DIR` takes the program's --data-dir
@@ -213,6 +223,13 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     for (const std::string& file : folders.overrides())
         Log::infof("Content override: {} is {} in place of the shipped file", file, (folders.overlay / file).string());
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
+    if (options.edit) {
+        if (!options.moreScenes) {
+            err << "orvanta: this program has no level editor\n";
+            return kExitUsage;
+        }
+        options.scene = kEditorScene;
+    }
     return runGame(options, actions, out, err);
 }
 

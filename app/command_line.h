@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -39,15 +40,25 @@ struct GameOptions {
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;
     std::string bot = "hint";         // how the bot chooses its moves: hint, greedy or planner
+    std::optional<int> edit;          // the level the level editor opens (a new one if there is none)
+    std::string editFolder;           // where the editor saves; empty: the data folder's assets-overlay
+    // Set by the program, not the command line: scenes it adds to the game's (the level editor's),
+    // registered on the run's world with the run's options.
+    std::function<void(World&, const GameOptions&)> moreScenes;
 };
+
+// The scene the level editor registers, when the program has one.
+inline constexpr const char* kEditorScene = "editor";
 
 // Headless runs that say neither --frames nor --seconds last this long.
 inline constexpr double kDefaultHeadlessSeconds = 10;
 
 void addGameOptions(CLI::App& app, GameOptions& options);
 
-// Runs the program; returns its exit status.
-int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// Runs the program; returns its exit status. `moreScenes` (GameOptions::moreScenes) adds the
+// program's own scenes, the level editor's.
+int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                std::function<void(World&, const GameOptions&)> moreScenes = {});
 
 // Saves the world's store; the reason when it cannot, else empty.
 [[nodiscard]] std::string saveWhatWasPlayed(World& world);

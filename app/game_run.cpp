@@ -158,8 +158,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         if (!why.empty()) err << "orvanta: " << why << "\n";
     }
     registerScenes(*world);
-    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad.
-    startAds(*world, config.seed, options.headless);
+    if (options.moreScenes) options.moreScenes(*world, options);
+    // The ads run on the world's clock; headless runs have nobody to close a full-screen ad. The
+    // level editor is a designer's tool and shows none.
+    if (!options.edit) startAds(*world, config.seed, options.headless);
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {

@@ -8,11 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "app/command_line.h"
 #include "app/game_wiring.h"
 #include "app/map_view.h"
 #include "gui/daily_reward.h"
 #include "app/shell_scenes.h"
 #include "app/ui_build.h"
+#include "core/crossscene_data.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
@@ -28,6 +30,8 @@
 #include "platform/camera.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
+#include "platform/resources.h"
+#include "play/settings_records.h"
 #include "platform/world.h"
 #include "platform/texts.h"
 #include "shell/shell_settings.h"
@@ -73,6 +77,7 @@ void buildMain(Scene&) {
     ui::labelledButton(&canvas, "Play", tr("Play"), {360, 420}, {380, 130}, kPlayGreen,
                        [] { World::current().loadScene("game"); });
     addShellToStartScreen(canvas);
+    landscape::layOutScreen(canvas);
 }
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----
@@ -234,6 +239,22 @@ GameObject& buildMap(int levels) {
     return root;
 }
 
+// A button on the map that opens the level editor on the level last opened, where the program
+// has the editor and the debug settings show it.
+void addEditorButton(GameObject& mapCanvas) {
+    World& world = World::current();
+    if (!world.hasScene(kEditorScene)) return;
+    try {
+        if (!DebugSettingsRecord::load(world.resources()).levelEditor) return;
+    } catch (const ContentError&) {
+        return;  // the level controller reports the record
+    }
+    ui::labelledButton(&mapCanvas, "EditorButton", "Edit", {90, 150}, {150, 76}, {0.85f, 0.45f, 0.2f, 1}, [] {
+        CrosssceneData::editLevel = std::max(1, LevelManager::openLevelNumber());
+        World::current().loadScene(kEditorScene);
+    });
+}
+
 // The board half: the boards' parent, the score popups' world-space parent, and the in-level
 // counters: moves or time, score, score bar, targets, and the boost bar under the board.
 LevelScreen buildLevelHalf(GameObject& level) {
@@ -280,6 +301,7 @@ void buildGame(Scene& scene) {
     GameObject& mapCanvas = GameObject::create("Canvas", &map);
     popups::buildLivesCounter(mapCanvas);
     popups::buildMapBar(mapCanvas);
+    addEditorButton(mapCanvas);
     landscape::layOutMap(mapCanvas);
 
     controller.Level = level;

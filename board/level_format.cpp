@@ -199,245 +199,303 @@ void LevelFormat::CheckTutorialText(const LevelData& level, const std::string& f
                                         tutorialTextLimit, text.size())});
 }
 
+namespace {
+
+// Where the problems of one file go: each with its board, row and column.
+struct Problems {
+    const std::string& file;
+    std::vector<LevelProblem>& list;
+    void add(int board, int row, int col, std::string what) const {
+        list.push_back({file, board, row, col, std::move(what)});
+    }
+};
+
+// The level's own settings: its name, limit, colours, star scores and tutorial.
+void readLevelSettings(const ContentReader& top, LevelData& level) {
+    if (top.has("name")) level.Name = top.getString("name");
+    std::string limitType = top.getString("limitType", "MOVES");
+    if (limitType == "MOVES") level.limitType = LIMIT::MOVES;
+    else if (limitType == "TIME") level.limitType = LIMIT::TIME;
+    else top.fail("limitType", "expected \"MOVES\" or \"TIME\"");
+    // The continue offer adds to the limit, so it stays far from the integer's end.
+    level.limit = top.getInt("limit", level.limit, {1, kMaxLimit});
+    level.colorLimit = top.getInt("colorLimit", level.colorLimit);
+    if (level.colorLimit < 3 || level.colorLimit > 8) top.fail("colorLimit", "must be 3 to 8");
+    if (top.has("stars")) {
+        std::vector<int> stars = top.ints("stars");
+        if (stars.size() != 3) top.fail("stars", "expected three scores");
+        if (!(stars[0] > 0 && stars[0] <= stars[1] && stars[1] <= stars[2]))
+            top.fail("stars", "expected three rising scores above 0");
+        level.star1 = stars[0];
+        level.star2 = stars[1];
+        level.star3 = stars[2];
+    }
+    level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
+    level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
+    if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
+}
+
+// The "rows" grid: the board's size and the code of every square. False when the size is out of
+// range (the board is then left empty).
+bool readGrid(const ContentReader& br, int bi, Vec2 boardFall, FieldData& fd, const Problems& problems) {
+    std::vector<std::string> rows = br.strings("rows");
+    if (rows.empty()) br.fail("rows", "a board needs at least one row");
+    std::vector<std::vector<std::string>> tokens;
+    for (const std::string& r : rows) tokens.push_back(LevelFormat::SplitRow(r));
+    const int cols = static_cast<int>(tokens[0].size());
+    fd.maxRows = static_cast<int>(rows.size());
+    fd.maxCols = cols;
+    if (fd.maxRows > 16 || cols > 16 || cols == 0) {
+        problems.add(bi, -1, -1, fmt::format("a board is 1 to 16 squares on each side, not {} x {}", cols, fd.maxRows));
+        fd.maxRows = fd.maxCols = 0;
+        return false;
+    }
+    fd.levelSquares.assign(static_cast<std::size_t>(fd.maxRows * cols), SquareBlocks{});
+    for (int r = 0; r < fd.maxRows; ++r) {
+        const std::vector<std::string>& row = tokens[static_cast<std::size_t>(r)];
+        if (static_cast<int>(row.size()) != cols)
+            problems.add(bi, r, -1, fmt::format("has {} cells; the first row has {}", row.size(), cols));
+        for (int c = 0; c < cols; ++c) {
+            SquareBlocks& cell = *fd.GetBlock(c, r);
+            cell.position = {c, r};
+            cell.direction = boardFall;
+            if (c >= static_cast<int>(row.size())) continue;
+            std::string why;
+            if (!LevelFormat::ParseCellCode(row[static_cast<std::size_t>(c)], cell, why)) problems.add(bi, r, c, why);
+        }
+    }
+    return true;
+}
+
+// The "pieces" grid: the designer pieces, one code per square.
+void readPieceGrid(const ContentReader& br, int bi, FieldData& fd, const Problems& problems) {
+    const int cols = fd.maxCols;
+    std::vector<std::string> prow = br.strings("pieces");
+    if (static_cast<int>(prow.size()) != fd.maxRows)
+        problems.add(bi, -1, -1, fmt::format("pieces has {} rows; rows has {}", prow.size(), fd.maxRows));
+    for (int r = 0; r < std::min<int>(fd.maxRows, static_cast<int>(prow.size())); ++r) {
+        auto pt = LevelFormat::SplitRow(prow[static_cast<std::size_t>(r)]);
+        if (static_cast<int>(pt.size()) != cols)
+            problems.add(bi, r, -1, fmt::format("pieces row has {} codes; the board has {} columns", pt.size(), cols));
+        for (int c = 0; c < std::min<int>(cols, static_cast<int>(pt.size())); ++c) {
+            std::string why;
+            if (!LevelFormat::ParsePieceCode(pt[static_cast<std::size_t>(c)], fd.GetBlock(c, r)->item, why))
+                problems.add(bi, r, c, why);
+        }
+    }
+}
+
+void readSeparators(const ContentReader& cr, SquareBlocks& cell) {
+    static const char* sides[4] = {"top", "bottom", "left", "right"};
+    for (const std::string& s : cr.strings("separators")) {
+        bool known = false;
+        for (int i = 0; i < 4; ++i)
+            if (s == sides[i]) {
+                cell.separatorIndexes[static_cast<std::size_t>(i)] = true;
+                known = true;
+            }
+        if (!known) cr.fail("separators", "expected \"top\", \"bottom\", \"left\" or \"right\"");
+    }
+}
+
+SpawnerDescription readSpawner(const ContentReader& sr, int bi, Vector2Int at, const SquareBlocks& cell) {
+    SpawnerDescription sp;
+    sp.position = at;
+    sp.direction = cell.direction;
+    if (!spawnersFromName(sr.getString("kind"), sp.SpawnersType))
+        sr.fail("kind", "unknown spawner kind \"" + sr.getString("kind") + "\"");
+    sp.SpawnPersentage = sr.getFloat("chance", 0.2f);
+    if (sr.has("kind2") && !spawnersFromName(sr.getString("kind2"), sp.SpawnersType_2))
+        sr.fail("kind2", "unknown spawner kind \"" + sr.getString("kind2") + "\"");
+    sp.SpawnPersentage_2 = sr.getFloat("chance2", 0.0f);
+    if (sp.SpawnPersentage < 0 || sp.SpawnPersentage > 1) sr.fail("chance", "must be 0 to 1");
+    if (sp.SpawnPersentage_2 < 0 || sp.SpawnPersentage_2 > 1) sr.fail("chance2", "must be 0 to 1");
+    if (sr.has("ingredients")) {
+        for (int k : sr.ints("ingredients")) {
+            if (k == 0) sp.IngredentSpawner_01.Ingredient_01 = true;
+            else if (k == 1) sp.IngredentSpawner_01.Ingredient_02 = true;
+            else sr.fail("ingredients", "ingredient kinds are 0 and 1");
+        }
+    } else if (sp.SpawnersType == Spawners::Ingredient) {
+        sp.IngredentSpawner_01.Ingredient_01 = true;
+    }
+    sp.SpawnId = fmt::format("{}:{},{}", bi + 1, at.x, at.y);
+    return sp;
+}
+
+// A designer piece written in full: its kind, colour and marmalade targets.
+void readDesignerPiece(const ContentReader& pr, SquareBlockItem& it) {
+    std::string kind = pr.getString("kind", "NONE");
+    auto k = itemsTypeFromName(kind);
+    if (!k) pr.fail("kind", "unknown piece kind \"" + kind + "\"");
+    it.ItemType = *k;
+    it.Color = pr.getInt("color", *k == ItemsTypes::INGREDIENT ? 0 : -1, {-1, 7});
+    if (it.ItemType == ItemsTypes::NONE) {
+        if (it.Color < 0) pr.fail("color", "a plain designer piece needs its colour");
+        it.Texture = "item/" + std::to_string(it.Color);
+    }
+    if (pr.has("marmaladeTargets")) {
+        const nlohmann::json& arr = pr.raw().at("marmaladeTargets");
+        if (!arr.is_array()) pr.fail("marmaladeTargets", "expected a list of [column, row]");
+        for (const auto& p : arr) {
+            Vector2Int at;
+            if (!p.is_array() || p.size() != 2 || !smallInt(p[0], at.x) || !smallInt(p[1], at.y))
+                pr.fail("marmaladeTargets", "expected a list of [column, row]");
+            it.TargetMarmaladePositions.push_back(at);
+        }
+        it.EnableMarmaladeTargets = true;
+    }
+}
+
+// Whether a square takes new pieces, for the squares whose details say so.
+using EntryChoices = std::map<std::pair<int, int>, bool>;
+
+// The "cells" list: details for single squares (falling direction, entry, teleport, separators,
+// spawner, designer piece).
+EntryChoices readCellDetails(const ContentReader& br, int bi, FieldData& fd, const Problems& problems) {
+    EntryChoices explicitEnter;
+    if (!br.has("cells")) return explicitEnter;
+    for (const ContentReader& cr : br.array("cells")) {
+        Vector2Int at;
+        readCoord(cr, "at", at);
+        SquareBlocks* cell = fd.GetBlock(at.x, at.y);
+        if (!cell) {
+            problems.add(bi, at.y, at.x, "cell details for a square outside the board");
+            continue;
+        }
+        if (cr.has("fall") && !directionFromName(cr.getString("fall"), cell->direction))
+            cr.fail("fall", "expected \"down\", \"up\", \"left\" or \"right\"");
+        if (cr.has("enter")) explicitEnter[{at.x, at.y}] = cr.getBool("enter", false);
+        if (cr.has("teleport")) {
+            Vector2Int to;
+            readCoord(cr, "teleport", to);
+            cell->teleportCoordinatesLinked = to;
+            cell->isEnterTeleport = true;
+        }
+        if (cr.has("separators")) readSeparators(cr, *cell);
+        if (cr.has("spawner")) {
+            cell->spawners.push_back(readSpawner(cr.object("spawner"), bi, at, *cell));
+            if (!explicitEnter.count({at.x, at.y})) explicitEnter[{at.x, at.y}] = true;
+        }
+        if (cr.has("piece")) readDesignerPiece(cr.object("piece"), cell->item);
+    }
+    return explicitEnter;
+}
+
+// Each teleport's far end learns where it comes from; a link that leads nowhere it can is a problem.
+void linkTeleports(int bi, FieldData& fd, const Problems& problems) {
+    for (int r = 0; r < fd.maxRows; ++r)
+        for (int c = 0; c < fd.maxCols; ++c) {
+            SquareBlocks& cell = *fd.GetBlock(c, r);
+            if (cell.teleportCoordinatesLinked.isNone()) continue;
+            Vector2Int to = cell.teleportCoordinatesLinked;
+            SquareBlocks* dest = fd.GetBlock(to.x, to.y);
+            if (!dest) problems.add(bi, r, c, fmt::format("teleport to ({}, {}) is outside the board", to.x, to.y));
+            else if (to == Vector2Int{c, r}) problems.add(bi, r, c, "teleport leads to its own square");
+            else if (dest->isHole())
+                problems.add(bi, r, c, fmt::format("teleport to ({}, {}) leads into a hole", to.x, to.y));
+            else if (!dest->teleportCoordinatesLinkedBack.isNone())
+                problems.add(bi, r, c, fmt::format("square ({}, {}) is the end of two teleports", to.x, to.y));
+            else dest->teleportCoordinatesLinkedBack = {c, r};
+        }
+}
+
+// Whether a square takes new pieces: as its details say, or else when it is on the board's edge
+// that pieces fall away from (and no teleport ends on it).
+bool takesNewPieces(const FieldData& fd, int c, int r, const SquareBlocks& cell, const EntryChoices& explicitEnter) {
+    if (auto it = explicitEnter.find({c, r}); it != explicitEnter.end()) return it->second;
+    Vector2Int step = gridStep(cell.direction);
+    return !cell.isHole() && !fd.inside(c - step.x, r - step.y) && cell.teleportCoordinatesLinkedBack.isNone();
+}
+
+bool takesNoPiece(SquareTypes t) {
+    return t == SquareTypes::SolidBlock || t == SquareTypes::UndestrBlock || t == SquareTypes::ThrivingBlock ||
+           t == SquareTypes::ChocoSpread || t == SquareTypes::SpiralBlock || t == SquareTypes::Marshmello ||
+           t == SquareTypes::SugarSquare;
+}
+
+// What the grid says about a square that is not a hole: its spawners, its designer piece and the
+// level's colours and marmalade.
+void checkSquare(const LevelData& level, const FieldData& fd, int bi, int r, int c, const SquareBlocks& cell,
+                 const Problems& problems) {
+    if (!cell.spawners.empty() && !cell.enterSquare) problems.add(bi, r, c, "a spawner works only on an entry square");
+    // Marmalade pieces appear only on levels that enable marmalade.
+    if (!level.enableMarmalade) {
+        if (cell.item.placed() && cell.item.ItemType == ItemsTypes::MARMALADE)
+            problems.add(bi, r, c, "a marmalade piece on a level without \"enableMarmalade\": true");
+        for (const SpawnerDescription& sp : cell.spawners)
+            if (sp.SpawnersType == Spawners::MARMALADE || sp.SpawnersType_2 == Spawners::MARMALADE)
+                problems.add(bi, r, c, "a marmalade spawner on a level without \"enableMarmalade\": true");
+    }
+    const SquareBlockItem& it = cell.item;
+    if (it.placed() && hasColour(it.ItemType) && it.ItemType != ItemsTypes::INGREDIENT && it.Color >= level.colorLimit)
+        problems.add(bi, r, c,
+                     fmt::format("piece colour {} is not below the level's {} colours", it.Color, level.colorLimit));
+    if (it.ItemType == ItemsTypes::INGREDIENT && (it.Color < 0 || it.Color > 1))
+        problems.add(bi, r, c, "ingredient kinds are 0 and 1");
+    bool blocked = takesNoPiece(cell.obstacle);
+    for (const auto& l : cell.blocks)
+        if (takesNoPiece(l.squareType)) blocked = true;
+    if (blocked && it.placed()) problems.add(bi, r, c, "a designer piece on a square that takes no piece");
+    for (const Vector2Int& t : it.TargetMarmaladePositions)
+        if (!fd.inside(t.x, t.y))
+            problems.add(bi, r, c, fmt::format("marmalade target ({}, {}) is outside the board", t.x, t.y));
+}
+
+// Marks the entry squares and checks every square; a board without an entry square is a problem.
+void markEntriesAndCheck(const LevelData& level, int bi, FieldData& fd, const EntryChoices& explicitEnter,
+                         const Problems& problems) {
+    int entries = 0;
+    for (int r = 0; r < fd.maxRows; ++r)
+        for (int c = 0; c < fd.maxCols; ++c) {
+            SquareBlocks& cell = *fd.GetBlock(c, r);
+            cell.enterSquare = takesNewPieces(fd, c, r, cell, explicitEnter);
+            if (cell.isHole()) {
+                if (cell.item.placed()) problems.add(bi, r, c, "a designer piece on a hole");
+                if (!cell.spawners.empty()) problems.add(bi, r, c, "a spawner on a hole");
+                cell.enterSquare = false;
+                continue;
+            }
+            checkSquare(level, fd, bi, r, c, cell, problems);
+            if (cell.enterSquare) ++entries;
+        }
+    if (entries == 0) problems.add(bi, -1, -1, "no entry square: the board would never be refilled");
+}
+
+// One entry of "fields": a board, its squares and what the grid says about them.
+FieldData readBoard(const ContentReader& br, int bi, const std::string& file, const LevelData& level,
+                    const Problems& problems) {
+    FieldData fd;
+    fd.subLevel = bi + 1;
+    fd.hashCode = static_cast<int>(std::hash<std::string>{}(file) % 100000) * 10 + bi;
+    fd.bombTimer = br.getInt("bombTimer", 0, {0, kMaxLimit});
+    fd.noRegenLevel = br.getBool("noRegenLevel", false);
+    fd.scrollLevel = br.getBool("scrollLevel", false);
+    Vec2 boardFall{0, -1};
+    if (br.has("fall") && !directionFromName(br.getString("fall"), boardFall))
+        br.fail("fall", "expected \"down\", \"up\", \"left\" or \"right\"");
+    if (!readGrid(br, bi, boardFall, fd, problems)) return fd;
+    if (br.has("pieces")) readPieceGrid(br, bi, fd, problems);
+    const EntryChoices explicitEnter = readCellDetails(br, bi, fd, problems);
+    linkTeleports(bi, fd, problems);
+    markEntriesAndCheck(level, bi, fd, explicitEnter, problems);
+    for (auto& cell : fd.levelSquares) fd.layers = std::max(fd.layers, static_cast<int>(cell.blocks.size()));
+    return fd;
+}
+
+}  // namespace
+
 void LevelFormat::Read(const nlohmann::json& node, const std::string& file, LevelData& level,
                        std::vector<LevelProblem>& problems) {
-    auto problem = [&](int board, int row, int col, std::string what) {
-        problems.push_back({file, board, row, col, std::move(what)});
-    };
+    const Problems found{file, problems};
     try {
         ContentReader top(node, file);
-        if (top.has("name")) level.Name = top.getString("name");
-        std::string limitType = top.getString("limitType", "MOVES");
-        if (limitType == "MOVES") level.limitType = LIMIT::MOVES;
-        else if (limitType == "TIME") level.limitType = LIMIT::TIME;
-        else top.fail("limitType", "expected \"MOVES\" or \"TIME\"");
-        // The continue offer adds to the limit, so it stays far from the integer's end.
-        level.limit = top.getInt("limit", level.limit, {1, kMaxLimit});
-        level.colorLimit = top.getInt("colorLimit", level.colorLimit);
-        if (level.colorLimit < 3 || level.colorLimit > 8) top.fail("colorLimit", "must be 3 to 8");
-        if (top.has("stars")) {
-            std::vector<int> stars = top.ints("stars");
-            if (stars.size() != 3) top.fail("stars", "expected three scores");
-            if (!(stars[0] > 0 && stars[0] <= stars[1] && stars[1] <= stars[2]))
-                top.fail("stars", "expected three rising scores above 0");
-            level.star1 = stars[0];
-            level.star2 = stars[1];
-            level.star3 = stars[2];
-        }
-        level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
-        level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
-        if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
+        readLevelSettings(top, level);
         std::vector<ContentReader> boards = top.array("fields");
         if (boards.empty()) top.fail("fields", "a level needs at least one board");
         level.fields.clear();
-        for (std::size_t b = 0; b < boards.size(); ++b) {
-            const ContentReader& br = boards[b];
-            const int bi = static_cast<int>(b);
-            FieldData fd;
-            fd.subLevel = bi + 1;
-            fd.hashCode = static_cast<int>(std::hash<std::string>{}(file) % 100000) * 10 + bi;
-            fd.bombTimer = br.getInt("bombTimer", 0, {0, kMaxLimit});
-            fd.noRegenLevel = br.getBool("noRegenLevel", false);
-            fd.scrollLevel = br.getBool("scrollLevel", false);
-            Vec2 boardFall{0, -1};
-            if (br.has("fall") && !directionFromName(br.getString("fall"), boardFall))
-                br.fail("fall", "expected \"down\", \"up\", \"left\" or \"right\"");
-            std::vector<std::string> rows = br.strings("rows");
-            if (rows.empty()) br.fail("rows", "a board needs at least one row");
-            std::vector<std::vector<std::string>> tokens;
-            for (const std::string& r : rows) tokens.push_back(SplitRow(r));
-            const int cols = static_cast<int>(tokens[0].size());
-            fd.maxRows = static_cast<int>(rows.size());
-            fd.maxCols = cols;
-            if (fd.maxRows > 16 || cols > 16 || cols == 0) {
-                problem(bi, -1, -1, fmt::format("a board is 1 to 16 squares on each side, not {} x {}", cols, fd.maxRows));
-                fd.maxRows = fd.maxCols = 0;
-                level.fields.push_back(std::move(fd));
-                continue;
-            }
-            fd.levelSquares.assign(static_cast<std::size_t>(fd.maxRows * cols), SquareBlocks{});
-            for (int r = 0; r < fd.maxRows; ++r) {
-                if (static_cast<int>(tokens[static_cast<std::size_t>(r)].size()) != cols)
-                    problem(bi, r, -1, fmt::format("has {} cells; the first row has {}",
-                                                   tokens[static_cast<std::size_t>(r)].size(), cols));
-                for (int c = 0; c < cols; ++c) {
-                    SquareBlocks& cell = *fd.GetBlock(c, r);
-                    cell.position = {c, r};
-                    cell.direction = boardFall;
-                    if (c >= static_cast<int>(tokens[static_cast<std::size_t>(r)].size())) continue;
-                    std::string why;
-                    if (!ParseCellCode(tokens[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], cell, why))
-                        problem(bi, r, c, why);
-                }
-            }
-            if (br.has("pieces")) {
-                std::vector<std::string> prow = br.strings("pieces");
-                if (static_cast<int>(prow.size()) != fd.maxRows)
-                    problem(bi, -1, -1, fmt::format("pieces has {} rows; rows has {}", prow.size(), fd.maxRows));
-                for (int r = 0; r < std::min<int>(fd.maxRows, static_cast<int>(prow.size())); ++r) {
-                    auto pt = SplitRow(prow[static_cast<std::size_t>(r)]);
-                    if (static_cast<int>(pt.size()) != cols)
-                        problem(bi, r, -1, fmt::format("pieces row has {} codes; the board has {} columns", pt.size(), cols));
-                    for (int c = 0; c < std::min<int>(cols, static_cast<int>(pt.size())); ++c) {
-                        std::string why;
-                        if (!ParsePieceCode(pt[static_cast<std::size_t>(c)], fd.GetBlock(c, r)->item, why))
-                            problem(bi, r, c, why);
-                    }
-                }
-            }
-            std::map<std::pair<int, int>, bool> explicitEnter;
-            if (br.has("cells")) {
-                for (const ContentReader& cr : br.array("cells")) {
-                    Vector2Int at;
-                    readCoord(cr, "at", at);
-                    SquareBlocks* cell = fd.GetBlock(at.x, at.y);
-                    if (!cell) {
-                        problem(bi, at.y, at.x, "cell details for a square outside the board");
-                        continue;
-                    }
-                    if (cr.has("fall") && !directionFromName(cr.getString("fall"), cell->direction))
-                        cr.fail("fall", "expected \"down\", \"up\", \"left\" or \"right\"");
-                    if (cr.has("enter")) explicitEnter[{at.x, at.y}] = cr.getBool("enter", false);
-                    if (cr.has("teleport")) {
-                        Vector2Int to;
-                        readCoord(cr, "teleport", to);
-                        cell->teleportCoordinatesLinked = to;
-                        cell->isEnterTeleport = true;
-                    }
-                    if (cr.has("separators")) {
-                        static const char* sides[4] = {"top", "bottom", "left", "right"};
-                        for (const std::string& s : cr.strings("separators")) {
-                            bool known = false;
-                            for (int i = 0; i < 4; ++i)
-                                if (s == sides[i]) {
-                                    cell->separatorIndexes[static_cast<std::size_t>(i)] = true;
-                                    known = true;
-                                }
-                            if (!known) cr.fail("separators", "expected \"top\", \"bottom\", \"left\" or \"right\"");
-                        }
-                    }
-                    if (cr.has("spawner")) {
-                        ContentReader sr = cr.object("spawner");
-                        SpawnerDescription sp;
-                        sp.position = at;
-                        sp.direction = cell->direction;
-                        if (!spawnersFromName(sr.getString("kind"), sp.SpawnersType))
-                            sr.fail("kind", "unknown spawner kind \"" + sr.getString("kind") + "\"");
-                        sp.SpawnPersentage = sr.getFloat("chance", 0.2f);
-                        if (sr.has("kind2") && !spawnersFromName(sr.getString("kind2"), sp.SpawnersType_2))
-                            sr.fail("kind2", "unknown spawner kind \"" + sr.getString("kind2") + "\"");
-                        sp.SpawnPersentage_2 = sr.getFloat("chance2", 0.0f);
-                        if (sp.SpawnPersentage < 0 || sp.SpawnPersentage > 1) sr.fail("chance", "must be 0 to 1");
-                        if (sp.SpawnPersentage_2 < 0 || sp.SpawnPersentage_2 > 1) sr.fail("chance2", "must be 0 to 1");
-                        if (sr.has("ingredients")) {
-                            for (int k : sr.ints("ingredients")) {
-                                if (k == 0) sp.IngredentSpawner_01.Ingredient_01 = true;
-                                else if (k == 1) sp.IngredentSpawner_01.Ingredient_02 = true;
-                                else sr.fail("ingredients", "ingredient kinds are 0 and 1");
-                            }
-                        } else if (sp.SpawnersType == Spawners::Ingredient) {
-                            sp.IngredentSpawner_01.Ingredient_01 = true;
-                        }
-                        sp.SpawnId = fmt::format("{}:{},{}", bi + 1, at.x, at.y);
-                        cell->spawners.push_back(sp);
-                        if (!explicitEnter.count({at.x, at.y})) explicitEnter[{at.x, at.y}] = true;
-                    }
-                    if (cr.has("piece")) {
-                        ContentReader pr = cr.object("piece");
-                        SquareBlockItem& it = cell->item;
-                        std::string kind = pr.getString("kind", "NONE");
-                        auto k = itemsTypeFromName(kind);
-                        if (!k) pr.fail("kind", "unknown piece kind \"" + kind + "\"");
-                        it.ItemType = *k;
-                        it.Color = pr.getInt("color", *k == ItemsTypes::INGREDIENT ? 0 : -1, {-1, 7});
-                        if (it.ItemType == ItemsTypes::NONE) {
-                            if (it.Color < 0) pr.fail("color", "a plain designer piece needs its colour");
-                            it.Texture = "item/" + std::to_string(it.Color);
-                        }
-                        if (pr.has("marmaladeTargets")) {
-                            const nlohmann::json& arr = pr.raw().at("marmaladeTargets");
-                            if (!arr.is_array()) pr.fail("marmaladeTargets", "expected a list of [column, row]");
-                            for (const auto& p : arr) {
-                                Vector2Int at;
-                                if (!p.is_array() || p.size() != 2 || !smallInt(p[0], at.x) || !smallInt(p[1], at.y))
-                                    pr.fail("marmaladeTargets", "expected a list of [column, row]");
-                                it.TargetMarmaladePositions.push_back(at);
-                            }
-                            it.EnableMarmaladeTargets = true;
-                        }
-                    }
-                }
-            }
-            // Links, entry squares and what the grid says about them.
-            for (int r = 0; r < fd.maxRows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    SquareBlocks& cell = *fd.GetBlock(c, r);
-                    if (cell.teleportCoordinatesLinked.isNone()) continue;
-                    Vector2Int to = cell.teleportCoordinatesLinked;
-                    SquareBlocks* dest = fd.GetBlock(to.x, to.y);
-                    if (!dest) problem(bi, r, c, fmt::format("teleport to ({}, {}) is outside the board", to.x, to.y));
-                    else if (to == Vector2Int{c, r}) problem(bi, r, c, "teleport leads to its own square");
-                    else if (dest->isHole()) problem(bi, r, c, fmt::format("teleport to ({}, {}) leads into a hole", to.x, to.y));
-                    else if (!dest->teleportCoordinatesLinkedBack.isNone())
-                        problem(bi, r, c, fmt::format("square ({}, {}) is the end of two teleports", to.x, to.y));
-                    else dest->teleportCoordinatesLinkedBack = {c, r};
-                }
-            int entries = 0;
-            for (int r = 0; r < fd.maxRows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    SquareBlocks& cell = *fd.GetBlock(c, r);
-                    if (auto it = explicitEnter.find({c, r}); it != explicitEnter.end()) cell.enterSquare = it->second;
-                    else {
-                        // By default the squares on the board's edge that pieces fall away from take new pieces.
-                        Vector2Int step = gridStep(cell.direction);
-                        cell.enterSquare = !cell.isHole() && !fd.inside(c - step.x, r - step.y) &&
-                                           cell.teleportCoordinatesLinkedBack.isNone();
-                    }
-                    if (cell.isHole()) {
-                        if (cell.item.placed()) problem(bi, r, c, "a designer piece on a hole");
-                        if (!cell.spawners.empty()) problem(bi, r, c, "a spawner on a hole");
-                        cell.enterSquare = false;
-                        continue;
-                    }
-                    if (!cell.spawners.empty() && !cell.enterSquare)
-                        problem(bi, r, c, "a spawner works only on an entry square");
-                    // Marmalade pieces appear only on levels that enable marmalade.
-                    if (!level.enableMarmalade) {
-                        if (cell.item.placed() && cell.item.ItemType == ItemsTypes::MARMALADE)
-                            problem(bi, r, c, "a marmalade piece on a level without \"enableMarmalade\": true");
-                        for (const SpawnerDescription& sp : cell.spawners)
-                            if (sp.SpawnersType == Spawners::MARMALADE || sp.SpawnersType_2 == Spawners::MARMALADE)
-                                problem(bi, r, c, "a marmalade spawner on a level without \"enableMarmalade\": true");
-                    }
-                    if (cell.enterSquare) ++entries;
-                    const SquareBlockItem& it = cell.item;
-                    if (it.placed() && hasColour(it.ItemType) && it.ItemType != ItemsTypes::INGREDIENT &&
-                        it.Color >= level.colorLimit)
-                        problem(bi, r, c, fmt::format("piece colour {} is not below the level's {} colours", it.Color,
-                                                      level.colorLimit));
-                    if (it.ItemType == ItemsTypes::INGREDIENT && (it.Color < 0 || it.Color > 1))
-                        problem(bi, r, c, "ingredient kinds are 0 and 1");
-                    bool blocked = false;
-                    for (const auto& l : cell.blocks)
-                        if (l.squareType == SquareTypes::SolidBlock || l.squareType == SquareTypes::UndestrBlock ||
-                            l.squareType == SquareTypes::ThrivingBlock ||
-                            l.squareType == SquareTypes::ChocoSpread || l.squareType == SquareTypes::SpiralBlock ||
-                            l.squareType == SquareTypes::Marshmello || l.squareType == SquareTypes::SugarSquare)
-                            blocked = true;
-                    if (cell.obstacle == SquareTypes::SolidBlock || cell.obstacle == SquareTypes::UndestrBlock ||
-                        cell.obstacle == SquareTypes::ThrivingBlock ||
-                        cell.obstacle == SquareTypes::ChocoSpread || cell.obstacle == SquareTypes::Marshmello ||
-                        cell.obstacle == SquareTypes::SpiralBlock || cell.obstacle == SquareTypes::SugarSquare)
-                        blocked = true;
-                    if (blocked && it.placed()) problem(bi, r, c, "a designer piece on a square that takes no piece");
-                    for (const Vector2Int& t : it.TargetMarmaladePositions)
-                        if (!fd.inside(t.x, t.y))
-                            problem(bi, r, c, fmt::format("marmalade target ({}, {}) is outside the board", t.x, t.y));
-                }
-            if (entries == 0) problem(bi, -1, -1, "no entry square: the board would never be refilled");
-            for (auto& cell : fd.levelSquares) fd.layers = std::max(fd.layers, static_cast<int>(cell.blocks.size()));
-            level.fields.push_back(std::move(fd));
-        }
+        for (std::size_t b = 0; b < boards.size(); ++b)
+            level.fields.push_back(readBoard(boards[b], static_cast<int>(b), file, level, found));
     } catch (const ContentError& e) {
         problems.push_back({"", -1, -1, -1, e.what()});
     } catch (const nlohmann::json::exception& e) {

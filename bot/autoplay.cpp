@@ -212,9 +212,161 @@ private:
     int triedAt_ = -1;  // the move number when the last swap was played
 };
 
-}  // namespace
+// The bot's hands: the pre-play popup tapped away, then the profile's moves (the hint's own, with
+// a nudge when no move is left, or the chosen swaps).
+class BotPlayer {
+public:
+    explicit BotPlayer(BotProfile profile) : profile_(profile), chosen_(profile) {}
 
-namespace {
+    void step() {
+        if (LevelManager::THIS) tapper_.step(*LevelManager::THIS);
+        if (LevelManager::THIS) {
+            if (profile_ == BotProfile::Hint) nudge_.step(*LevelManager::THIS);
+            else chosen_.step(*LevelManager::THIS);
+        }
+    }
+
+private:
+    BotProfile profile_;
+    PrePlayTapper tapper_;
+    NoMoveNudge nudge_;
+    ChosenMoves chosen_;
+};
+
+// How the run was decided: what the win/lose check reported, the limit left then, and when the
+// result was taken (a won level after its win sequence, when the options ask for it).
+class Decision {
+public:
+    Decision(World& world, const AutoplayOptions& options, AutoplayResult& result)
+        : world_(world), options_(options), result_(result) {}
+
+    // Takes the first result the win/lose check reports.
+    void listen() {
+        AutoplayWatch::onResult = [this](WinLoseOutcome o, const std::string& line) {
+            if (outcome_ != WinLoseOutcome::None) return;
+            outcome_ = o;
+            result_.line = line;
+            // Read in the decision itself, before the win sequence turns the moves left into pieces.
+            if (LevelManager* lm = LevelManager::THIS) {
+                if (lm->levelData) limitLeft_ = lm->levelData->limit;
+                result_.stars = lm->stars;
+            }
+            result_.score = LevelManager::Score;
+        };
+    }
+
+    // A time bomb that ran out loses the level as a used-up limit does: the continue offer
+    // follows, which the bot does not take. The win/lose check reports only the latter.
+    void noteBombFailure() {
+        LevelManager* lm = LevelManager::THIS;
+        if (!lm || outcome_ != WinLoseOutcome::None || lm->gameStatus() != GameState::BombFailed) return;
+        outcome_ = WinLoseOutcome::Lose;
+        limitLeft_ = lm->levelData ? lm->levelData->limit : 0;
+        result_.score = LevelManager::Score;
+        result_.stars = lm->stars;
+        result_.line = WinLoseLine(WinLoseOutcome::Lose, result_.score, result_.stars, limitLeft_);
+    }
+
+    [[nodiscard]] bool finished() const {
+        LevelManager* lm = LevelManager::THIS;
+        if (!lm) return true;
+        if (outcome_ == WinLoseOutcome::Lose) return true;
+        if (outcome_ == WinLoseOutcome::Win)
+            return !options_.finishWinSequence || lm->gameStatus() == GameState::Win;
+        return false;
+    }
+
+    [[nodiscard]] bool decided() const { return decidedAt_.has_value(); }
+    // Whether a decided run still plays on, as the options ask.
+    [[nodiscard]] bool playingOn() const { return world_.time().unscaledTime < options_.playOnUntil - 1e-9; }
+
+    void decide() {
+        decidedAt_ = world_.time().unscaledTime;
+        LevelManager* lm = LevelManager::THIS;
+        if (lm) movesAtEnd_ = lm->moveID;
+        winStored_ = lm && lm->gameStatus() == GameState::Win;
+        if (outcome_ == WinLoseOutcome::Win && winStored_) {
+            // The result as the win sequence stored it: its striped pieces and set-off specials add
+            // score, and with it stars, after the level was decided.
+            result_.score = LevelManager::Score;
+            result_.stars = lm->stars;
+            result_.line = WinLoseLine(WinLoseOutcome::Win, result_.score, result_.stars, limitLeft_);
+        }
+    }
+
+    // The result's time, moves and status for a run that began at `start`.
+    void report(int level, double start) const {
+        result_.seconds = decidedAt_.value_or(world_.time().unscaledTime) - start;
+        result_.moves = decidedAt_ ? movesAtEnd_ : (LevelManager::THIS ? LevelManager::THIS->moveID : 0);
+        result_.limitLeft = limitLeft_;
+        switch (outcome_) {
+            case WinLoseOutcome::Win:
+                if (options_.finishWinSequence && !winStored_) {
+                    result_.status = AutoplayStatus::Unfinished;
+                    result_.line = fmt::format("level {} was won but its win sequence did not end in {:.0f} s of play",
+                                               level, result_.seconds);
+                    break;
+                }
+                result_.status = AutoplayStatus::Won;
+                break;
+            case WinLoseOutcome::Lose: result_.status = AutoplayStatus::Lost; break;
+            case WinLoseOutcome::None:
+                result_.status = AutoplayStatus::Unfinished;
+                result_.line =
+                    fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result_.seconds);
+                break;
+        }
+    }
+
+private:
+    World& world_;
+    const AutoplayOptions& options_;
+    AutoplayResult& result_;
+    WinLoseOutcome outcome_ = WinLoseOutcome::None;
+    int limitLeft_ = 0;  // moves or seconds left when the level was decided
+    std::optional<double> decidedAt_;
+    int movesAtEnd_ = 0;
+    bool winStored_ = false;
+};
+
+// Loads the scene to play in and waits for its level controller, set up for the bot. Null, with
+// the reason in the result's line, when the scene cannot play.
+LevelManager* openScene(World& world, HeadlessRunner& runner, int level, const AutoplayOptions& options,
+                        AutoplayResult& result) {
+    if (options.registerScenes)
+        options.registerScenes(world);
+    else
+        world.registerScene(options.sceneName, buildAutoplayScene);
+    if (!world.hasScene(options.sceneName)) {
+        result.line = fmt::format("the game has no scene \"{}\" to play in", options.sceneName);
+        return nullptr;
+    }
+    Prefs::setInt("OpenLevel", level);
+    world.loadScene(options.sceneName);
+    runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
+    LevelManager* controller = LevelManager::THIS;
+    if (!controller) {
+        result.line = fmt::format("the scene \"{}\" has no level controller", options.sceneName);
+        return nullptr;
+    }
+    installLevelFlow(*controller);
+    // The debug switch reports the result; the hint plays itself only for the hint bot.
+    controller->DebugSettings.AI = true;
+    if (AI::THIS) AI::THIS->_debugSettings.AI = options.bot == BotProfile::Hint;
+    return controller;
+}
+
+// Prepares the game; false, with the loader's own words in the result, when the level's boards
+// could not be made.
+bool prepareLevel(LevelManager& controller, int level, AutoplayResult& result) {
+    controller.gameStatus(GameState::PrepareGame);
+    if (controller.levelLoaded) return true;
+    // The loader's own words: the file and the field, or the cells at fault.
+    result.status = AutoplayStatus::BrokenLevel;
+    std::string why = LoadingManager::LoadForPlay(level).error;
+    result.line = fmt::format("level {} cannot start: {}", level, why.empty() ? "its boards were not made" : why);
+    return false;
+}
 
 AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options) {
     AutoplayResult result;
@@ -232,6 +384,8 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
                                 ? std::filesystem::path{}
                                 : FileAnalytics::fileIn(std::filesystem::path(options.preferencesFile).parent_path()));
     World world(config);
+    if (options.content)
+        for (const auto& [path, content] : *options.content) world.resources().put(path, content);
     HeadlessRunner runner(world);
     // The bot plays the same on every machine: its ads see a local network whatever this
     // machine's interfaces say (and no level start asks the system for them).
@@ -245,126 +399,30 @@ AutoplayResult playHere(int level, unsigned seed, const AutoplayOptions& options
         result.line = fmt::format("level {} does not exist: the game has no stored description of it", level);
         return result;
     }
-
-    if (options.registerScenes)
-        options.registerScenes(world);
-    else
-        world.registerScene(options.sceneName, buildAutoplayScene);
-    if (!world.hasScene(options.sceneName)) {
-        result.line = fmt::format("the game has no scene \"{}\" to play in", options.sceneName);
-        return result;
-    }
-    Prefs::setInt("OpenLevel", level);
-    world.loadScene(options.sceneName);
-    runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
-    LevelManager* controller = LevelManager::THIS;
-    if (!controller) {
-        result.line = fmt::format("the scene \"{}\" has no level controller", options.sceneName);
-        return result;
-    }
-    installLevelFlow(*controller);
-    // The debug switch reports the result; the hint plays itself only for the hint bot.
-    controller->DebugSettings.AI = true;
-    if (AI::THIS) AI::THIS->_debugSettings.AI = options.bot == BotProfile::Hint;
+    LevelManager* controller = openScene(world, runner, level, options, result);
+    if (!controller) return result;
 
     WatchScope watch;
-    WinLoseOutcome outcome = WinLoseOutcome::None;
-    int limitLeft = 0;  // moves or seconds left when the level was decided
-    AutoplayWatch::onResult = [&](WinLoseOutcome o, const std::string& line) {
-        if (outcome != WinLoseOutcome::None) return;
-        outcome = o;
-        result.line = line;
-        // Read in the decision itself, before the win sequence turns the moves left into pieces.
-        if (LevelManager* lm = LevelManager::THIS) {
-            if (lm->levelData) limitLeft = lm->levelData->limit;
-            result.stars = lm->stars;
-        }
-        result.score = LevelManager::Score;
-    };
+    Decision decision(world, options, result);
+    decision.listen();
+    if (!prepareLevel(*controller, level, result)) return result;
 
-    controller->gameStatus(GameState::PrepareGame);
-    if (!controller->levelLoaded) {
-        // The loader's own words: the file and the field, or the cells at fault.
-        result.status = AutoplayStatus::BrokenLevel;
-        std::string why = LoadingManager::LoadForPlay(level).error;
-        result.line = fmt::format("level {} cannot start: {}", level, why.empty() ? "its boards were not made" : why);
-        return result;
-    }
-
-    PrePlayTapper tapper;
-    NoMoveNudge nudge;
-    ChosenMoves chosen(options.bot);
+    BotPlayer player(options.bot);
     const double start = world.time().unscaledTime;
-    auto finished = [&] {
-        LevelManager* lm = LevelManager::THIS;
-        if (!lm) return true;
-        if (outcome == WinLoseOutcome::Lose) return true;
-        if (outcome == WinLoseOutcome::Win)
-            return !options.finishWinSequence || lm->gameStatus() == GameState::Win;
-        return false;
-    };
-    std::optional<double> decidedAt;
-    int movesAtEnd = 0;
-    bool winStored = false;
-    auto decide = [&] {
-        decidedAt = world.time().unscaledTime;
-        LevelManager* lm = LevelManager::THIS;
-        if (lm) movesAtEnd = lm->moveID;
-        winStored = lm && lm->gameStatus() == GameState::Win;
-        if (outcome == WinLoseOutcome::Win && winStored) {
-            // The result as the win sequence stored it: its striped pieces and set-off specials add
-            // score, and with it stars, after the level was decided.
-            result.score = LevelManager::Score;
-            result.stars = lm->stars;
-            result.line = WinLoseLine(WinLoseOutcome::Win, result.score, result.stars, limitLeft);
-        }
-    };
-    auto playingOn = [&] { return world.time().unscaledTime < options.playOnUntil - 1e-9; };
     // A world asked to quit (the command asked to end) stops here, and what was played is saved below.
-    while (world.time().unscaledTime - start < options.maxSeconds && (!decidedAt || playingOn()) &&
+    while (world.time().unscaledTime - start < options.maxSeconds && (!decision.decided() || decision.playingOn()) &&
            !world.quitRequested()) {
-        // A time bomb that ran out loses the level as a used-up limit does: the continue offer
-        // follows, which the bot does not take. The win/lose check reports only the latter.
-        if (LevelManager* lm = LevelManager::THIS;
-            lm && outcome == WinLoseOutcome::None && lm->gameStatus() == GameState::BombFailed) {
-            outcome = WinLoseOutcome::Lose;
-            limitLeft = lm->levelData ? lm->levelData->limit : 0;
-            result.score = LevelManager::Score;
-            result.stars = lm->stars;
-            result.line = WinLoseLine(WinLoseOutcome::Lose, result.score, result.stars, limitLeft);
-        }
-        if (!decidedAt && finished()) {
-            decide();
+        decision.noteBombFailure();
+        if (!decision.decided() && decision.finished()) {
+            decision.decide();
             continue;
         }
-        if (!decidedAt && LevelManager::THIS) tapper.step(*LevelManager::THIS);
-        if (!decidedAt && LevelManager::THIS) {
-            if (options.bot == BotProfile::Hint) nudge.step(*LevelManager::THIS);
-            else chosen.step(*LevelManager::THIS);
-        }
+        if (!decision.decided()) player.step();
         runner.step();
         if (options.onFrame) options.onFrame(world);
     }
-    if (!decidedAt && finished()) decide();
-    result.seconds = decidedAt.value_or(world.time().unscaledTime) - start;
-    result.moves = decidedAt ? movesAtEnd : (LevelManager::THIS ? LevelManager::THIS->moveID : 0);
-    result.limitLeft = limitLeft;
-    switch (outcome) {
-        case WinLoseOutcome::Win:
-            if (options.finishWinSequence && !winStored) {
-                result.status = AutoplayStatus::Unfinished;
-                result.line = fmt::format("level {} was won but its win sequence did not end in {:.0f} s of play",
-                                          level, result.seconds);
-                break;
-            }
-            result.status = AutoplayStatus::Won;
-            break;
-        case WinLoseOutcome::Lose: result.status = AutoplayStatus::Lost; break;
-        case WinLoseOutcome::None:
-            result.status = AutoplayStatus::Unfinished;
-            result.line = fmt::format("level {} was neither won nor lost in {:.0f} s of play", level, result.seconds);
-            break;
-    }
+    if (!decision.decided() && decision.finished()) decision.decide();
+    decision.report(level, start);
     // What the level stored (points, the day's wins, the transaction) stays in the store; a store
     // that cannot take it is reported with the result, which is then not claimed.
     try {

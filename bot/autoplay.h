@@ -6,8 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "bot/bot_profiles.h"
 
@@ -24,6 +28,8 @@ struct AutoplayOptions {
     // The preference store; empty: in memory, so a run leaves nothing behind.
     std::string preferencesFile;
     std::string assetsDir;  // empty: the game's assets
+    // Content held in memory in place of files of the same resource path (a level being edited).
+    std::shared_ptr<const std::map<std::string, nlohmann::json>> content;
     // A won level plays its win sequence to the end, so that its result is stored.
     bool finishWinSequence = true;
     // Virtual seconds after which a level that is neither won nor lost is given up.

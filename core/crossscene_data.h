@@ -17,6 +17,8 @@ struct CrosssceneData {
     inline static thread_local int passLevelCounter = 0;
     inline static thread_local int totalLevels = 0;
     inline static thread_local std::string selectedLanguage;
+    // The level the map's editor button asks the level editor to open; 0 once it has.
+    inline static thread_local int editLevel = 0;
 
     // Back to the values of a program that has just started (tests).
     static void reset() {
@@ -25,6 +27,7 @@ struct CrosssceneData {
         passLevelCounter = 0;
         totalLevels = 0;
         selectedLanguage.clear();
+        editLevel = 0;
         texts::use("en");
     }
 };

@@ -42,12 +42,31 @@ LandscapePlacement& place(GameObject& obj, Vec2 to, float scale, std::optional<V
 }
 
 void layOutLevel(GameObject& canvas) {
-    // The counters' column: the top bar with the moves, level and score over the targets row.
-    const Vec2 topBar{kPortraitWidth / 2, layout::kTopBarY};
+    // The counters' column: a panel with the level, the moves and the score, the first star's
+    // score and the score bar under each other, and the targets under the panel.
     constexpr float column = kCountersWidth / 2;
-    if (GameObject* bar = canvas.find("TopBar")) place(*bar, {column, 560}, 0.6f, topBar);
-    if (GameObject* hud = canvas.find("Hud")) place(*hud, {column, 560}, 0.6f, topBar);
-    if (GameObject* targets = canvas.find("Targets")) place(*targets, {column, 380}, 0.85f);
+    if (GameObject* bar = canvas.find("TopBar"))
+        place(*bar, {column, 470}, 1).ownRect = LandscapePlacement::Rect{{column, 470}, {kCountersWidth - 30, 330}};
+    struct Group {
+        std::initializer_list<const char*> parts;
+        Vec2 from, to;
+        float scale;
+    };
+    const Group groups[] = {
+        {{"LevelCaption", "Level"}, {kPortraitWidth / 2, layout::kLevelY}, {column, 600}, 0.9f},
+        {{"LimitCaption", "Limit"}, {150, layout::kLimitY + 24}, {column - 105, 515}, 0.9f},
+        {{"ScoreCaption", "Score"}, {520, layout::kScoreY + 22}, {column + 105, 515}, 0.9f},
+        {{"TargetStar", "TargetScore"}, {kPortraitWidth / 2, layout::kTargetScoreY}, {column, 430}, 0.9f},
+        {{"ProgressTrack", "ProgressBar", "StarMark1", "StarMark2", "StarMark3"},
+         {kPortraitWidth / 2, layout::kScoreBarY},
+         {column, 370},
+         0.6f},
+    };
+    if (GameObject* hud = canvas.find("Hud"))
+        for (const Group& g : groups)
+            for (const char* name : g.parts)
+                if (GameObject* part = hud->find(name)) place(*part, g.to, g.scale, g.from);
+    if (GameObject* targets = canvas.find("Targets")) place(*targets, {column, 210}, 0.9f);
     // The pause button at the top of the boost bar's column, clear of a banner in the middle.
     constexpr float right = kScreenWidth - kBoostColumnWidth / 2;
     if (GameObject* pause = canvas.find("PauseButton/Pause"))
@@ -74,6 +93,11 @@ void layOutMap(GameObject& canvas) {
     if (GameObject* lives = canvas.find("Lifes")) place(*lives, {120, 640}, 0.9f);
     if (GameObject* balance = canvas.find("MapBar/Balance")) place(*balance, {kScreenWidth - 250, 650}, 0.9f);
     if (GameObject* settings = canvas.find("MapBar/SettingsButton")) place(*settings, {kScreenWidth - 70, 650}, 0.9f);
+}
+
+void layOutScreen(GameObject& canvas) {
+    constexpr float portraitFree = layout::kFreeTop, free = kScreenHeight - kTopStrip;
+    place(canvas, {kScreenWidth / 2, free / 2}, free / portraitFree, Vec2{kPortraitWidth / 2, portraitFree / 2});
 }
 
 void layOutPopups(GameObject& canvas) {

@@ -33,6 +33,9 @@ LandscapePlacement& place(GameObject& obj, Vec2 to, float scale, std::optional<V
 void layOutLevel(GameObject& canvas);
 // The map's canvas: the lives, the balance and the settings button.
 void layOutMap(GameObject& canvas);
+// A screen of its own (the start screen and what opens over it): the portrait layout under its
+// banner strip, scaled whole into the landscape screen under the banner's strip.
+void layOutScreen(GameObject& canvas);
 // The popups' canvas: each popup scaled to fit the screen's height, the words and notices with it.
 void layOutPopups(GameObject& canvas);
 

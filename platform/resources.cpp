@@ -63,8 +63,14 @@ fs::path Resources::fileFor(const std::string& path) const {
 }
 
 bool Resources::exists(const std::string& path) const {
+    if (held_.contains(path)) return true;
     std::error_code ec;
     return fs::is_regular_file(fileFor(path), ec);
+}
+
+void Resources::put(const std::string& path, json content) {
+    held_.insert(path);
+    cache_[path] = std::make_unique<json>(std::move(content));
 }
 
 const json& Resources::loadJson(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // A folder whose files replace the root's files of the same name (empty: none).
     void setOverlay(std::filesystem::path overlay) { overlay_ = std::move(overlay); }
     [[nodiscard]] const std::filesystem::path& overlay() const { return overlay_; }
+    // Content held in memory in place of the file at `path` (a level being edited): read instead
+    // of the files from now on, and counted as existing.
+    void put(const std::string& path, nlohmann::json content);
     // Resource paths (without extension) of the JSON files under a folder, sorted.
     [[nodiscard]] std::vector<std::string> list(const std::string& folder) const;
 
@@ -50,6 +54,7 @@ private:
     std::filesystem::path root_;
     std::filesystem::path overlay_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
+    std::set<std::string> held_;  // the paths given by put()
 };
 
 // The values a numeric field may take, both ends included. A record gives each of its fields one,

@@ -54,6 +54,7 @@ DebugSettingsRecord DebugSettingsRecord::load(Resources& resources) {
     d.TimeScaleUI = r.getFloat("TimeScaleUI", d.TimeScaleUI, kTimeScaleRange);
     d.TimeScaleItems = r.getFloat("TimeScaleItems", d.TimeScaleItems, kTimeScaleRange);
     d.enableHotkeys = r.getBool("enableHotkeys", d.enableHotkeys);
+    d.levelEditor = r.getBool("levelEditor", d.levelEditor);
     d.Win = readKey(r, "Win", d.Win);
     d.Lose = readKey(r, "Lose", d.Lose);
     d.Restart = readKey(r, "Restart", d.Restart);

@@ -35,6 +35,8 @@ struct DebugSettingsRecord {
     float TimeScaleUI = 1;
     float TimeScaleItems = 1;
     bool enableHotkeys = false;
+    // The map shows a button that opens the level editor (in a program that has one).
+    bool levelEditor = false;
     // Hot keys of the developer build, by key name in the record ("W", "Escape", …).
     Key Win = Key::W;
     Key Lose = Key::L;

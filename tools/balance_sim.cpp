@@ -138,6 +138,7 @@ SimReport Simulate(const SimOptions& options) {
     // The game's own scenes, as the command-line bot and a player play them.
     play.registerScenes = registerScenes;
     play.assetsDir = options.assetsDir;
+    play.content = options.content;
     play.maxSeconds = options.maxSeconds;
 
     std::atomic<std::size_t> next{0};
@@ -146,6 +147,10 @@ SimReport Simulate(const SimOptions& options) {
     std::exception_ptr error;
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            if (options.cancelled && options.cancelled()) {
+                next = jobs.size();
+                return;
+            }
             // Each run builds its world on a thread of its own, so no game value leaks between runs.
             AutoplayResult r;
             AutoplayOptions played = play;
@@ -173,6 +178,8 @@ SimReport Simulate(const SimOptions& options) {
     if (error) std::rethrow_exception(error);
 
     Resources resources(options.assetsDir.empty() ? Resources::defaultRoot() : std::filesystem::path(options.assetsDir));
+    if (options.content)
+        for (const auto& [path, content] : *options.content) resources.put(path, content);
     for (BotProfile bot : report.bots)
         for (int level : options.levels) {
             bool timed = false;

@@ -18,6 +18,10 @@ struct SimOptions {
     int seeds = 200;       // seeds firstSeed … firstSeed + seeds − 1 per level
     int threads = 0;       // 0: every core
     std::string assetsDir; // empty: the game's assets
+    // Content played in place of files of the same resource path (a level being edited).
+    std::shared_ptr<const std::map<std::string, nlohmann::json>> content;
+    // Asked before each run; once it says true no further run starts (the report is then partial).
+    std::function<bool()> cancelled;
     double maxSeconds = 1200;
     // The bot profiles each level is played with, side by side.
     std::vector<BotProfile> bots{BotProfile::Hint};

@@ -2,7 +2,8 @@
 // store's listing, headless runs and the bot start fast; a run that needs a window or a picture
 // is handed to `orvanta-window`, the same game with the SDL front end, found beside this binary
 // (a build) or where the install settings put it (libexec/orvanta, or lib/games/orvanta in a Debian
-// layout), relative to this binary. `orvanta-window` runs everything itself.
+// layout), relative to this binary. `orvanta-window` runs everything itself. Both carry the level
+// editor's scene (`--edit N`, and the map's button when the debug settings show it).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "editor/editor_scene.h"
 #include "platform/resources.h"
 
 #ifndef ORVANTA_INSTALLED_WINDOW
@@ -56,5 +58,7 @@ int main(int argc, char** argv) {
 #ifndef ORVANTA_WINDOW_FRONT_END
     if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
 #endif
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr);
+    return orv::orvantaMain(argc, argv, std::cout, std::cerr, [](orv::World& world, const orv::GameOptions& options) {
+        orv::registerEditorScene(world, options);
+    });
 }
