@@ -240,17 +240,18 @@ GameObject& buildMap(int levels) {
 }
 
 // A button on the map that opens the level editor on the level last opened, where the program
-// has the editor and the debug settings show it.
+// has the editor and the debug settings show it, or the editor has been open in this run.
 void addEditorButton(GameObject& mapCanvas) {
     World& world = World::current();
     if (!world.hasScene(kEditorScene)) return;
     try {
-        if (!DebugSettingsRecord::load(world.resources()).levelEditor) return;
+        if (!CrosssceneData::editorOpened && !DebugSettingsRecord::load(world.resources()).levelEditor) return;
     } catch (const ContentError&) {
         return;  // the level controller reports the record
     }
     ui::labelledButton(&mapCanvas, "EditorButton", "Edit", {90, 150}, {150, 76}, {0.85f, 0.45f, 0.2f, 1}, [] {
-        CrosssceneData::editLevel = std::max(1, LevelManager::openLevelNumber());
+        // Back to the level being edited; else the one last opened on the map.
+        if (!CrosssceneData::editorOpened) CrosssceneData::editLevel = std::max(1, LevelManager::openLevelNumber());
         World::current().loadScene(kEditorScene);
     });
 }

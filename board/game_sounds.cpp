@@ -18,8 +18,8 @@ void GameSounds::release(GameSounds* p) {
     if (player == p) player = nullptr;
 }
 
-void playGameSound(std::string_view name) {
-    if (player) player->Play(name);
+void playGameSound(Sound sound) {
+    if (player) player->Play(sound);
 }
 
 }  // namespace orv

@@ -177,7 +177,7 @@ void Item::ChangeType(std::function<void(Item*)> callback, bool dontDestroyForTh
 
 Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestroy, bool destroyBlock) {
     if (!LevelAccess::preparing())
-        playGameSound("appearStipedColorBomb");
+        playGameSound(Sound::appearStipedColorBomb);
     Handle<Square> sq = square;
     // A piece that left its square before its end (a package clears it while it explodes) finds
     // it refilled by then: the new piece is not made there, over the piece that came in.

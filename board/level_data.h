@@ -12,6 +12,7 @@
 #include "board/field_data.h"
 #include "board/target_container.h"
 #include "board/target_counter.h"
+#include "board/tutorial_steps.h"
 
 namespace orv {
 
@@ -50,6 +51,8 @@ struct LevelDataFields {
     int selectedTutorial = 0;
     // One line the start popup shows, saying what the level asks or teaches; empty for none.
     std::string tutorialText;
+    // The swaps a hand shows on the level's first play, in order; empty for none.
+    std::vector<TutorialStep> tutorialSteps;
     int currentSublevelIndex = 0;
     std::shared_ptr<const TargetEditorScriptable> targetEditorObject;
     std::vector<TargetContainer> targetEditorArray;

@@ -210,7 +210,7 @@ struct Problems {
     }
 };
 
-// The level's own settings: its name, limit, colours, star scores and tutorial.
+// The level's own settings: its name, limit, colours, star scores, tutorial line and steps.
 void readLevelSettings(const ContentReader& top, LevelData& level) {
     if (top.has("name")) level.Name = top.getString("name");
     std::string limitType = top.getString("limitType", "MOVES");
@@ -233,6 +233,7 @@ void readLevelSettings(const ContentReader& top, LevelData& level) {
     level.enableMarmalade = top.getBool("enableMarmalade", level.enableMarmalade);
     level.selectedTutorial = top.getInt("selectedTutorial", level.selectedTutorial, {0, 1000});
     if (top.has("tutorial")) level.tutorialText = top.getString("tutorial");
+    level.tutorialSteps = TutorialSteps::Read(top);
 }
 
 // The "rows" grid: the board's size and the code of every square. False when the size is out of

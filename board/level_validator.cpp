@@ -13,6 +13,7 @@
 #include "board/level_reachability.h"
 #include "board/loading_manager.h"
 #include "board/target_container.h"
+#include "board/tutorial_steps.h"
 #include "platform/resources.h"
 
 namespace orv {
@@ -68,6 +69,8 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
     }
     LevelFormat::CheckDesignerMatches(level, file, report.problems);
     LevelFormat::CheckTutorialText(level, file, report.problems);
+    if (report.problems.size() != before) return;
+    TutorialSteps::Check(level, file, report.problems);
     if (report.problems.size() != before) return;
     LevelPlayability::Check(level, file, report.problems);
 

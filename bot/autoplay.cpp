@@ -126,6 +126,40 @@ private:
     bool moveSeen_ = false;
 };
 
+// A tutorial step holds the board to its hand's move: the bot makes that move first, as a player
+// following the hand would, once the board is still and the hand has been up a second.
+class TutorialMoves {
+public:
+    static constexpr int kReadFrames = 60;  // 1 s on the virtual clock
+
+    // True while a tutorial step holds, whatever this frame did: the other players wait.
+    bool step(LevelManager& controller) {
+        Square* from = controller.tutorialFrom.get();
+        Square* to = controller.tutorialTo.get();
+        if (!from || !to) {
+            waitFrames_ = 0;
+            return false;
+        }
+        const GameState state = controller.gameStatus();
+        const bool ready = (state == GameState::Tutorial || state == GameState::Playing) && controller.tutorialTime &&
+                           !controller.DragBlocked() && !controller.findMatchesStarted;
+        if (!ready) {
+            waitFrames_ = 0;
+            return true;
+        }
+        if (++waitFrames_ < kReadFrames) return true;
+        waitFrames_ = 0;
+        Item* piece = from->Item();
+        if (!piece || !SwapInput::Touch(*piece)) return true;
+        SwapInput::SwitchDirection(*piece, Vec2(static_cast<float>(from->col - to->col),
+                                                static_cast<float>(to->row - from->row)));
+        return true;
+    }
+
+private:
+    int waitFrames_ = 0;
+};
+
 // The bot plays with the hint switch on, and with it on the hint search never asks for a new
 // board when no move is left. The player's game does: once the board has rested a while with no
 // move, the bot asks for the regeneration the way the search would with the switch off.
@@ -220,7 +254,7 @@ public:
 
     void step() {
         if (LevelManager::THIS) tapper_.step(*LevelManager::THIS);
-        if (LevelManager::THIS) {
+        if (LevelManager::THIS && !tutorial_.step(*LevelManager::THIS)) {
             if (profile_ == BotProfile::Hint) nudge_.step(*LevelManager::THIS);
             else chosen_.step(*LevelManager::THIS);
         }
@@ -229,6 +263,7 @@ public:
 private:
     BotProfile profile_;
     PrePlayTapper tapper_;
+    TutorialMoves tutorial_;
     NoMoveNudge nudge_;
     ChosenMoves chosen_;
 };

@@ -21,10 +21,6 @@ namespace orv {
 
 namespace {
 
-void playClip(const char* clip) {
-    playGameSound(clip);
-}
-
 void effectAt(const char* name, Vec3 at, float seconds) {
     GameObject& effect = GameObject::create(name);
     effect.transform().setPosition(at);
@@ -66,7 +62,7 @@ void BoostAnimation::ShowEffect() {
 }
 
 void BoostAnimation::OnFinished(BoostType type) {
-    playClip("destroyPackage");
+    playGameSound(Sound::destroyPackage);
     LevelManager* controller = LevelManager::THIS;
     LevelData* level = controller ? controller->levelData.get() : nullptr;
     bool spread = level && level->IsTargetByActionExist(CollectingTypes::Spread);
@@ -100,7 +96,7 @@ void BoostAnimation::OnFinished(BoostType type) {
 void UseBoostOnPiece(Item& piece, bool areaExplosion) {
     LevelManager* controller = LevelManager::THIS;
     if (!controller) return;
-    playClip(areaExplosion ? "boostBomb" : "boostColorReplace");
+    playGameSound(areaExplosion ? Sound::boostBomb : Sound::boostColorReplace);
     controller->DragBlocked(true);
     GameObject& explosion = GameObject::create(areaExplosion ? "area_explosion" : "simple_explosion");
     explosion.transform().setPosition(piece.transform().position());

@@ -19,6 +19,8 @@ struct CrosssceneData {
     inline static thread_local std::string selectedLanguage;
     // The level the map's editor button asks the level editor to open; 0 once it has.
     inline static thread_local int editLevel = 0;
+    // The level editor has been open in this run: the map offers the way back to it.
+    inline static thread_local bool editorOpened = false;
 
     // Back to the values of a program that has just started (tests).
     static void reset() {
@@ -28,6 +30,7 @@ struct CrosssceneData {
         totalLevels = 0;
         selectedLanguage.clear();
         editLevel = 0;
+        editorOpened = false;
         texts::use("en");
     }
 };

@@ -187,7 +187,7 @@ void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& a
     if (GameObject* canvas = World::current().findActive("CanvasGlobal"))
         for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop"})
             if (GameObject* open = canvas->find(popup); open && open->activeInHierarchy()) return;
-    playGameSound("click");
+    playGameSound(Sound::click);
     OpenMenuPlay(args.Number);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,13 +89,33 @@ struct EditorSession {
     int level = 1;
     fs::path folder;
     EditorSettings settings;
-    std::optional<LevelEditor> editor;
+    // Each level opened in this run, with its changes and their undo, saved or not.
+    std::map<int, LevelEditor> editors;
     std::string status;
     int target = 0;      // the target the target buttons change
     int targetKind = 1;  // the kind "Add target" adds (kTargetKinds)
 };
 
 namespace {
+
+// Makes `level` the one edited: as it was left in this run, else from its files, else new.
+void openLevel(EditorSession& session, int level) {
+    session.level = std::max(1, level);
+    session.target = 0;
+    if (session.editors.contains(session.level)) return;
+    World& world = World::current();
+    std::error_code ec;
+    const bool existed = world.resources().exists(LoadingManager::LevelResourcePath(session.level)) ||
+                         (!session.folder.empty() &&
+                          fs::is_regular_file(LevelFiles{session.folder, session.level}.levelFile(), ec));
+    try {
+        session.editors.emplace(session.level, LevelEditor::Open(world.resources(), session.folder, session.level));
+        session.status = existed ? "" : "A new level";
+    } catch (const ContentError& e) {
+        session.editors.emplace(session.level, LevelEditor(session.level));
+        session.status = fmt::format("{}; a new level is shown", e.what());
+    }
+}
 
 // Estimates the level with the balance simulator on a thread of its own: the runs go on while
 // the editor is used, and end early when the editor's scene goes.
@@ -179,11 +200,13 @@ public:
     std::shared_ptr<EditorSession> session;
     Handle<GameObject> canvas;
 
-    LevelEditor& editor() { return *session->editor; }
+    LevelEditor& editor() { return session->editors.at(session->level); }
 
     void build() {
         GameObject& c = *canvas;
-        label(c, "Title", {360, 1240}, {700, 50}, 34);
+        label(c, "Title", {360, 1240}, {500, 50}, 34);
+        button(c, "LevelPrev", "<", {40, 1240}, {56, 48}, [this] { switchLevel(-1); });
+        button(c, "LevelNext", ">", {680, 1240}, {56, 48}, [this] { switchLevel(1); });
         label(c, "Status", {360, 1200}, {700, 34}, 20);
         // The level's numbers.
         row(c, "Colours", 1150, 30, [this](int by) { editor().changeColours(by); });
@@ -239,16 +262,18 @@ public:
             brushButton(c, fmt::format("Piece{}", code == std::string(".") ? "None" : code), {x, 148}, {BrushKind::Piece, code});
             x += 45;
         }
-        x = 30;
+        x = 26;
         for (const char* kind : kSpawnerBrushes) {
             brushButton(c, fmt::format("Spawner{}", kind), {x, 92}, {BrushKind::Spawner, kind});
-            x += 56;
+            x += 51;
         }
         for (const char* side : kSides) {
             brushButton(c, fmt::format("Wall{}", side), {x, 92}, {BrushKind::Separator, side});
-            x += 56;
+            x += 51;
         }
         brushButton(c, "Enter", {x, 92}, {BrushKind::Enter, ""});
+        brushButton(c, "Fall", {x + 51, 92}, {BrushKind::Fall, ""});
+        brushButton(c, "Teleport", {x + 102, 92}, {BrushKind::Teleport, ""});
         GameObject& frame = ui::element(&c, "BrushFrame", {30, 205}, {58, 58}, 30);
         ui::image(frame, "ui/frame", {1, 0.9f, 0.3f, 1});
         // What is done with the level.
@@ -337,11 +362,13 @@ private:
             case BrushKind::Spawner: return "Spawner" + b.code;
             case BrushKind::Separator: return "Wall" + b.code;
             case BrushKind::Enter: return "Enter";
+            case BrushKind::Fall: return "Fall";
+            case BrushKind::Teleport: return "Teleport";
         }
         return {};
     }
     void brushButton(GameObject& parent, const std::string& name, Vec2 at, Brush brush) {
-        const float size = brush.kind == BrushKind::Piece ? 42 : 52;
+        const float size = brush.kind == BrushKind::Piece ? 42 : 47;
         GameObject& obj = ui::element(&parent, name, at, {size, size}, 10);
         ui::image(obj, "ui/panel", {0.22f, 0.18f, 0.36f, 1});
         std::string picture, text;
@@ -365,6 +392,8 @@ private:
                 break;
             case BrushKind::Separator: text = std::string(1, static_cast<char>(std::toupper(brush.code[0]))) + " wall"; break;
             case BrushKind::Enter: text = "enter"; break;
+            case BrushKind::Fall: text = "fall"; break;
+            case BrushKind::Teleport: text = "tele"; break;
         }
         if (!picture.empty()) ui::image(ui::element(&obj, "Picture", at, {size - 8, size - 8}, 11), picture, tint);
         if (!text.empty()) ui::text(ui::element(&obj, "Text", at, {size, size}, 12), text, 15);
@@ -486,8 +515,19 @@ private:
             if (d->contains("separators") && (*d)["separators"].is_array())
                 for (const auto& s : (*d)["separators"])
                     for (int i = 0; i < 4; ++i) walls[static_cast<std::size_t>(i)] = walls[static_cast<std::size_t>(i)] || s == kSides[i];
-            if (d->contains("teleport")) flag += flag.empty() ? "tp" : " tp";
+            if (d->contains("fall") && (*d)["fall"].is_string()) {
+                const std::string fall = (*d)["fall"].get<std::string>();
+                flag += fall == "up" ? "\u2191" : fall == "left" ? "\u2190" : fall == "right" ? "\u2192" : "\u2193";
+            }
+            if (d->contains("teleport")) flag += " tp";
         }
+        // The other end of a teleport, and a first tap waiting for its second.
+        for (int rr = 0; rr < e.rows(); ++rr)
+            for (int cc = 0; cc < e.cols(); ++cc)
+                if (const LevelEditor::Json* o = e.cellDetails(cc, rr); o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
+                    flag += " out";
+        if (e.teleportStart() == std::pair{c, r}) flag += " tp?";
+        if (!flag.empty() && flag.front() == ' ') flag.erase(0, 1);
         setPicture(*cell, "Mark", spawner);
         if (GameObject* text = cell->find("Text")) text->getComponent<UIText>()->text = flag;
         for (int i = 0; i < 4; ++i)
@@ -498,6 +538,16 @@ private:
     void change(Change change) {
         change();
         session->status.clear();
+        refresh();
+    }
+
+    // Another level: this one stays as it is, changes and undo included, until it is opened again.
+    void switchLevel(int by) {
+        job_.reset();
+        for (int i = 0; i < 3; ++i) setText(fmt::format("Estimate{}", i + 1), "");
+        if (GameObject* bar = find("EstimateBar")) bar->getComponent<UIImage>()->fillAmount = 0;
+        session->status.clear();
+        openLevel(*session, session->level + by);
         refresh();
     }
 
@@ -606,24 +656,11 @@ private:
 
 void buildEditor(Scene&, const std::shared_ptr<EditorSession>& session) {
     if (CrosssceneData::editLevel > 0) {
-        if (session->level != CrosssceneData::editLevel) session->editor.reset();
         session->level = CrosssceneData::editLevel;
         CrosssceneData::editLevel = 0;
     }
-    World& world = World::current();
-    if (!session->editor) {
-        std::error_code ec;
-        const bool existed = world.resources().exists(LoadingManager::LevelResourcePath(session->level)) ||
-                             (!session->folder.empty() &&
-                              fs::is_regular_file(LevelFiles{session->folder, session->level}.levelFile(), ec));
-        try {
-            session->editor = LevelEditor::Open(world.resources(), session->folder, session->level);
-            session->status = existed ? "" : "A new level";
-        } catch (const ContentError& e) {
-            session->editor.emplace(session->level);
-            session->status = fmt::format("{}; a new level is shown", e.what());
-        }
-    }
+    CrosssceneData::editorOpened = true;
+    openLevel(*session, session->level);
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().setLocalPosition({0, 0, -10});

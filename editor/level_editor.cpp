@@ -308,6 +308,7 @@ void LevelEditor::dropEmptyDetails() {
 
 void LevelEditor::setBrush(Brush brush) {
     brush_ = std::move(brush);
+    teleportFrom_ = {-1, -1};
     if (brush_.kind == BrushKind::Piece && brush_.code.size() == 1 && std::isdigit(static_cast<unsigned char>(brush_.code[0])))
         pieceColour_ = brush_.code[0] - '0';
 }
@@ -315,6 +316,13 @@ void LevelEditor::setBrush(Brush brush) {
 void LevelEditor::paint(int col, int row) {
     if (col < 0 || row < 0 || col >= cols() || row >= rows()) return;
     const std::string& code = brush_.code;
+    if (brush_.kind == BrushKind::Teleport) {
+        const Json* d = cellDetails(col, row);
+        if (teleportFrom_.first < 0 && !(d && d->contains("teleport"))) {
+            teleportFrom_ = {col, row};
+            return;
+        }
+    }
     edit([&] {
         Json& f = field();
         switch (brush_.kind) {
@@ -366,6 +374,27 @@ void LevelEditor::paint(int col, int row) {
                 if (!d.contains("enter")) d["enter"] = true;
                 else if (d["enter"] == true) d["enter"] = false;
                 else d.erase("enter");
+                break;
+            }
+            case BrushKind::Fall: {
+                static const char* const kTurns[] = {"up", "left", "right", "down"};
+                Json& d = detailsFor(col, row);
+                const std::string now = d.contains("fall") && d["fall"].is_string() ? d["fall"].get<std::string>() : "";
+                std::size_t next = 0;
+                while (next < std::size(kTurns) && !now.empty() && now != kTurns[next]) ++next;
+                if (now.empty()) d["fall"] = kTurns[0];
+                else if (next + 1 < std::size(kTurns)) d["fall"] = kTurns[next + 1];
+                else d.erase("fall");
+                break;
+            }
+            case BrushKind::Teleport: {
+                const auto [fromCol, fromRow] = teleportFrom_;
+                teleportFrom_ = {-1, -1};
+                if (fromCol < 0) {
+                    detailsFor(col, row).erase("teleport");  // a tap on a link's start takes it away
+                } else if (fromCol != col || fromRow != row) {
+                    detailsFor(fromCol, fromRow)["teleport"] = Json::array({col, row});
+                }
                 break;
             }
         }

@@ -22,6 +22,8 @@ enum class BrushKind {
     Spawner,    // a spawner of the kind named in `code` on the square (again: none)
     Separator,  // a wall on the side named in `code`: top, bottom, left, right (again: none)
     Enter,      // new pieces enter here, or not, or as the board's edge says
+    Fall,       // the square's falling direction: up, left, right, down, then the board's again
+    Teleport,   // a first tap picks where pieces leave, a second where they come back (on one with a link: none)
 };
 
 struct Brush {
@@ -82,6 +84,8 @@ public:
     [[nodiscard]] const Json* cellDetails(int col, int row) const;
     // A plain piece's brush chooses the colour of the coloured special pieces too.
     void setBrush(Brush brush);
+    // The square a teleport brush's first tap picked, waiting for the second; (-1, -1) for none.
+    [[nodiscard]] std::pair<int, int> teleportStart() const { return teleportFrom_; }
     [[nodiscard]] const Brush& brush() const { return brush_; }
     // The colour the coloured special pieces are placed in.
     void setPieceColour(int colour) { pieceColour_ = colour; }
@@ -151,6 +155,7 @@ private:
     Document doc_;
     Brush brush_;
     int pieceColour_ = 0;
+    std::pair<int, int> teleportFrom_{-1, -1};
     std::vector<Document> undo_, redo_;
     bool changed_ = false;
 };

@@ -58,7 +58,7 @@ void ad() {
     if (auto* ads = GoogleAdMobController_Single::instance) ads->ShowInterstitialAd();
 }
 
-void clickSound() { playSound(&SoundBase::click); }
+void clickSound() { playSound(Sound::click); }
 
 void setActive(GameObject* obj, bool active) {
     if (obj) obj->setActive(active);
@@ -126,7 +126,7 @@ void AnimationEventManager::onEnable() {
     // A popup that slides open does so with its whoosh.
     if (getComponent<Animation>() && (popup.find("Image") || named("PreFailed"))) SwishSound();
     // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
-    if (named("MenuFailed")) playSoundAt(&SoundBase::gameOver, 0);
+    if (named("MenuFailed")) playSoundAt(Sound::gameOver, 0);
     if (named("failed"))
         if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? tr("Out of time!") : tr("Out of moves!");
     if (named("MenuComplete"))
@@ -203,7 +203,7 @@ void AnimationEventManager::CloseMenu() {
 }
 
 void AnimationEventManager::ShowGameOver() {
-    playSoundAt(&SoundBase::gameOver, 1);
+    playSoundAt(Sound::gameOver, 1);
     if (GameObject* canvas = World::current().findActive("Canvas")) setActive(canvas->find("MenuGameOver"), true);
     gameObject().setActive(false);
 }
@@ -325,7 +325,7 @@ void AnimationEventManager::ShowInfo() {
     if (GameObject* canvas = World::current().findActive("CanvasGlobal")) setActive(canvas->find("BoostInfo"), true);
 }
 
-void AnimationEventManager::SwishSound() { playSoundAt(&SoundBase::swish, 1); }
+void AnimationEventManager::SwishSound() { playSoundAt(Sound::swish, 1); }
 
 void AnimationEventManager::WaitForGiveUp() {
     if (!named("PreFailed") || state() == GameState::Playing) return;
@@ -461,7 +461,7 @@ void AnimationEventManager::OnFinished() {
     if (name == "PrePlay") {
         CloseMenu();
         setState(GameState::Tutorial);
-        if (PlayView::timeLevel()) playSound(&SoundBase::timeOut);
+        if (PlayView::timeLevel()) playSound(Sound::timeOut);
     }
     if (name == "PreFailed") {
         setActive(popup.find("Banner/Buttons/Video"), false);
@@ -497,7 +497,7 @@ void AnimationEventManager::TargetCheck(bool check, int n) {
 Routine AnimationEventManager::MenuComplete() {
     for (int i = 1; controller() && i <= controller()->stars; ++i) {
         setActive(gameObject().find(fmt::format("Image/Star{}", i)), true);
-        playSoundAt(&SoundBase::star, static_cast<std::size_t>(i - 1));
+        playSoundAt(Sound::star, static_cast<std::size_t>(i - 1));
         co_await wait(starInterval);
     }
 }

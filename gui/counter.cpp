@@ -114,7 +114,7 @@ void Counter_::limitText(UIText& label) {
         if (!alert || now - lastTime >= alertSoundInterval) {
             alert = true;
             lastTime = now;
-            playSound(&SoundBase::timeOut);
+            playSound(Sound::timeOut);
         }
     } else {
         label.color = Color::white();

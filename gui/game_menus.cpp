@@ -54,7 +54,7 @@ void connectLevelHooks(LevelManager& controller) {
     hooks.setBombFailed = [] {
         if (PreFailed* p = offer()) p->SetBombFailed();
     };
-    hooks.playCompleteSound = [] { playSoundAt(&SoundBase::complete, 1); };
+    hooks.playCompleteSound = [] { playSoundAt(Sound::complete, 1); };
     hooks.showGemsReward = [](int amount) {
         if (InitScript::Instance) InitScript::Instance->ShowGemsReward(amount);
     };

@@ -18,7 +18,7 @@ GUIEvents* GUIEvents::Instance() { return cachedInstance(cachedHub); }
 void GUIEvents::exitFunction() { World::current().quit(); }
 
 void GUIEvents::Settings() {
-    playSound(&SoundBase::click);
+    playSound(Sound::click);
     if (MenuReference::THIS) MenuReference::show(MenuReference::THIS->Settings);
 }
 

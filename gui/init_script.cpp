@@ -105,7 +105,7 @@ void InitScript::onDestroy() {
 }
 
 void InitScript::SpendGems(int count) {
-    playSound(&SoundBase::cash);
+    playSound(Sound::cash);
     writeBalance(saturatingAdd(Gems(), -count));
 }
 
@@ -126,7 +126,7 @@ void InitScript::ShowGemsReward(int amount) {
 }
 
 void InitScript::PurchaseSucceded() {
-    playSound(&SoundBase::cash);
+    playSound(Sound::cash);
     AddGems(waitedPurchaseGems);
     waitedPurchaseGems = 0;
 }

@@ -91,8 +91,9 @@ void layOutMap(GameObject& canvas) {
     // the bar that hides the map under them in portrait is not needed.
     if (GameObject* bar = canvas.find("MapBar/Bar")) place(*bar, {}, 1).ownRect = LandscapePlacement::Rect{{0, 0}, {0, 0}};
     if (GameObject* lives = canvas.find("Lifes")) place(*lives, {120, 640}, 0.9f);
-    if (GameObject* balance = canvas.find("MapBar/Balance")) place(*balance, {kScreenWidth - 250, 650}, 0.9f);
-    if (GameObject* settings = canvas.find("MapBar/SettingsButton")) place(*settings, {kScreenWidth - 70, 650}, 0.9f);
+    // Right of the banner in the middle of the top strip (it ends 320 pixels from the edge).
+    if (GameObject* balance = canvas.find("MapBar/Balance")) place(*balance, {kScreenWidth - 205, 650}, 0.9f);
+    if (GameObject* settings = canvas.find("MapBar/SettingsButton")) place(*settings, {kScreenWidth - 50, 650}, 0.9f);
 }
 
 void layOutScreen(GameObject& canvas) {

@@ -62,7 +62,7 @@ void ProgressBarScript::CheckStars() {
         if (stars[i])
             if (GameObject* awarded = stars[i]->child(0); awarded && !awarded->activeSelf()) {
                 awarded->setActive(true);
-                playSoundAt(&SoundBase::star, i);
+                playSoundAt(Sound::star, i);
             }
         starsAwarded[i] = true;
     }

@@ -16,46 +16,6 @@ thread_local SoundBase* SoundBase::Instance = nullptr;
 namespace {
 // How long a clip played through PlayLimitSound holds back the same clip.
 constexpr double limitedPlaySeconds = 0.2;
-// The bank's clips by field name: what Play plays, and every sound the bank can name.
-struct Single {
-    std::string_view name;
-    std::string SoundBase::*clip;
-    bool limited;
-};
-constexpr Single singles[] = {
-    {"click", &SoundBase::click, false},
-    {"alert", &SoundBase::alert, false},
-    {"timeOut", &SoundBase::timeOut, false},
-    {"cash", &SoundBase::cash, false},
-    {"boostBomb", &SoundBase::boostBomb, false},
-    {"boostColorReplace", &SoundBase::boostColorReplace, false},
-    {"explosion", &SoundBase::explosion, false},
-    {"explosion2", &SoundBase::explosion2, true},
-    {"getStarIngr", &SoundBase::getStarIngr, false},
-    {"strippedExplosion", &SoundBase::strippedExplosion, true},
-    {"block_destroy", &SoundBase::block_destroy, false},
-    {"wrongMatch", &SoundBase::wrongMatch, false},
-    {"noMatch", &SoundBase::noMatch, false},
-    {"appearStipedColorBomb", &SoundBase::appearStipedColorBomb, true},
-    {"appearPackage", &SoundBase::appearPackage, false},
-    {"destroyPackage", &SoundBase::destroyPackage, false},
-    {"colorBombExpl", &SoundBase::colorBombExpl, false},
-};
-struct List {
-    std::string_view name;
-    std::vector<std::string> SoundBase::*clips;
-    bool drawn;    // one drawn uniformly; else the list's clips in turn
-    bool limited;  // held back while the same clip still sounds
-};
-// A destroyed piece draws its sound (from the presentation stream, which the game's deals never
-// see); the others take their clips in turn. Pieces land many at
-// once: their sound is held back while one still sounds.
-constexpr List lists[] = {
-    {"swish", &SoundBase::swish, false, false},        {"drop", &SoundBase::drop, false, true},
-    {"star", &SoundBase::star, false, false},          {"gameOver", &SoundBase::gameOver, false, false},
-    {"destroy", &SoundBase::destroy, true, false},     {"complete", &SoundBase::complete, false, false},
-};
-
 }  // namespace
 
 SoundBase::SoundBase() = default;
@@ -121,79 +81,60 @@ void SoundBase::PlayAt(const std::vector<std::string>& clips, std::size_t index)
     if (index < clips.size()) PlayOneShot(clips[index]);
 }
 
-void SoundBase::Play(std::string_view name) {
-    for (const Single& s : singles)
-        if (s.name == name) {
-            if (s.limited)
-                PlayLimitSound(this->*s.clip);
-            else if (!(this->*s.clip).empty())
-                PlayOneShot(this->*s.clip);
+const std::string& SoundBase::clip(Sound sound, std::size_t index) const {
+    static const std::string none;
+    const std::vector<std::string>& list = clips(sound);
+    return index < list.size() ? list[index] : none;
+}
+
+void SoundBase::Play(Sound sound) {
+    const SoundInfo& info = soundInfo(sound);
+    const std::vector<std::string>& list = clips(sound);
+    switch (info.play) {
+        case SoundPlay::Single:
+            if (info.limited)
+                PlayLimitSound(clip(sound));
+            else if (!clip(sound).empty())
+                PlayOneShot(clip(sound));
             return;
-        }
-    for (const List& l : lists)
-        if (l.name == name) {
-            const std::vector<std::string>& clips = this->*l.clips;
-            if (l.drawn) {
-                PlaySoundsRandom(clips);
-            } else if (!clips.empty()) {
-                const std::string& clip = clips[inTurn_[std::string(name)]++ % clips.size()];
-                if (l.limited) PlayLimitSound(clip);
-                else PlayOneShot(clip);
-            }
+        case SoundPlay::Drawn:
+            PlaySoundsRandom(list);
             return;
-        }
-    Log::errorf("the sound bank has no sound named \"{}\"", name);
+        case SoundPlay::InTurn:
+            if (list.empty()) return;
+            if (const std::string& next = list[inTurn_[index(sound)]++ % list.size()]; info.limited)
+                PlayLimitSound(next);
+            else
+                PlayOneShot(next);
+            return;
+    }
 }
 
 std::vector<std::string> SoundBase::clipNames() const {
     std::vector<std::string> out;
-    for (const Single& s : singles)
-        if (!(this->*s.clip).empty()) out.push_back(this->*s.clip);
-    for (const List& l : lists)
-        for (const std::string& clip : this->*l.clips)
-            if (!clip.empty()) out.push_back(clip);
+    for (const std::vector<std::string>& list : clips_)
+        for (const std::string& c : list)
+            if (!c.empty()) out.push_back(c);
     return out;
 }
 
 void SoundBase::useDefaultClips() {
     // Plain names: the backend makes a sound for each, with tunes of their own for the common ones.
-    auto s = [](const char* name) { return std::string(name); };
-    auto list = [&](const char* name, int n) {
-        std::vector<std::string> out;
-        for (int i = 1; i <= n; ++i) out.push_back(s(name) + std::to_string(i));
-        return out;
-    };
-    click = s("click");
-    swish = list("swish", 2);
-    drop = list("drop", 3);
-    alert = s("alert");
-    timeOut = s("timeOut");
-    star = list("star", 3);
-    gameOver = list("gameOver", 2);
-    cash = s("cash");
-    destroy = list("destroy", 3);
-    boostBomb = s("boostBomb");
-    boostColorReplace = s("boostColorReplace");
-    explosion = s("explosion");
-    explosion2 = s("explosion2");
-    getStarIngr = s("getStarIngr");
-    strippedExplosion = s("strippedExplosion");
-    complete = list("complete", 2);
-    block_destroy = s("block_destroy");
-    wrongMatch = s("wrongMatch");
-    noMatch = s("noMatch");
-    appearStipedColorBomb = s("appearStipedColorBomb");
-    appearPackage = s("appearPackage");
-    destroyPackage = s("destroyPackage");
-    colorBombExpl = s("colorBombExpl");
+    for (const SoundInfo& info : kSounds) {
+        std::vector<std::string>& list = clips(info.sound);
+        list.clear();
+        if (info.files == 1) list.emplace_back(info.name);
+        else
+            for (int i = 1; i <= info.files; ++i) list.push_back(std::string(info.name) + std::to_string(i));
+    }
 }
 
-void playSound(const std::string SoundBase::*clip) {
-    if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->*clip);
+void playSound(Sound sound) {
+    if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->clip(sound));
 }
 
-void playSoundAt(const std::vector<std::string> SoundBase::*clips, std::size_t index) {
-    if (SoundBase::Instance) SoundBase::Instance->PlayAt(SoundBase::Instance->*clips, index);
+void playSoundAt(Sound sound, std::size_t index) {
+    if (SoundBase::Instance) SoundBase::Instance->PlayAt(SoundBase::Instance->clips(sound), index);
 }
 
 }  // namespace orv

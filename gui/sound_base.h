@@ -2,10 +2,11 @@
 // Its source feeds the mixer's "Sound" group, whose volume "SoundVolume" is set from the stored
 // "Sound" at start. Clips are names of the game's sounds; an empty name is a clip the scene
 // does not have, and playing it does nothing. The bank is also the game's one GameSounds player:
-// the board, the match cycle and the boosts play its clips by their field names through it.
+// the board, the match cycle and the boosts play its sounds through it. The sounds, their files
+// and how each plays are the table in board/game_sounds.h.
 #pragma once
 
-#include <map>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,29 +26,11 @@ public:
     ~SoundBase() override;
     static thread_local SoundBase* Instance;
 
-    std::string click;
-    std::vector<std::string> swish;
-    std::vector<std::string> drop;
-    std::string alert;
-    std::string timeOut;
-    std::vector<std::string> star;
-    std::vector<std::string> gameOver;
-    std::string cash;
-    std::vector<std::string> destroy;
-    std::string boostBomb;
-    std::string boostColorReplace;
-    std::string explosion;
-    std::string explosion2;
-    std::string getStarIngr;
-    std::string strippedExplosion;
-    std::vector<std::string> complete;
-    std::string block_destroy;
-    std::string wrongMatch;
-    std::string noMatch;
-    std::string appearStipedColorBomb;
-    std::string appearPackage;
-    std::string destroyPackage;
-    std::string colorBombExpl;
+    // The clips of a sound, as many as it has files; none when the scene has no such sound.
+    [[nodiscard]] std::vector<std::string>& clips(Sound sound) { return clips_[index(sound)]; }
+    [[nodiscard]] const std::vector<std::string>& clips(Sound sound) const { return clips_[index(sound)]; }
+    // A sound's clip at `index`, or "" when it has none there.
+    [[nodiscard]] const std::string& clip(Sound sound, std::size_t index = 0) const;
 
     Handle<AudioSource> _audioSource;
     AudioMixer* audioMixer = nullptr;
@@ -62,14 +45,13 @@ public:
     // Plays the clip at `index` of `clips` when the list has one there.
     void PlayAt(const std::vector<std::string>& clips, std::size_t index);
 
-    // The clip kept under the field `name`: one of a list drawn uniformly; the blasts and the
-    // special pieces' appearance through PlayLimitSound, so that a chain does not stack them.
-    // An unknown name is logged as an error: the game asked for a sound the bank does not have.
-    void Play(std::string_view name) override;
+    // Plays the sound as the sound table says: its one clip, its clips in turn or one drawn, and
+    // held back through PlayLimitSound where a chain would stack it.
+    void Play(Sound sound) override;
 
-    // Fills the clip names with the game's own sounds ("click", "star1", …).
+    // Fills every sound's clips with the game's own files ("click", "star1", …).
     void useDefaultClips();
-    // Every clip the bank's fields name, each field's in turn: the sound files the game needs.
+    // Every clip of every sound, each sound's in turn: the sound files the game needs.
     [[nodiscard]] std::vector<std::string> clipNames() const;
 
 protected:
@@ -80,11 +62,14 @@ protected:
 private:
     Routine releaseLimited(std::string clip);
     bool duplicate_ = false;
-    std::map<std::string, std::size_t> inTurn_;  // the next clip of each list played in turn
+    [[nodiscard]] static std::size_t index(Sound sound) { return static_cast<std::size_t>(sound); }
+    std::array<std::vector<std::string>, kSoundCount> clips_;
+    std::array<std::size_t, kSoundCount> inTurn_{};  // the next clip of each sound played in turn
 };
 
-// The sound bank's clip when the bank exists: the menus' one-liners.
-void playSound(const std::string SoundBase::*clip);
-void playSoundAt(const std::vector<std::string> SoundBase::*clips, std::size_t index);
+// The sound bank's clip when the bank exists: the menus' one-liners (the first clip, or the one at
+// `index`).
+void playSound(Sound sound);
+void playSoundAt(Sound sound, std::size_t index);
 
 }  // namespace orv

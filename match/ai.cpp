@@ -175,8 +175,11 @@ Routine AI::showTipCor(std::vector<Handle<Item>> pieces) {
             co_return;
         }
     clearTip();
-    for (const Handle<Item>& p : pieces) playTip(*p);
-    ++tipsShown;
+    // While a tutorial step holds, its hand is the hint.
+    if (!(lm && lm->tutorialFrom)) {
+        for (const Handle<Item>& p : pieces) playTip(*p);
+        ++tipsShown;
+    }
     lastTip = pieces;
     co_await nextFrame();
 

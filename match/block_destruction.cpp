@@ -78,7 +78,7 @@ void BlockDestruction::DestroyBlock(Square& square, bool destroyTarget) {
         if (layer->cannotBeDestroy && !destroyTarget) return;
         if (square.type == SquareTypes::JellyBlock || layer->type == SquareTypes::JellyBlock) return;
         if (!targetOfThisLevel(*layer)) {
-            playGameSound("block_destroy");
+            playGameSound(Sound::block_destroy);
             const std::uintptr_t hash = TargetChecks::HashOf(square);
             // Still flying away from an earlier hit: this layer stays for now.
             if (AnimateItems::Running(hash)) return;

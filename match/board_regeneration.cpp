@@ -31,7 +31,7 @@ Routine BoardRegeneration::NoMatchesCor() {
     PlayState* lm = PlayState::THIS;
     if (!lm || lm->gameStatus() != GameState::Playing) co_return;
     lm->DragBlocked(true);
-    playGameSound("noMatch");
+    playGameSound(Sound::noMatch);
     if (lm->NoMoreMatches) lm->NoMoreMatches->setActive(true);
     ++wordsShown;
     lm->gameStatus(GameState::RegenLevel);

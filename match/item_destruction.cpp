@@ -84,7 +84,7 @@ void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, It
     }
     if (item.destroying) return;
     item.SetDestroying(true);
-    if (item.currentType == ItemsTypes::INGREDIENT) playGameSound("getStarIngr");  // collected
+    if (item.currentType == ItemsTypes::INGREDIENT) playGameSound(Sound::getStarIngr);  // collected
     FallingDown::FindMatches();
     if (destroyLog())
         Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType), itemsTypeName(item.nextType),
@@ -99,7 +99,7 @@ Routine ItemDestruction::DestroyingSequence(Item* itemPtr, bool showScore, bool 
     Handle<Item> item = itemPtr;
     item->destroycoroutineStarted = true;
     item->switchItem = item->explodedItem;
-    playGameSound("destroy");
+    playGameSound(Sound::destroy);
     const Vec3 at = item->transform().position();
     if (explEffect || item->globalExplEffect) effect("Replace", at, 1);
     if (particles && (item->IsSimple() || item->currentType == ItemsTypes::SPIRAL)) effect("FireworkSplash", at, 1);

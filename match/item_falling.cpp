@@ -197,7 +197,7 @@ Routine ItemFalling::FallingCor(Item* itemPtr, std::vector<Vec3> waypoints) {
     item->CheckSquareBelow();
     if (item->falling || item->needFall) co_return;  // it goes on from here
     if (Square* sq = item->square.get()) item->transform().setPosition(restingPosition(*sq));
-    playGameSound("drop");
+    playGameSound(Sound::drop);
     co_await wait(kLandingWait);
     if (!item || item->falling || item->needFall) co_return;
     LandingMatch(*item);

@@ -39,9 +39,6 @@ void stopDestroy(Item& it) { ItemDestruction::StopDestroy(it); }
 void checkSquares(const std::vector<Square*>& squares) { TargetChecks::CheckSquares(squares); }
 void checkItems(const std::vector<Item*>& items) { TargetChecks::CheckItems(items); }
 void findMatches() { FallingDown::FindMatches(); }
-void sound(const char* clip) {
-    playGameSound(clip);
-}
 
 bool isStriped(ItemsTypes t) { return t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED; }
 
@@ -172,7 +169,7 @@ void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
             return;
         case ItemsTypes::TimeBomb:
             if (sq) sq->DestroyBlock();
-            sound("explosion");
+            playGameSound(Sound::explosion);
             destroyBehaviour(self);
             return;
         case ItemsTypes::VERTICAL_STRIPED:
@@ -223,7 +220,7 @@ Routine SpecialEffects::StripedBlast(Handle<Item> self) {
     if (!board) co_return;
     const ItemsTypes main = it->currentType;
     if (auto* striped = kind<ItemStriped>(*it)) striped->itemMain = it;
-    sound("strippedExplosion");
+    playGameSound(Sound::strippedExplosion);
     stripedShow(*it, main == ItemsTypes::HORIZONTAL_STRIPED);
     const std::vector<Item*> hit = main == ItemsTypes::HORIZONTAL_STRIPED ? GetRow(*board, *sq) : GetColumn(*board, *sq);
     std::vector<Handle<Item>> handles(hit.begin(), hit.end());
@@ -288,7 +285,7 @@ Routine SpecialEffects::PackageExplosion(Handle<Item> self) {
 // ---- Colour clear ----
 
 void SpecialEffects::DestroyColor(Item& bomb, int color) {
-    sound("colorBombExpl");
+    playGameSound(Sound::colorBombExpl);
     FieldBoard* board = boardOf(bomb);
     if (!board) return;
     std::vector<Handle<Item>> pieces;
@@ -379,7 +376,7 @@ void SpecialEffects::CheckStripes(Item& item1, Item& item2) {
     item1.SetDestroying(true);
     item2.SetDestroying(true);
     destroyBehaviour(item2);
-    sound("strippedExplosion");
+    playGameSound(Sound::strippedExplosion);
     stripedShow(item1, true);
     stripedShow(item1, false);
     std::vector<Square*> squares;
@@ -430,7 +427,7 @@ Routine SpecialEffects::StripePackage(Handle<Item> striped, Handle<Item> package
     co_await wait(0.1);
     for (Square* s : blasted)
         if (!s->Item()) s->DestroyBlock();
-    sound("explosion2");
+    playGameSound(Sound::explosion2);
     if (stripedSquare) stripedSquare->DestroyBlock();
     if (packageSquare) packageSquare->DestroyBlock();
     std::vector<Item*> both;

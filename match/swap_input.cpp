@@ -37,10 +37,6 @@ bool acting(ItemsTypes t) {
            t == ItemsTypes::VERTICAL_STRIPED || t == ItemsTypes::HORIZONTAL_STRIPED;
 }
 
-void playSound(const char* clip) {
-    playGameSound(clip);
-}
-
 Vec3 squarePosition(const Square& sq, float towardsViewer) {
     Vec3 p = sq.worldPosition();
     return {p.x, p.y, p.z - towardsViewer};
@@ -86,7 +82,7 @@ std::vector<Combine> matchesAroundPair(Item& a, Item& b) {
 Routine putBack(const Handle<Item>& piece, const Handle<Item>& other, const Handle<Square>& own,
                 const Handle<Square>& neighbour, Vec3 otherHome) {
     place(*piece, *own, *other, *neighbour);
-    playSound("wrongMatch");
+    playGameSound(Sound::wrongMatch);
     const Vec3 from = piece->transform().position();
     const Vec3 back = squarePosition(*own, 0.2f);
     const Vec3 otherAt = other->transform().position();
@@ -244,10 +240,7 @@ void SwapInput::press() {
     Item* piece = hit ? hit->gameObject().getComponent<Item>() : nullptr;
     if (!piece) return;
     lm->lastTouchedItem = piece;
-    if (lm->tutorialTime && !piece->tutorialUsableItem) return;
-    if (lm->DragBlocked()) return;
-    PlayState::OnStartPlay.raise();
-    lm->tutorialTime = false;
+    if (!Touch(*piece)) return;
 
     const BoostType boost = lm->ActivatedBoost() ? lm->ActivatedBoost()->type : BoostType::None;
     const bool usable = piece->currentType != ItemsTypes::MULTICOLOR && piece->currentType != ItemsTypes::INGREDIENT;
@@ -277,6 +270,14 @@ void SwapInput::press() {
         // touch starts with none.
         piece->switchDirection = {};
     }
+}
+
+bool SwapInput::Touch(Item& piece) {
+    PlayState* lm = PlayState::THIS;
+    if (!lm || (lm->tutorialTime && !piece.tutorialUsableItem) || lm->DragBlocked()) return false;
+    PlayState::OnStartPlay.raise();
+    lm->tutorialTime = false;
+    return true;
 }
 
 void SwapInput::release() {
@@ -328,6 +329,11 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
         if (dir.x < 0) n = sq->GetNeighborRight();
         if (dir.y > 0) n = sq->GetNeighborBottom();
         if (dir.y < 0) n = sq->GetNeighborTop();
+    }
+    // A tutorial step takes its hand's move only, either way round.
+    if (Square* from = lm->tutorialFrom.get(); from && n) {
+        Square* to = lm->tutorialTo.get();
+        if (!((sq == from && n == to) || (sq == to && n == from))) n = nullptr;
     }
     piece.neighborSquare = n;
     if (n) piece.switchItem = n->Item();
@@ -389,7 +395,7 @@ Routine SwapInput::Switching(Handle<Item> piece) {
     const Handle<Square> neighbour = self->neighborSquare;
     const Handle<Item> other = self->switchItem;
 
-    playSound("swish");
+    playGameSound(Sound::swish);
     place(*self, *neighbour, *other, *own);
     const std::vector<Combine> combines = matchesAroundPair(*self, *other);
 

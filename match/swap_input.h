@@ -46,6 +46,9 @@ public:
     // left. Zero when the movement is too short or exactly diagonal.
     [[nodiscard]] static Vec2 ChooseDirection(Vec2 delta);
 
+    // A finger put on `piece`: refused while a tutorial restricts touches to other pieces or a
+    // drag is blocked; otherwise play starts (OnStartPlay) and the restriction on touches ends.
+    [[nodiscard]] static bool Touch(Item& piece);
     // Picks the neighbour for a drag of `delta` (start minus current) and starts the exchange.
     static void SwitchDirection(Item& piece, Vec2 delta);
     static void ResetDrag(Item& piece);

@@ -72,6 +72,10 @@ public:
     bool dragBlocked = false;
     int moveID = 0;
     bool tutorialTime = false;
+    // While a tutorial step holds: the two squares of the hand's move. No other swap is taken,
+    // also after the first touch has cleared tutorialTime, until that move is made.
+    Handle<Square> tutorialFrom;
+    Handle<Square> tutorialTo;
     bool onlyFalling = false;
     bool findMatchesStarted = false;
     bool checkMatchesAgain = false;

@@ -29,7 +29,7 @@ TEST(PresentationDraws, LeavingOutASoundOrAWordPlaysTheSameGame) {
     } cases[] = {
         {"no sound for a destroyed piece",
          [](World&) {
-             if (SoundBase::Instance) SoundBase::Instance->destroy.clear();
+             if (SoundBase::Instance) SoundBase::Instance->clips(Sound::destroy).clear();
          }},
         {"no combo words",
          [](World&) {

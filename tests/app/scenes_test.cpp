@@ -384,7 +384,7 @@ TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     g.tw.runFor(1);
     if (g.shown("Daily")) g.tapButton("Close");  // the day's reward, which comes first
     g.tw.runFor(1);
-    playLevel(g, 3);
+    playLevel(g, 1);
     g.key(Key::Escape);
     g.tw.runFor(1);
     g.tapButton("BackToMap");

@@ -1,6 +1,6 @@
 // The game's texts in each of its languages, as a player meets them: a tour of the real scenes
 // (the start screen, the wallet, the exit panel, the daily reward and its wheel, the map, the
-// shops, a level's start popup, the level, the pause, the continue offer and the failed popup,
+// shops, a level's start popup, its tutorial, the level, the pause, the continue offer and the failed popup,
 // the settings) collects every text drawn on the way. Each must be a text of the language's
 // catalog (its numbers aside), so that a text left out of the catalogs or never looked up shows
 // here; and each must fit the box it is drawn in, as the renderer wraps it.
@@ -20,6 +20,7 @@
 #include "app/scenes.h"
 #include "backends/sdl/sdl_renderer.h"
 #include "backends/sdl/ui_pointer.h"
+#include "board/square.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/daily_reward.h"
@@ -115,6 +116,15 @@ public:
         EXPECT_TRUE(tw.runUntil([&] { return tw.world.findActive("PrePlay") != nullptr; }, 10));
         tw.runFor(0.5);
         look("before play");
+        // Level 2 teaches with a hand: each step's text is drawn, and its move starts play.
+        EXPECT_TRUE(tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Tutorial; }, 20));
+        tw.runFor(1);
+        look("tutorial");
+        for (int step = 0; step < 4 && LevelManager::THIS->tutorialFrom; ++step) {
+            look("tutorial");
+            swipe(LevelManager::THIS->tutorialFrom->worldPosition(), LevelManager::THIS->tutorialTo->worldPosition());
+            tw.runFor(4);
+        }
         EXPECT_TRUE(tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Playing; }, 20));
         tw.runFor(1);
         look("level");
@@ -181,6 +191,15 @@ private:
         tw.frame();
         tw.world.input().keyUp(k);
         tw.frame();
+    }
+    void swipe(Vec3 from, Vec3 to) {
+        const Vec2 a = Camera::main()->worldToScreenPoint(from), b = Camera::main()->worldToScreenPoint(to);
+        pointer.down(a);
+        tw.frame();
+        pointer.move(b);
+        tw.runFrames(3);
+        pointer.up(b);
+        tw.runFrames(2);
     }
     void tapLevel(int number) {
         GameObject* button = tw.world.findActive("Level" + std::to_string(number));
@@ -253,7 +272,7 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     const std::vector<std::regex> patterns = catalogPatterns(GetParam());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
-    EXPECT_GE(stops.size(), 21u) << "the tour did not reach every stop";
+    EXPECT_GE(stops.size(), 22u) << "the tour did not reach every stop";
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;

@@ -256,6 +256,7 @@ TEST(EditorScene, LeavingTheEditorWhileItEstimatesEndsTheRuns) {
 
 TEST(EditorScene, TheMapShowsTheEditorButtonOnlyWhenTheDebugSettingsSaySo) {
     for (const bool shown : {false, true}) {
+        CrosssceneData::reset();
         EditorWorld w("game");
         Json debug = shipped("Scriptable/DebugSettings.json");
         debug["levelEditor"] = shown;
@@ -271,6 +272,33 @@ TEST(EditorScene, TheMapShowsTheEditorButtonOnlyWhenTheDebugSettingsSaySo) {
         EXPECT_EQ(w.text("Title"), "Level 5");
         EXPECT_EQ(CrosssceneData::editLevel, 0);
     }
+}
+
+TEST(EditorScene, TheMapLeadsBackToTheLevelBeingEditedAndEachLevelKeepsItsChanges) {
+    CrosssceneData::reset();
+    EditorWorld w(kEditorScene);
+    w.tap("Limit/More");
+    w.tap("LevelNext");
+    ASSERT_EQ(w.text("Title"), "Level 4");
+    w.tap("Colours/Less");
+    w.tap("LevelPrev");
+    EXPECT_EQ(w.text("Title"), "Level 3 (changed)");
+    w.tap("Undo");  // the undo of level 3, not of level 4
+    EXPECT_EQ(w.text("Limit/Value"), fmt::format("{} moves", shipped("Levels/Level_3.json")["limit"].get<int>()));
+    w.tap("Redo");
+
+    // The map offers the way back even where the debug settings do not show the button.
+    w.tap("Map");
+    w.tw.runFrames(3);
+    ASSERT_EQ(w.tw.world.scene().name(), "game");
+    Prefs::setInt("OpenLevel", 9);
+    w.tap("EditorButton");
+    w.tw.runFrames(2);
+    ASSERT_EQ(w.tw.world.scene().name(), kEditorScene);
+    EXPECT_EQ(w.text("Title"), "Level 3 (changed)");
+    EXPECT_EQ(w.text("Limit/Value"), fmt::format("{} moves", shipped("Levels/Level_3.json")["limit"].get<int>() + 1));
+    w.tap("LevelNext");
+    EXPECT_EQ(w.text("Colours/Value"), fmt::format("{} colours", shipped("Levels/Level_4.json")["colorLimit"].get<int>() - 1));
 }
 
 }  // namespace

@@ -127,6 +127,37 @@ TEST(LevelEditor, SquareDetailsAreAddedAgainAndAgainAndGoneWhenNothingIsLeft) {
     EXPECT_FALSE(e.levelFile()["fields"][0].contains("cells"));
 }
 
+TEST(LevelEditor, FallTurnsRoundAndATeleportLinksTheFirstSquareTappedToTheSecond) {
+    LevelEditor e = small({". . .", ". . .", ". . ."});
+    e.setBrush({BrushKind::Fall, ""});
+    std::vector<std::string> turns;
+    for (int i = 0; i < 5; ++i) {
+        e.paint(1, 1);
+        const Json* d = e.cellDetails(1, 1);
+        turns.push_back(d ? (*d)["fall"].get<std::string>() : "board's");
+    }
+    EXPECT_EQ(turns, (std::vector<std::string>{"up", "left", "right", "down", "board's"}));
+
+    e.setBrush({BrushKind::Teleport, ""});
+    e.paint(0, 2);
+    EXPECT_EQ(e.teleportStart(), (std::pair{0, 2}));
+    EXPECT_EQ(e.cellDetails(0, 2), nullptr);
+    e.paint(2, 0);
+    EXPECT_EQ((*e.cellDetails(0, 2))["teleport"], Json::array({2, 0}));
+    // The game reads the link: pieces leaving the bottom left come back at the top right.
+    LevelData read(7);
+    std::vector<LevelProblem> problems;
+    LevelFormat::Read(e.levelJson(), "Levels/Level_7.json", read, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front().text();
+    EXPECT_TRUE(read.fields[0].GetBlock(0, 2)->isEnterTeleport);
+    e.undo();
+    EXPECT_EQ(e.cellDetails(0, 2), nullptr);
+    e.redo();
+    e.paint(0, 2);  // a tap on the link's start takes it away
+    EXPECT_EQ(e.cellDetails(0, 2), nullptr);
+    EXPECT_EQ(e.teleportStart(), (std::pair{-1, -1}));
+}
+
 TEST(LevelEditor, UndoTakesBackEachChangeAndRedoMakesItAgainUntilSomethingNewIsDone) {
     LevelEditor e = small({". . .", ". . .", ". . ."});
     const Json start = e.levelFile();

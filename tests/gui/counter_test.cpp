@@ -58,7 +58,7 @@ TEST(LimitLabel, TheLowTimeSoundPlaysAtMostOnceEveryFiveSeconds) {
     LevelData& level = s.level(4, LIMIT::TIME);
     s.state(GameState::Playing);
     hud(s);
-    const std::string& timeOut = SoundBase::Instance->timeOut;
+    const std::string& timeOut = SoundBase::Instance->clip(Sound::timeOut);
     s.tw.runFor(3.9);
     EXPECT_EQ(s.played(timeOut), 1);
     level.limit = 4;  // as after a continue: still playing, still low
@@ -74,7 +74,7 @@ TEST(LimitLabel, NoLowTimeSoundOutsidePlay) {
     s.state(GameState::Pause);
     hud(s);
     s.tw.runFor(2);
-    EXPECT_EQ(s.played(SoundBase::Instance->timeOut), 0);
+    EXPECT_EQ(s.played(SoundBase::Instance->clip(Sound::timeOut)), 0);
 }
 
 struct ClockCase {
@@ -175,7 +175,7 @@ TEST(ScoreBar, FillsTowardsTheThreeStarScoreAndLightsEachStarOnce) {
     EXPECT_TRUE(ProgressBarScript::starsAwarded[0]);
     EXPECT_FALSE(bar.IsFull());
     s.tw.runFor(1);
-    EXPECT_EQ(s.played(SoundBase::Instance->star[0]), 1);
+    EXPECT_EQ(s.played(SoundBase::Instance->clip(Sound::star, 0)), 1);
 
     LevelManager::Score = 900;
     s.tw.frame();

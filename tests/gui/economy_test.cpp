@@ -258,7 +258,7 @@ TEST(Balance, SpendingStartsFromWhatOtherWritersLeftInTheStore) {
     EXPECT_EQ(Prefs::getInt("scorecount"), 1508);
     EXPECT_EQ(InitScript::Gems(), 1508);
     EXPECT_EQ(Prefs::getInt("serverScore"), 1508);
-    EXPECT_EQ(s.played(SoundBase::Instance->cash), 1);
+    EXPECT_EQ(s.played(SoundBase::Instance->clip(Sound::cash)), 1);
 }
 
 struct SaturationCase {

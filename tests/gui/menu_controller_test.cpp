@@ -161,7 +161,7 @@ TEST_P(StarSequence, ShowsEachStarWithItsSoundHalfASecondApart) {
     ASSERT_EQ(shown.size(), GetParam().shownAt.size());
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], GetParam().shownAt[i], 0.05) << "star " << i + 1;
     int starSounds = 0;
-    for (const auto& clip : SoundBase::Instance->star) starSounds += s.played(clip);
+    for (const auto& clip : SoundBase::Instance->clips(Sound::star)) starSounds += s.played(clip);
     EXPECT_EQ(starSounds, GetParam().stars);
 }
 
@@ -221,7 +221,7 @@ TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
     EXPECT_EQ(s.possibleMoveSearches, searches);
     EXPECT_TRUE(s.popup("MenuPreGameOver").activeSelf());
     ASSERT_EQ(s.audio.output().played().size(), 1u);
-    EXPECT_EQ(s.audio.output().played()[0].clip, SoundBase::Instance->click);
+    EXPECT_EQ(s.audio.output().played()[0].clip, SoundBase::Instance->clip(Sound::click));
     EXPECT_EQ(s.ads.interstitials(), ads + 1);
 }
 
@@ -466,7 +466,7 @@ TEST(PrePlayPopup, ClosesAndStartsTheTutorialStateWhenItsBannerEnds) {
     s.tw.runFor(popups::prePlaySeconds + 0.1);
     EXPECT_FALSE(s.popup("PrePlay").activeSelf());
     EXPECT_EQ(s.state(), GameState::Tutorial);
-    EXPECT_EQ(s.played(SoundBase::Instance->timeOut), 1);
+    EXPECT_EQ(s.played(SoundBase::Instance->clip(Sound::timeOut)), 1);
 }
 
 // ---- The continue offer ----

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "gui/music_base.h"
 #include "gui/sound_base.h"
 #include "menu_scene.h"
@@ -92,15 +96,58 @@ TEST(SoundBanks, ApplyTheStoredVolumesAtStart) {
 TEST(SoundBanks, LimitedPlayWithinAFifthOfASecondPlaysOnce) {
     MenuScene s;
     SoundBase& bank = *SoundBase::Instance;
-    bank.PlayLimitSound(bank.strippedExplosion);
+    bank.PlayLimitSound(bank.clip(Sound::strippedExplosion));
     s.tw.runFor(0.1);
-    bank.PlayLimitSound(bank.strippedExplosion);
-    bank.PlayLimitSound(bank.explosion2);  // another clip is not held back
-    EXPECT_EQ(s.played(bank.strippedExplosion), 1);
-    EXPECT_EQ(s.played(bank.explosion2), 1);
+    bank.PlayLimitSound(bank.clip(Sound::strippedExplosion));
+    bank.PlayLimitSound(bank.clip(Sound::explosion2));  // another clip is not held back
+    EXPECT_EQ(s.played(bank.clip(Sound::strippedExplosion)), 1);
+    EXPECT_EQ(s.played(bank.clip(Sound::explosion2)), 1);
     s.tw.runFor(0.15);
-    bank.PlayLimitSound(bank.strippedExplosion);
-    EXPECT_EQ(s.played(bank.strippedExplosion), 2);
+    bank.PlayLimitSound(bank.clip(Sound::strippedExplosion));
+    EXPECT_EQ(s.played(bank.clip(Sound::strippedExplosion)), 2);
+}
+
+// How the bank plays a sound its table describes, asked for several times at one instant.
+struct PlayCase {
+    Sound sound;
+    int times;
+    std::vector<std::string> heard;  // in order; empty for a drawn sound (checked apart)
+};
+
+class SoundTable : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(SoundTable, PlaysEachSoundFromItsOwnFilesAsItsLineSays) {
+    const PlayCase& c = GetParam();
+    MenuScene s;
+    const std::size_t before = s.audio.output().played().size();
+    for (int i = 0; i < c.times; ++i) playGameSound(c.sound);
+    std::vector<std::string> heard;
+    for (std::size_t i = before; i < s.audio.output().played().size(); ++i)
+        heard.push_back(s.audio.output().played()[i].clip);
+    EXPECT_EQ(heard, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, SoundTable,
+    ::testing::Values(PlayCase{Sound::click, 2, {"click", "click"}},
+                      // Held back while it still sounds: a chain of blasts is heard once.
+                      PlayCase{Sound::strippedExplosion, 3, {"strippedExplosion"}},
+                      PlayCase{Sound::swish, 3, {"swish1", "swish2", "swish1"}},
+                      PlayCase{Sound::star, 3, {"star1", "star2", "star3"}},
+                      // In turn and held back: the fourth landing finds drop1 still sounding.
+                      PlayCase{Sound::drop, 4, {"drop1", "drop2", "drop3"}}),
+    [](const auto& param) { return std::string(soundInfo(param.param.sound).name); });
+
+TEST(SoundBanks, ADestroyedPieceDrawsOneOfTheDestroySounds) {
+    MenuScene s;
+    std::set<std::string> heard;
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t before = s.audio.output().played().size();
+        playGameSound(Sound::destroy);
+        ASSERT_EQ(s.audio.output().played().size(), before + 1);
+        heard.insert(s.audio.output().played().back().clip);
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"destroy1", "destroy2", "destroy3"}));
 }
 
 TEST(SoundBanks, ASecondSoundBankRemovesItself) {

@@ -582,6 +582,25 @@ bool paintUi(Canvas& c, const std::string& what) {
                             segment(p, {-u * 0.4f, u * 0.4f}, {u * 0.4f, -u * 0.4f}, u * 0.12f));
         };
         c.fill(cross, {0.35f, 0.35f, 0.4f, 1});
+    } else if (what == "hand") {
+        // A pointing hand, the fingertip up and to the left of the middle (-0.3, -0.9): the
+        // tutorial puts that point on the square the finger presses.
+        auto shape = [&](Vec2 p) {
+            float finger = segment(p, {-u * 0.3f, -u * 0.76f}, {-u * 0.3f, u * 0.1f}, u * 0.15f);
+            float palm = roundedBox(p - Vec2{u * 0.08f, u * 0.36f}, u * 0.44f, u * 0.36f, u * 0.2f);
+            float knuckles = std::min({circle(p - Vec2{u * 0.0f, u * 0.02f}, u * 0.15f),
+                                       circle(p - Vec2{u * 0.24f, u * 0.05f}, u * 0.14f),
+                                       circle(p - Vec2{u * 0.44f, u * 0.12f}, u * 0.12f)});
+            float thumb = segment(p, {-u * 0.3f, u * 0.42f}, {-u * 0.62f, u * 0.16f}, u * 0.13f);
+            return std::min({finger, palm, knuckles, thumb});
+        };
+        auto cuff = [&](Vec2 p) { return roundedBox(p - Vec2{u * 0.1f, u * 0.8f}, u * 0.38f, u * 0.13f, u * 0.05f); };
+        const Rgba outline{0.2f, 0.12f, 0.1f, 1};
+        c.fill([&](Vec2 p) { return std::min(shape(p), cuff(p)) - c.px(3); }, outline);
+        c.fill(shape, {1.0f, 0.86f, 0.72f, 1});
+        c.fill([&](Vec2 p) { return segment(p, {-u * 0.3f, -u * 0.72f}, {-u * 0.3f, -u * 0.6f}, u * 0.07f); },
+               {1.0f, 0.95f, 0.9f, 1});
+        c.fill(cuff, {0.3f, 0.55f, 0.95f, 1});
     } else if (what == "check") {
         auto tick = [&](Vec2 p) {
             return std::min(segment(p, {-u * 0.6f, 0}, {-u * 0.15f, u * 0.45f}, u * 0.16f),

@@ -30,6 +30,7 @@ struct SpriteSize {
     if (is("ui/star") || is("target/")) return square(64);
     if (is("effect/")) return square(288);
     if (id == "map/dot") return square(32);
+    if (id == "ui/hand") return square(128);
     if (is("map/")) return square(112);
     if (is("fx/")) return square(128);
     return square(96);
