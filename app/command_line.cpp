@@ -22,6 +22,7 @@
 #include "platform/stop_signals.h"
 #include "platform/texts.h"
 #include "platform/resources.h"
+#include "play/settings_records.h"
 #include "shell/root_device_check.h"
 
 namespace orv {
@@ -121,7 +122,7 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
         ->check(CLI::IsMember({"hint", "greedy", "planner"}));
     auto* edit = app.add_option("--edit", options.edit,
                                 "Open level N in the level editor (a new level when the game has none)")
-                     ->check(CLI::Range(1, 9999))
+                     ->check(CLI::Range(1, kMaxLevelNumber))
                      ->excludes(autoplay);
     app.add_option("--edit-folder", options.editFolder,
                    "Folder the level editor saves into, laid out as the assets (Levels/Level_N.json); default: "

@@ -86,7 +86,7 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     ui::text(error, tr("No internet connection"), 32, kRed);
     auto& check = root.addComponent<CheckInternetConnection>();
     Handle<CheckInternetConnection> component = check;
-    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {300, 80}, kBlue,
+    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {380, 80}, kBlue,
                                            [component] {
                                                if (component) component->TryAgain();
                                            }, 391);
@@ -264,7 +264,7 @@ void addTournamentPanel(GameObject& canvas, LevelManager& controller) {
     GameObject& score = ui::element(&done, "Score", {360, 630}, {520, 60}, 322);
     score.addComponent<ShowScoreScript>().ScoreText = ui::text(score, "0", 48, kGold);
     Handle<AnimationEventManager> submit = menu;
-    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {320, 90}, kGreen, [submit] {
+    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {400, 90}, kGreen, [submit] {
         if (submit) submit->OnSubmitScore();
     }, 323);
     done.setActive(false);

@@ -24,6 +24,7 @@ namespace {
 constexpr int kDimOrder = 40;   // over the pieces, their blockers and their counters
 constexpr int kHandOrder = 50;  // over the dimming
 constexpr int kPanelOrder = 60;
+constexpr int kTextSize = 28;
 
 float smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -151,6 +152,10 @@ void TutorialManager::update() {
             handClock_ = 0;
             if (GameObject* hand = hand_.get()) hand->setActive(true);
         }
+        // The screen turned (or the camera framed the board anew): the panel goes where the board
+        // now shows.
+        if (FieldBoard* board = controller->field(); board && boardOnScreen(*board) != builtFor_)
+            buildOverlay(*controller, *board);
         handClock_ += Time::unscaledDeltaTime();
         placeHand(std::fmod(handClock_, kHandLoopSeconds));
         return;
@@ -203,6 +208,7 @@ void TutorialManager::clear() {
 void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) {
     if (GameObject* o = overlay_.get()) destroy(o);
     if (GameObject* p = panel_.get()) destroy(p);
+    builtFor_ = boardOnScreen(board);
     GameObject& root = GameObject::create("Tutorial");
     overlay_ = &root;
     const float side = std::hypot(toAt_.x - fromAt_.x, toAt_.y - fromAt_.y);
@@ -245,13 +251,23 @@ void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) 
     const Vec2 edgeOnScreen = camera->worldToScreenPoint({fromAt_.x, edge, 0});
     const Vec2 centreOnScreen = camera->worldToScreenPoint(board.transform().position());
     const float squarePx = camera->worldToScreenPoint({side, 0, 0}).x - camera->worldToScreenPoint({0, 0, 0}).x;
-    const float height = std::max(110.0f, squarePx * 1.5f);
+    const float boardWidth = squarePx * static_cast<float>(board.maxCols());
+    const float width = std::min(boardWidth + 40, static_cast<float>(World::current().screenWidth()) - 40);
+    // Room for the lines the text wraps onto (a letter is about half the font size wide).
+    const std::string words = tr(step->text);
+    const float perLine = std::max(1.0f, (width - 40) / (kTextSize * 0.55f));
+    const float lines = std::ceil(static_cast<float>(words.size()) / perLine);
+    const float height = std::max({110.0f, squarePx * 1.5f, lines * kTextSize * 1.25f + 28});
     const float y = edgeOnScreen.y + (litBelow ? -height / 2 - 8 : height / 2 + 8);
     GameObject& panel = GameObject::create("TutorialPanel", canvas);
     auto& rect = panel.addComponent<UIRect>();
     rect.center = {centreOnScreen.x, y};
-    rect.size = {std::min(680.0f, static_cast<float>(World::current().screenWidth()) - 40), height};
+    rect.size = {width, height};
     rect.order = kPanelOrder;
+    // Placed in screen pixels, where the board is: on a lying screen too, unscaled.
+    auto& placement = panel.addComponent<LandscapePlacement>();
+    placement.from = placement.to = rect.center;
+    placement.scale = 1;
     auto& back = panel.addComponent<UIImage>();
     back.sprite = "ui/panel";
     back.color = {0.2f, 0.14f, 0.4f, 1};
@@ -261,9 +277,19 @@ void TutorialManager::buildOverlay(LevelManager& controller, FieldBoard& board) 
     lineRect.size = {rect.size.x - 40, rect.size.y - 16};
     lineRect.order = kPanelOrder + 1;
     auto& text = line.addComponent<UIText>();
-    text.text = tr(step->text);
-    text.fontSize = 28;
+    text.text = words;
+    text.fontSize = kTextSize;
     panel_ = &panel;
+}
+
+std::array<int, 3> TutorialManager::boardOnScreen(const FieldBoard& board) {
+    Camera* camera = Camera::main();
+    if (!camera) return {};
+    const Vec3 centre = board.transform().position();
+    const Vec2 at = camera->worldToScreenPoint(centre);
+    const Vec2 unit = camera->worldToScreenPoint(centre + Vec3{1, 0, 0});
+    return {static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
+            static_cast<int>(std::lround(unit.x - at.x))};
 }
 
 void TutorialManager::placeHand(float t) {

@@ -7,6 +7,7 @@
 // move is made), starts play at once. Lives on the level controller's object.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ private:
     void clear();
     void buildOverlay(LevelManager& controller, FieldBoard& board);
     void placeHand(float loopTime);
+    // Where the board's middle shows on the screen and how many pixels a world unit is, rounded.
+    [[nodiscard]] static std::array<int, 3> boardOnScreen(const FieldBoard& board);
     [[nodiscard]] bool resting(LevelManager& controller) const;
 
     EventSubscription waitForTutorial_;
@@ -65,6 +68,7 @@ private:
     float handClock_ = 0;        // unscaled seconds into the hand's loop
     std::vector<Vector2Int> lit_;
     Vec3 fromAt_{}, toAt_{};     // world positions of the hand's two squares
+    std::array<int, 3> builtFor_{};  // where the board showed when the overlay was laid out
     Handle<GameObject> overlay_;
     Handle<GameObject> hand_;
     Handle<GameObject> panel_;

@@ -227,11 +227,12 @@ public:
             session->target = std::clamp(session->target, 0, std::max(0, editor().targetCount() - 1));
             refresh();
         });
-        button(c, "TargetKind", "Items", {260, 975}, {200, 44}, [this] {
+        button(c, "Marmalade", "Marmalade off", {640, 975}, {150, 44}, [this] { change([this] { editor().toggleMarmalade(); }); });
+        button(c, "TargetKind", "Items", {230, 975}, {200, 44}, [this] {
             session->targetKind = (session->targetKind + 1) % static_cast<int>(std::size(kTargetKinds));
             refresh();
         });
-        button(c, "AddTarget", "Add target", {470, 975}, {200, 44}, [this] {
+        button(c, "AddTarget", "Add target", {440, 975}, {200, 44}, [this] {
             change([this] { editor().addTarget(kTargetKinds[session->targetKind]); });
             session->target = editor().targetCount() - 1;
             refresh();
@@ -301,6 +302,7 @@ public:
                                           e.targetType(session->target), amount > 0 ? fmt::format(" {}", amount) : ""));
         }
         setText("TargetKind/Text", fmt::format("+ {}", kTargetKinds[session->targetKind]));
+        setText("Marmalade/Text", e.marmalade() ? "Marmalade on" : "Marmalade off");
         setText("BoardName", fmt::format("Board {}/{}", e.board() + 1, e.boardCount()));
         drawBoard();
         // The chosen brush is framed.
@@ -527,6 +529,16 @@ private:
                 if (const LevelEditor::Json* o = e.cellDetails(cc, rr); o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
                     flag += " out";
         if (e.teleportStart() == std::pair{c, r}) flag += " tp?";
+        // The squares a tutorial step's hand swaps, on the first board where the steps play.
+        const LevelEditor::Json& level = e.levelFile();
+        if (e.board() == 0 && level.contains("tutorialSteps") && level["tutorialSteps"].is_array()) {
+            const LevelEditor::Json here = LevelEditor::Json::array({c, r});
+            for (std::size_t i = 0; i < level["tutorialSteps"].size(); ++i) {
+                const LevelEditor::Json& step = level["tutorialSteps"][i];
+                if (step.is_object() && (step.value("from", LevelEditor::Json()) == here || step.value("to", LevelEditor::Json()) == here))
+                    flag += fmt::format(" h{}", i + 1);
+            }
+        }
         if (!flag.empty() && flag.front() == ' ') flag.erase(0, 1);
         setPicture(*cell, "Mark", spawner);
         if (GameObject* text = cell->find("Text")) text->getComponent<UIText>()->text = flag;

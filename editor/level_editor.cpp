@@ -422,6 +422,14 @@ void LevelEditor::changeLimit(int by) {
     edit([&] { doc_.level["limit"] = std::max(1, limit() + by); });
 }
 
+bool LevelEditor::marmalade() const {
+    return doc_.level.contains("enableMarmalade") && doc_.level["enableMarmalade"] == true;
+}
+
+void LevelEditor::toggleMarmalade() {
+    edit([&] { doc_.level["enableMarmalade"] = !marmalade(); });
+}
+
 int LevelEditor::star(int index) const {
     static constexpr int kDefaults[3] = {100, 300, 500};
     const Json& stars = doc_.level.contains("stars") ? doc_.level["stars"] : Json();

@@ -99,6 +99,9 @@ public:
     void toggleLimitType();
     [[nodiscard]] int limit() const;
     void changeLimit(int by);  // at least 1
+    // Whether the level may place marmalade pieces and spawners.
+    [[nodiscard]] bool marmalade() const;
+    void toggleMarmalade();
     [[nodiscard]] int star(int index) const;  // 0, 1, 2
     void changeStar(int index, int by);       // at least 1
 

@@ -120,6 +120,10 @@ int DailyPanel::today() {
     return dayNumber(deviceClockNow());
 }
 
+std::string DailyPanel::ClaimedText(int day, const DailyGift& gift) { return trf("Day {0}: {1}", day, giftText(gift)); }
+
+std::string DailyPanel::WonText(const DailyGift& gift) { return trf("You win {}!", giftText(gift)); }
+
 void DailyPanel::Open(int day) {
     if (!reward) return;
     day_ = day;
@@ -144,7 +148,7 @@ void DailyPanel::Claim() {
     if (!day) return;
     showStreak(*day);
     if (result)
-        result->text = trf("Day {0}: {1}", *day, giftText(reward->record().streak[static_cast<std::size_t>(*day - 1)]));
+        result->text = ClaimedText(*day, reward->record().streak[static_cast<std::size_t>(*day - 1)]);
     setActive(claimButton.get(), false);
     setActive(spinButton.get(), reward->spinDue(day_));
 }
@@ -177,7 +181,7 @@ void DailyPanel::update() {
     if (t < 1) return;
     spinning_ = false;
     light(landing_);
-    if (result) result->text = trf("You win {}!", giftText(reward->record().wheel[landing_]));
+    if (result) result->text = WonText(reward->record().wheel[landing_]);
 }
 
 void DailyPanel::showStreak(int claimedThrough) {

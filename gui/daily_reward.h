@@ -74,6 +74,10 @@ public:
     // The day by the remote time when it has come (the device clock when it says nothing), the
     // device clock when there is no time service; 0 while the remote time is awaited.
     [[nodiscard]] static int today();
+    // What the result line says of a day's claimed gift ("Day 2: 1 Extra moves boost") and of the
+    // wheel's ("You win 25 gems!"), in the language in use.
+    [[nodiscard]] static std::string ClaimedText(int day, const DailyGift& gift);
+    [[nodiscard]] static std::string WonText(const DailyGift& gift);
     // Fills the panel for `day` and shows it, at the gift or at the wheel.
     void Open(int day);
     void Claim();

@@ -42,31 +42,37 @@ LandscapePlacement& place(GameObject& obj, Vec2 to, float scale, std::optional<V
 }
 
 void layOutLevel(GameObject& canvas) {
-    // The counters' column: a panel with the level, the moves and the score, the first star's
-    // score and the score bar under each other, and the targets under the panel.
+    // The counters' column: a panel down the left holds, top to bottom, the level, the moves (the
+    // number a player looks at most, the largest), the score, the first star's score and the score
+    // bar, then the targets. The numbers are larger than in portrait, to be read at a glance
+    // beside the board.
     constexpr float column = kCountersWidth / 2;
+    constexpr float panelTop = kScreenHeight - kTopStrip - 10, panelBottom = 16;
     if (GameObject* bar = canvas.find("TopBar"))
-        place(*bar, {column, 470}, 1).ownRect = LandscapePlacement::Rect{{column, 470}, {kCountersWidth - 30, 330}};
+        place(*bar, {column, (panelTop + panelBottom) / 2}, 1).ownRect = LandscapePlacement::Rect{
+            {column, (panelTop + panelBottom) / 2}, {kCountersWidth - 30, panelTop - panelBottom}};
     struct Group {
         std::initializer_list<const char*> parts;
         Vec2 from, to;
         float scale;
     };
     const Group groups[] = {
-        {{"LevelCaption", "Level"}, {kPortraitWidth / 2, layout::kLevelY}, {column, 600}, 0.9f},
-        {{"LimitCaption", "Limit"}, {150, layout::kLimitY + 24}, {column - 105, 515}, 0.9f},
-        {{"ScoreCaption", "Score"}, {520, layout::kScoreY + 22}, {column + 105, 515}, 0.9f},
-        {{"TargetStar", "TargetScore"}, {kPortraitWidth / 2, layout::kTargetScoreY}, {column, 430}, 0.9f},
+        {{"LevelCaption", "Level"}, {kPortraitWidth / 2, layout::kLevelY}, {column, 578}, 1},
+        {{"LimitCaption"}, {150, layout::kLimitY + 48}, {column, 526}, 1.25f},
+        {{"Limit"}, {150, layout::kLimitY}, {column, 464}, 1.5f},
+        {{"ScoreCaption"}, {520, layout::kScoreY + 44}, {column, 392}, 1.25f},
+        {{"Score"}, {520, layout::kScoreY}, {column, 346}, 1.2f},
+        {{"TargetStar", "TargetScore"}, {kPortraitWidth / 2, layout::kTargetScoreY}, {column, 290}, 1},
         {{"ProgressTrack", "ProgressBar", "StarMark1", "StarMark2", "StarMark3"},
          {kPortraitWidth / 2, layout::kScoreBarY},
-         {column, 370},
+         {column, 248},
          0.6f},
     };
     if (GameObject* hud = canvas.find("Hud"))
         for (const Group& g : groups)
             for (const char* name : g.parts)
                 if (GameObject* part = hud->find(name)) place(*part, g.to, g.scale, g.from);
-    if (GameObject* targets = canvas.find("Targets")) place(*targets, {column, 210}, 0.9f);
+    if (GameObject* targets = canvas.find("Targets")) place(*targets, {column, 150}, 1.2f);
     // The pause button at the top of the boost bar's column, clear of a banner in the middle.
     constexpr float right = kScreenWidth - kBoostColumnWidth / 2;
     if (GameObject* pause = canvas.find("PauseButton/Pause"))

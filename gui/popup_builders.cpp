@@ -296,7 +296,7 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
     AnimationEventManager* menu = nullptr;
     GameObject& root = popupRoot(canvas, "MenuPreGameOver", menu);
     GameObject& panel = *root.find("Image");
-    label(panel, "Title", {360, 900}, tr("Out of moves"), 48);
+    label(panel, "Title", {360, 900}, tr("Out of moves"), 48).getComponent<UIRect>()->size = {560, 60};
     button(panel, "Play", trf("Buy moves ({})", 12), {360, 500}, {360, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
     closeButton(panel, menu);
     return root;
@@ -360,6 +360,7 @@ GameObject& buildDaily(GameObject& canvas) {
     GameObject& panel = *root.find("Image");
     auto& daily = root.addComponent<DailyPanel>();
     daily.title = label(panel, "Title", {360, 990}, tr("Daily reward"), 48).getComponent<UIText>();
+    daily.title->gameObject().getComponent<UIRect>()->size = {460, 60};  // clear of the close button
     closeButton(panel, menu);
     try {
         daily.reward.emplace(DailyRewardRecord::load(Resources::current()));
@@ -449,11 +450,11 @@ GameObject& buildLiveShop(GameObject& canvas, const MenuSettingsRecord& settings
     image(element(panel, "Heart", {360, 800}, {150, 150}, popupOrder + 2), "ui/heart", heartColour);
     counterLabel(panel, "Lifes", {360, 800}, 56, popupOrder + 3);
     GameObject& buttons = element(panel, "Buttons", {360, 460}, {600, 200});
-    GameObject& buy = button(buttons, "BuyLife", "", {360, 460}, {300, 110}, buttonColour,
+    GameObject& buy = button(buttons, "BuyLife", "", {360, 460}, {360, 110}, buttonColour,
                              callWith(menu, &AnimationEventManager::BuyLife));
-    label(buy, "Text", {320, 460}, tr("Refill"), 36).getComponent<UIRect>()->size = {150, 60};
-    text(element(buy, "Price", {425, 460}, {80, 60}, popupOrder + 3), std::to_string(settings.CostIfRefill), 36);
-    image(element(buy, "Gem", {478, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
+    label(buy, "Text", {292, 460}, tr("Refill"), 36).getComponent<UIRect>()->size = {200, 60};
+    text(element(buy, "Price", {437, 460}, {80, 60}, popupOrder + 3), std::to_string(settings.CostIfRefill), 36);
+    image(element(buy, "Gem", {492, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
     closeButton(panel, menu);
     return root;
 }
@@ -511,7 +512,7 @@ GameObject& buildWord(GameObject& canvas, const std::string& name) {
     root.setActive(false);
     auto& rect = root.addComponent<UIRect>();
     rect.center = {360, 700};
-    rect.size = {600, 160};
+    rect.size = {640, 200};  // two lines of the big words
     rect.order = popupOrder - 10;
     root.addComponent<Animation>().addClip(openingClip(wordSeconds));
     root.addComponent<AnimationEventManager>();

@@ -229,6 +229,17 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
                             r.center.x - reach.x >= 1280 - landscape::kBoostColumnWidth;
         EXPECT_TRUE(beside) << p.path << " lies over the board";
     }
+    // Beside the board the numbers are read at a glance: drawn no smaller than in portrait, the
+    // moves the largest, each in the counters' column under the one before.
+    float above = 720;
+    for (const char* path : {"Canvas/Hud/Limit", "Canvas/Hud/Score", "Canvas/Hud/TargetScore", "Canvas/Targets/Target1"}) {
+        const ScreenRect r = level.find(path)->getComponent<UIRect>()->onScreen();
+        EXPECT_GE(r.scale, 1) << path;
+        EXPECT_LE(r.scale, level.find("Canvas/Hud/Limit")->getComponent<UIRect>()->onScreen().scale) << path;
+        EXPECT_LT(r.center.x, landscape::kCountersWidth) << path;
+        EXPECT_LT(r.center.y, above) << path;
+        above = r.center.y;
+    }
     // The pause button opens the pause popup where it is drawn; Resume plays on.
     g.tapButton("Pause");
     g.tw.runFor(1);

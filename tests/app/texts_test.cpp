@@ -9,10 +9,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,9 @@ std::string pathOf(const GameObject& obj) {
 // The tour, in the language in use; every text drawn at each stop.
 class Tour {
 public:
-    explicit Tour(const std::string& language) {
+    Tour(const std::string& language, bool landscape) {
         texts::use(language);
+        if (landscape) tw.world.setScreenSize(1280, 720);
         Prefs::setInt("scorecount", 1234);
         // Level 1 won: the map opens the day's reward, and level 2 is open.
         Prefs::setInt("Level.001.StarsCount", 3);
@@ -96,9 +99,20 @@ public:
         tap("Spin");
         tw.frame();
         tap("Spin");
-        if (GameObject* daily = tw.world.findActive("Daily"))
-            tw.runFor(daily->getComponent<DailyPanel>()->spinSeconds + 0.5);
-        look("bonus wheel");
+        if (GameObject* daily = tw.world.findActive("Daily")) {
+            DailyPanel& panel = *daily->getComponent<DailyPanel>();
+            tw.runFor(panel.spinSeconds + 0.5);
+            look("bonus wheel");
+            // What the result line says of every sector and every day, in its own box.
+            for (const DailyGift& gift : panel.reward->record().wheel) {
+                panel.result->text = DailyPanel::WonText(gift);
+                look("bonus wheel, every prize");
+            }
+            for (std::size_t day = 0; day < panel.reward->record().streak.size(); ++day) {
+                panel.result->text = DailyPanel::ClaimedText(static_cast<int>(day + 1), panel.reward->record().streak[day]);
+                look("daily reward, every day");
+            }
+        }
         tap("Close");
         tw.runFor(1);
         look("map");
@@ -174,8 +188,11 @@ private:
             if (const GameObject* holder = t->gameObject().parent();
                 holder && (holder->getComponent<UIInputField>() || holder->getComponent<UIDropdown>()))
                 continue;
+            // Where and how large it is drawn on this screen (a landscape one scales groups of them).
             const UIRect* rect = t->getComponent<UIRect>();
-            seen_.push_back({stop, pathOf(t->gameObject()), t->text, rect ? rect->size : Vec2{}, t->fontSize});
+            const ScreenRect placed = rect ? rect->onScreen() : ScreenRect{};
+            seen_.push_back({stop, pathOf(t->gameObject()), t->text, rect ? placed.size : Vec2{},
+                             static_cast<int>(std::lround(static_cast<float>(t->fontSize) * placed.scale))});
         }
         for (TextMesh* t : tw.world.findObjectsOfType<TextMesh>())
             if (t->enabled() && !t->text.empty()) seen_.push_back({stop, pathOf(t->gameObject()), t->text});
@@ -183,7 +200,7 @@ private:
     void tap(const std::string& name) {
         GameObject* obj = tw.world.findActive(name);
         ASSERT_NE(obj, nullptr) << name;
-        pointer.tap(obj->getComponent<UIRect>()->center);
+        pointer.tap(obj->getComponent<UIRect>()->onScreen().center);
         tw.runFrames(2);  // the release is read before the next press
     }
     void key(Key k) {
@@ -265,21 +282,26 @@ std::string trimmed(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-class Texts : public ::testing::TestWithParam<std::string> {};
+// A language, on a portrait or a landscape screen.
+class Texts : public ::testing::TestWithParam<std::tuple<std::string, bool>> {
+protected:
+    [[nodiscard]] const std::string& language() const { return std::get<0>(GetParam()); }
+    [[nodiscard]] std::vector<Drawn> walk() const { return Tour(language(), std::get<1>(GetParam())).walk(); }
+};
 
 TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
-    const std::vector<Drawn> drawn = Tour(GetParam()).walk();
-    const std::vector<std::regex> patterns = catalogPatterns(GetParam());
+    const std::vector<Drawn> drawn = walk();
+    const std::vector<std::regex> patterns = catalogPatterns(language());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
-    EXPECT_GE(stops.size(), 22u) << "the tour did not reach every stop";
+    EXPECT_GE(stops.size(), 24u) << "the tour did not reach every stop";
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
         const bool known =
             std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& p) { return std::regex_match(text, p); });
         EXPECT_TRUE(known) << d.stop << ": " << d.path << " shows \"" << d.text << "\", not a text of the "
-                           << GetParam() << " catalog";
+                           << language() << " catalog";
     }
 }
 
@@ -318,7 +340,7 @@ private:
 };
 
 TEST_P(Texts, EveryDrawnTextFitsItsBox) {
-    const std::vector<Drawn> drawn = Tour(GetParam()).walk();
+    const std::vector<Drawn> drawn = walk();
     Font font;
     ASSERT_GT(font.lineHeight(30), 0) << "the font did not open";
     for (const Drawn& d : drawn) {
@@ -332,6 +354,36 @@ TEST_P(Texts, EveryDrawnTextFitsItsBox) {
                                       << size.y / static_cast<float>(font.lineHeight(d.fontSize))
                                       << " lines, more than its box holds";
     }
+}
+
+// The texts the scenes are built with, in every popup and panel, shown or not yet (the complete
+// popup, the reward, the boosts' info, the buy-moves offer, the words, the connectivity and loading
+// panels, the timed round): each fits its box.
+TEST_P(Texts, EveryTextTheScenesAreBuiltWithFitsItsBox) {
+    texts::use(language());
+    Font font;
+    for (const char* scene : {"main", "game"}) {
+        testing::TestWorld tw;
+        if (std::get<1>(GetParam())) tw.world.setScreenSize(1280, 720);
+        registerScenes(tw.world);
+        tw.world.loadScene(scene);
+        tw.runFrames(2);
+        int checked = 0;
+        for (UIText* t : tw.world.scene().root().getComponentsInChildren<UIText>(true)) {
+            const UIRect* rect = t->getComponent<UIRect>();
+            if (!rect || t->text.empty()) continue;
+            const ScreenRect placed = rect->onScreen();
+            const int pixels = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * placed.scale));
+            const Vec2 size = font.measure(t->text, pixels, static_cast<int>(placed.size.x));
+            const float height = std::max(placed.size.y, static_cast<float>(font.lineHeight(pixels)));
+            EXPECT_LE(size.x, placed.size.x + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\"";
+            EXPECT_LE(size.y, height + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\" takes "
+                                          << size.y / static_cast<float>(font.lineHeight(pixels)) << " lines";
+            ++checked;
+        }
+        EXPECT_GT(checked, 20) << scene;
+    }
+    texts::use("en");
 }
 
 TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTheSceneInIt) {
@@ -384,8 +436,11 @@ TEST(LanguageSetting, TheCommandLineRefusesALanguageTheGameDoesNotSpeak) {
     EXPECT_NE(err.str().find("not a language of the game: fr"), std::string::npos) << err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values("en", "de", "es", "pt_BR"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, Texts,
+                         ::testing::Combine(::testing::Values("en", "de", "es", "pt_BR"), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + (std::get<1>(info.param) ? "_landscape" : "_portrait");
+                         });
 
 }  // namespace
 }  // namespace orv

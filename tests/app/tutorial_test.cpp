@@ -157,6 +157,34 @@ TEST(Tutorial, TheNextStepFollowsOnceTheBoardIsStill) {
     EXPECT_EQ(g.state(), GameState::Playing);
 }
 
+TEST(Tutorial, ThePanelLiesOverTheBoardUprightAndAfterTheScreenTurns) {
+    Game g("main");
+    openUpTo(g, 9);
+    startLevel(g, 9);
+    ASSERT_EQ(g.state(), GameState::Tutorial);
+    auto check = [&](const char* layout) {
+        SCOPED_TRACE(layout);
+        GameObject* panel = g.shown("TutorialPanel");
+        ASSERT_NE(panel, nullptr);
+        const ScreenRect r = panel->getComponent<UIRect>()->onScreen();
+        const FieldBoard& board = *LevelManager::THIS->field();
+        const float half = (onScreen(1, 0).x - onScreen(0, 0).x) / 2;
+        const float left = onScreen(0, 0).x - half, right = onScreen(board.maxCols() - 1, 0).x + half;
+        const float top = onScreen(0, 0).y + half, bottom = onScreen(0, board.maxRows() - 1).y - half;
+        EXPECT_NEAR(r.center.x, (left + right) / 2, 2);
+        EXPECT_LE(r.size.x, right - left + 41);
+        EXPECT_GE(r.center.y - r.size.y / 2, bottom - half);
+        EXPECT_LE(r.center.y + r.size.y / 2, top + half);
+        EXPECT_LE(r.center.y + r.size.y / 2, static_cast<float>(g.tw.world.screenHeight()));
+    };
+    check("upright");
+    g.tw.world.setScreenSize(1280, 720);
+    g.tw.runFrames(2);
+    check("lying down");
+    EXPECT_EQ(g.state(), GameState::Tutorial);
+    EXPECT_NE(shownAt(g, "Tutorial/Hand"), nullptr);
+}
+
 TEST(Tutorial, PlayStartsAtOnceWhereThereIsNoHandToShow) {
     struct Case {
         const char* name;

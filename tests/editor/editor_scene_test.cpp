@@ -108,6 +108,16 @@ TEST_F(EditorRun, TapsPaintTheBoardAndChangeTheNumbersAndSaveTheLevelAsExpected)
     EXPECT_EQ(slurp(saved.targetsFile()), LevelEditor::Text(targets));
 }
 
+TEST_F(EditorRun, ATutorialsStepsAreSavedAsTheyWereThroughEdits) {
+    EditorOutcome run = edit({"--edit", "2", "--tap", "SquareJ@0.2", "--tap", "Cell_0_0@0.3", "--tap", "ColMore@0.4",
+                              "--tap", "Limit/More@0.5", "--tap", "Save@0.6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.shown["Canvas/Status"].rfind("Saved ", 0), 0u) << run.shown["Canvas/Status"];
+    const Json saved = Json::parse(slurp(LevelFiles{overlay, 2}.levelFile()));
+    EXPECT_EQ(saved["tutorialSteps"], shipped("Levels/Level_2.json")["tutorialSteps"]);
+    EXPECT_EQ(saved["fields"][0]["rows"][0], "J . . . . . . .");
+}
+
 TEST_F(EditorRun, AShippedLevelSavedWithoutAChangeIsTheShippedFile) {
     EditorOutcome run = edit({"--edit", "20", "--tap", "Save@0.5"});
     ASSERT_EQ(run.status, 0) << run.output;
@@ -299,6 +309,18 @@ TEST(EditorScene, TheMapLeadsBackToTheLevelBeingEditedAndEachLevelKeepsItsChange
     EXPECT_EQ(w.text("Limit/Value"), fmt::format("{} moves", shipped("Levels/Level_3.json")["limit"].get<int>() + 1));
     w.tap("LevelNext");
     EXPECT_EQ(w.text("Colours/Value"), fmt::format("{} colours", shipped("Levels/Level_4.json")["colorLimit"].get<int>() - 1));
+}
+
+TEST(EditorScene, ATutorialsHandIsMarkedOnItsSquaresOfTheFirstBoard) {
+    EditorWorld w(kEditorScene, {}, 2);
+    const Json steps = shipped("Levels/Level_2.json")["tutorialSteps"];
+    ASSERT_EQ(steps.size(), 2u);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        for (const char* end : {"from", "to"})
+            EXPECT_EQ(w.text(fmt::format("Board/Cell_{}_{}/Text", steps[i][end][0].get<int>(), steps[i][end][1].get<int>())),
+                      fmt::format("h{}", i + 1));
+    w.tap("BoardAdd");
+    EXPECT_EQ(w.text("Board/Cell_5_1/Text"), "");  // the steps play on the first board only
 }
 
 }  // namespace

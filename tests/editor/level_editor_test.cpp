@@ -216,6 +216,18 @@ TEST(LevelEditor, TargetsGetACountWhereTheKindNeedsOne) {
               Json::parse(R"([{"type": "Items", "count": 25, "sprites": ["item/3"]}, {"type": "Jelly"}])"));
 }
 
+TEST(LevelEditor, AMarmaladePieceIsRefusedUntilTheLevelAllowsIt) {
+    LevelEditor e(5);
+    e.setBrush({BrushKind::Piece, "L"});
+    e.paint(2, 2);
+    const std::vector<std::string> refused = e.problems(ORVANTA_ASSETS_DIR);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_NE(refused.front().find("enableMarmalade"), std::string::npos) << refused.front();
+    e.toggleMarmalade();
+    EXPECT_EQ(e.problems(ORVANTA_ASSETS_DIR), std::vector<std::string>{});
+    EXPECT_EQ(e.levelFile()["enableMarmalade"], true);
+}
+
 class LevelEditorSave : public ::testing::Test {
 protected:
     const fs::path assets = ORVANTA_ASSETS_DIR;

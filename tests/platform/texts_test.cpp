@@ -220,13 +220,13 @@ TEST(Catalogs, EveryTextIsTranslatedInEveryLanguageWithItsPlaceholders) {
         for (const MessageCatalog::Entry& e : english.entries()) {
             if (e.msgidPlural.empty()) {
                 const std::string* s = catalog->find(e.msgid);
-                ASSERT_NE(s, nullptr) << language.code << " lacks \"" << e.msgid << "\"";
+                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid << "\"";
                 EXPECT_EQ(placeholders(*s), placeholders(e.msgid)) << language.code << ": " << *s;
                 continue;
             }
             for (std::uint64_t n : {1u, 2u}) {
                 const std::string* s = catalog->findPlural(e.msgid, n);
-                ASSERT_NE(s, nullptr) << language.code << " lacks \"" << e.msgid << "\" for " << n;
+                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid << "\" for " << n;
                 EXPECT_EQ(placeholders(*s), placeholders(n == 1 ? e.msgid : e.msgidPlural)) << language.code << ": " << *s;
             }
         }
