@@ -9,6 +9,7 @@
 #include "platform/reachability.h"
 #include "platform/routine.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -123,7 +124,7 @@ struct GoogleAdMobController_Single::FamilyParts {
 void GoogleAdMobController_Single::awake() {
     if (instance && instance != this) World::current().destroy(instance);
     instance = this;
-    Prefs::deleteKey("ADSFirstCall");
+    pref::AdsFirstCall.remove();
     World::current().dontDestroyOnLoad(gameObject());
     createdWall_ = std::chrono::system_clock::now();
     createdUnscaled_ = World::current().time().unscaledTime;
@@ -157,10 +158,10 @@ void GoogleAdMobController_Single::HandleInitCompleteAction(const Initialization
 }
 
 void GoogleAdMobController_Single::firstInstall() {
-    if (Prefs::getInt("FirstTimeUser") != 0) return;
+    if (pref::FirstTimeUser.get() != 0) return;
     if (Analytics* analytics = Analytics::current()) analytics->logEvent("App_First_Install");
-    Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), kFirstInstallBonus));
-    Prefs::setInt("FirstTimeUser", 1);
+    pref::Gems.set(saturatingAdd(pref::Gems.get(), kFirstInstallBonus));
+    pref::FirstTimeUser.set(1);
     // The bonus and the flag are kept together, so a crash neither loses nor repeats the bonus.
     Prefs::save();
 }
@@ -182,8 +183,8 @@ GoogleAdMobController_Single::LocalTime GoogleAdMobController_Single::localNow()
 void GoogleAdMobController_Single::PrintStatus(const std::string& message) { Log::info(message); }
 
 bool GoogleAdMobController_Single::adGateOpen() const {
-    return internetReachability() != NetworkReachability::NotReachable && Prefs::getInt("noads") != 1 &&
-           Prefs::getInt("RemoveAds") != 1;
+    return internetReachability() != NetworkReachability::NotReachable && pref::NoAds.get() != 1 &&
+           pref::RemoveAds.get() != 1;
 }
 
 // ---- full-screen loads and events ----
@@ -426,7 +427,7 @@ void GoogleAdMobController_Single::RequestAndLoadRewardedAd() {
 }
 
 void GoogleAdMobController_Single::ShowRewardedAd() {
-    if (internetReachability() == NetworkReachability::NotReachable || Prefs::getInt("RemoveAds") == 1) return;
+    if (internetReachability() == NetworkReachability::NotReachable || pref::RemoveAds.get() == 1) return;
     if (!rewardedAd) {
         Log::error("Rewarded ad is not ready yet.");
         Request_RewardedAds();
@@ -436,7 +437,7 @@ void GoogleAdMobController_Single::ShowRewardedAd() {
     rewardedAd->show([](const Reward& reward) {
         PrintStatus("Rewarded ad granted a reward: " + amountText(reward.amount));
         // The grant is fixed, whatever amount the network reports.
-        Prefs::setInt("CC", saturatingAdd(Prefs::getInt("CC"), kRewardedGrant));
+        pref::RewardedCoins.set(saturatingAdd(pref::RewardedCoins.get(), kRewardedGrant));
         Prefs::save();
     });
 }

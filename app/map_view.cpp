@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/level_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/texts.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 namespace {
@@ -41,11 +43,15 @@ void MapTaps::update() {
     }
 }
 
-float MapScroll::viewFor(float levelY) const { return std::clamp(levelY + focusBelowCentre, minY, maxY); }
+float MapScroll::slack() const { return LevelManager::kMapCameraSize - LevelManager::MapCameraSize(); }
+
+float MapScroll::viewFor(float levelY) const {
+    return std::clamp(levelY + focusBelowCentre, minY - slack(), maxY + slack());
+}
 
 void MapScroll::moveTo(float y) {
     Vec3 p = transform().position();
-    p.y = std::clamp(y, minY, maxY);
+    p.y = std::clamp(y, minY - slack(), maxY + slack());
     transform().setPosition(p);
 }
 
@@ -54,7 +60,10 @@ float MapScroll::following(float y) const {
     const GameObject* avatar = levels ? levels->avatar.get() : nullptr;
     if (!avatar) return y;
     const float shown = avatar->transform().position().y + focusBelowCentre;
-    return std::clamp(y, shown - followReach, shown + followReach);
+    // A shorter view (a landscape screen) keeps the avatar closer to where a level is shown.
+    const float reach =
+        slack() > 0 ? followReach * LevelManager::MapCameraSize() / LevelManager::kMapCameraSize : followReach;
+    return std::clamp(y, shown - reach, shown + reach);
 }
 
 void MapScroll::onEnable() {
@@ -143,7 +152,7 @@ void MapLevelView::lateUpdate() {
         if (level->StarsCount != bestReadFor_ || level->IsLocked != lockedWhenRead_) {
             bestReadFor_ = level->StarsCount;
             lockedWhenRead_ = level->IsLocked;
-            const int score = Prefs::getInt("Score" + std::to_string(level->Number));
+            const int score = pref::LevelScore(level->Number).get();
             best->text = !level->IsLocked && score > 0 ? trf("Best {}", score) : std::string();
         }
     }

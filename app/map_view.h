@@ -28,6 +28,8 @@ private:
 // controller switches it on with the map.
 class MapScroll : public Component {
 public:
+    // The bounds of the view's centre on a portrait screen. A shorter view (a landscape screen)
+    // goes as far as the portrait view's edges do.
     float minY = 0;
     float maxY = 0;
     Handle<LevelsMap> map;        // whose next level to play is shown on entering
@@ -47,6 +49,8 @@ protected:
     void update() override;
 
 private:
+    // How much shorter the view is than on a portrait screen, either way from its centre.
+    [[nodiscard]] float slack() const;
     void moveTo(float y);
     // Where the view should be to keep the walking avatar in sight, from `y`.
     [[nodiscard]] float following(float y) const;

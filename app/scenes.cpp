@@ -63,7 +63,7 @@ SpriteRenderer& sprite(GameObject* parent, std::string name, std::string id, Vec
 }
 
 void buildMain(Scene&) {
-    mainCamera(8);
+    Camera& camera = mainCamera(8);
     GameObject& decoration = GameObject::create("Pieces");
     for (int colour = 0; colour < 6; ++colour) {
         float x = (static_cast<float>(colour) - 2.5f) * 1.25f;
@@ -77,7 +77,7 @@ void buildMain(Scene&) {
     ui::labelledButton(&canvas, "Play", tr("Play"), {360, 420}, {380, 130}, kPlayGreen,
                        [] { World::current().loadScene("game"); });
     addShellToStartScreen(canvas);
-    landscape::layOutScreen(canvas);
+    landscape::layOutStartScreen(canvas, &camera.gameObject());
 }
 
 // ---- the game scene: the map, the board half and the popups around the level controller ----

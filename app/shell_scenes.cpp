@@ -9,6 +9,7 @@
 #include "core/level_manager.h"
 #include "gui/animation_event_manager.h"
 #include "gui/gui_events.h"
+#include "gui/landscape_layout.h"
 #include "gui/screen_layout.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -221,6 +222,7 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     ui::labelledButton(&screen, "Close", tr("Back"), {360, 210}, {260, 90}, kBlue, [self] {
         if (self) self->setActive(false);
     }, 230);
+    landscape::layOutWallet(screen);
     screen.setActive(false);
 }
 
@@ -248,6 +250,7 @@ void buildSplashScene(Scene&) {
     label(&overlay, "Text", tr("Loading..."), {360, 640}, {500, 80}, 36, 502);
     overlay.setActive(false);
     canvas.addComponent<loadingScript>().loadingPanel = overlay;
+    landscape::layOutSplash(canvas);
     canvas.setActive(true);
 }
 

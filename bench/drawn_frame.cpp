@@ -23,6 +23,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace {
 using namespace orv;
@@ -45,7 +46,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
     HeadlessRunner runner(world);
     Random::initState(1);
     registerScenes(world);
-    Prefs::setInt("OpenLevel", static_cast<int>(state.range(0)));
+    pref::OpenLevel.set(static_cast<int>(state.range(0)));
     world.loadScene("game");
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
     LevelManager& controller = *LevelManager::THIS;

@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace {
 using namespace orv;
@@ -47,7 +48,7 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
     Random::initState(7);
     if (state.range(1)) registerScenes(world);
     else world.registerScene("game", buildAutoplayScene);
-    Prefs::setInt("OpenLevel", static_cast<int>(state.range(0)));
+    pref::OpenLevel.set(static_cast<int>(state.range(0)));
     world.loadScene("game");
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
     LevelManager& controller = *LevelManager::THIS;

@@ -39,6 +39,7 @@
 #include "platform/render.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -376,7 +377,7 @@ LevelManager* openScene(World& world, HeadlessRunner& runner, int level, const A
         result.line = fmt::format("the game has no scene \"{}\" to play in", options.sceneName);
         return nullptr;
     }
-    Prefs::setInt("OpenLevel", level);
+    pref::OpenLevel.set(level);
     world.loadScene(options.sceneName);
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
     LevelManager* controller = LevelManager::THIS;

@@ -12,10 +12,11 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
-int Boosts::Owned(BoostType type) { return Prefs::getInt(std::string(boostTypeName(type))); }
+int Boosts::Owned(BoostType type) { return pref::BoostCount(type).get(); }
 
 void Boosts::Spend(BoostType type) {
     // An economy hook that comes back here (it has no holder to spend through) gets the store's
@@ -37,12 +38,12 @@ void Boosts::Spend(BoostType type) {
 }
 
 void Boosts::SpendFromStore(BoostType type) {
-    std::string key(boostTypeName(type));
-    Prefs::setInt(key, Prefs::getInt(key) - 1);
+    const PrefKey<int> key = pref::BoostCount(type);
+    key.set(key.get() - 1);
     try {
         Prefs::save();
     } catch (const std::exception& e) {
-        Log::errorf("preferences not saved after spending a {} boost: {}", key, e.what());
+        Log::errorf("preferences not saved after spending a {} boost: {}", key.name(), e.what());
     }
 }
 

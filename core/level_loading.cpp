@@ -18,12 +18,12 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
 namespace {
 
-constexpr float mapCameraSize = 5.3f;
 constexpr float boardCameraSize = 4;
 constexpr float boardSpacing = 15;
 constexpr float boardOffsetX = -0.9f;
@@ -134,15 +134,21 @@ void LevelManager::GenerateLevel() {
 
 // ---- Map and board halves ----
 
+float LevelManager::MapCameraSize() {
+    const World& world = World::current();
+    if (!world.landscape()) return kMapCameraSize;
+    return kMapCameraSize * static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
+}
+
 void LevelManager::EnableMap(bool enable) {
-    if (Camera* camera = gameCamera()) camera->orthographicSize = mapCameraSize;
+    if (Camera* camera = gameCamera()) camera->orthographicSize = MapCameraSize();
     if (enable) {
         if (mapCamera) {
             Transform& t = mapCamera->transform();
             t.setPosition({0, t.position().y, t.position().z});
         }
         if (!orv::RestartLevel::exists() && DebugSettings.AI && DebugSettings.testLevel > 0) {
-            Prefs::setInt("OpenLevel", DebugSettings.testLevel);
+            pref::OpenLevel.set(DebugSettings.testLevel);
             RestartLevel();
         }
     } else {

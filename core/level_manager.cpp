@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -44,7 +45,7 @@ LevelManager::~LevelManager() {
 GameState LevelManager::GetGameStatus() { return THIS ? THIS->gameStatus() : GameState::Map; }
 
 int LevelManager::openLevelNumber() {
-    int level = Prefs::getInt("OpenLevel");
+    int level = pref::OpenLevel.get();
     return level == 0 ? 1 : level;
 }
 
@@ -108,10 +109,10 @@ void LevelManager::gameStatus(GameState value) {
 void LevelManager::enterState(GameState state) {
     switch (state) {
         case GameState::Map:
-            if (Prefs::getInt("OpenLevelTest") > 0 && !orv::RestartLevel::exists()) {
+            if (pref::OpenLevelTest.get() > 0 && !orv::RestartLevel::exists()) {
                 const int shownBefore = mapShows_;
                 gameStatus(GameState::PrepareGame);
-                if (!testByPlay) Prefs::setInt("OpenLevelTest", 0);
+                if (!testByPlay) pref::OpenLevelTest.set(0);
                 Prefs::save();
                 // A test level that cannot be played leaves the game on the map, which is shown
                 // (once: a level that failed to load has shown it already).

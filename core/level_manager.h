@@ -137,6 +137,11 @@ public:
     // Places and builds the boards and puts the camera beyond the last one.
     void GenerateLevel();
     void EnableMap(bool enable);
+    // The map camera's half height on a portrait screen (world units).
+    static constexpr float kMapCameraSize = 5.3f;
+    // The map camera's half height on the screen as it is now: on a landscape screen the map is
+    // drawn as large as in portrait (its buttons no smaller), so less of its length shows.
+    [[nodiscard]] static float MapCameraSize();
     // Moves the camera to destPos while zooming to cameraParametersSize, then starts play.
     // Does nothing while a move runs.
     Routine AnimateField(Vec3 destPos, float cameraParametersSize);

@@ -20,6 +20,7 @@
 #include "platform/tween.h"
 #include "platform/world.h"
 #include "platform/texts.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -82,7 +83,7 @@ void LevelsMap::onEnable() {
     // A walk cut short by leaving the map ends where it was going.
     if (Walking()) placeAvatar(walkTo_);
     // The play day: wins are counted under it, so the three-wins cap starts again each day.
-    Prefs::setString("TODAY_DATE", LocalDateText());
+    pref::TodayDate.set(LocalDateText());
     Prefs::save();
     UpdateMapLevels();
 }
@@ -97,14 +98,14 @@ std::string LevelsMap::CappedText(int level, std::chrono::system_clock::time_poi
                        minutesLeft / 60, minutesLeft % 60);
 }
 
-int LevelsMap::LoadLevelStarsCount(int level) { return Prefs::getInt(StarsKey(level)); }
+int LevelsMap::LoadLevelStarsCount(int level) { return pref::LevelStars(level).get(); }
 
-int LevelsMap::WinsToday(int level) { return Prefs::getInt("NUM_LEVEL" + std::to_string(level) + PlayDateText()); }
+int LevelsMap::WinsToday(int level) { return pref::LevelWinsOn(level, PlayDateText()).get(); }
 
 bool LevelsMap::IsLevelLocked(int number) {
     // A win below the first star stores no stars; the level it reached ("ReachedLevel", written
     // by every win) still opens the next one.
-    return number >= 2 && LoadLevelStarsCount(number - 1) == 0 && Prefs::getInt("ReachedLevel") < number;
+    return number >= 2 && LoadLevelStarsCount(number - 1) == 0 && pref::ReachedLevel.get() < number;
 }
 
 void LevelsMap::OnLevelSelected(int number) {
@@ -192,7 +193,7 @@ void StartPopupOpener::OnLevelClicked(LevelsMap*, const LevelReachedEventArgs& a
 }
 
 void StartPopupOpener::OpenMenuPlay(int num) {
-    Prefs::setInt("OpenLevel", num);
+    pref::OpenLevel.set(num);
     Prefs::save();
     if (LevelManager::THIS) {
         LevelManager::THIS->MenuPlayEvent();

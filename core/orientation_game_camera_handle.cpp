@@ -80,6 +80,9 @@ void OrientationGameCameraHandle::lateUpdate() {
     }
     const GameState state = LevelManager::GetGameStatus();
     if (state == GameState::Map || state == GameState::PrepareGame) {
+        // The map is drawn at its size for the new screen.
+        if (auto* camera = getComponent<Camera>(); camera && state == GameState::Map)
+            camera->orthographicSize = LevelManager::MapCameraSize();
         refitPending_ = false;
         return;
     }

@@ -16,6 +16,7 @@
 #include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -43,8 +44,6 @@ bool asPlaced(const FieldData& description, const FieldBoard& board, Vector2Int 
 }
 
 }  // namespace
-
-std::string TutorialManager::SeenKey(int level) { return "TutorialSeen" + std::to_string(level); }
 
 const TutorialStep* TutorialManager::Holding() const {
     return holding_ && next_ >= 1 && next_ <= steps_.size() ? &steps_[next_ - 1] : nullptr;
@@ -82,7 +81,7 @@ void TutorialManager::onWaitForTutorial() {
     }
     clear();
     level_ = controller->currentLevel;
-    if (controller->levelData && controller->currentSubLevel == 1 && !Prefs::hasKey(SeenKey(level_)))
+    if (controller->levelData && controller->currentSubLevel == 1 && !pref::TutorialSeen(level_).has())
         steps_ = controller->levelData->tutorialSteps;
     if (steps_.empty() || !show(*controller, 0)) {
         steps_.clear();
@@ -134,7 +133,7 @@ void TutorialManager::update() {
         if (controller->moveID != moveAtShow_) {
             // The hand's move was made: a later play of the level shows no hand.
             if (next_ == 1) {
-                Prefs::setInt(SeenKey(level_), 1);
+                pref::TutorialSeen(level_).set(1);
                 try {
                     Prefs::save();
                 } catch (const std::exception& e) {

@@ -27,9 +27,6 @@ public:
     // One full draw of the hand: it comes in on the first square, moves to the second, rests, fades.
     static constexpr float kHandLoopSeconds = 2.0f;
 
-    // The key that marks level `level`'s tutorial as shown: "TutorialSeen<level>".
-    [[nodiscard]] static std::string SeenKey(int level);
-
     // The step whose hand is up (or whose move is awaited); null when no step holds.
     [[nodiscard]] const TutorialStep* Holding() const;
     // The squares the step leaves bright, its swap and what the swap makes.

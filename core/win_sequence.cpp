@@ -22,31 +22,30 @@
 #include "platform/time.h"
 #include "platform/world.h"
 #include "platform/texts.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
 std::string PlayDateText() {
-    std::string date = Prefs::getString("TODAY_DATE");
+    std::string date = pref::TodayDate.get();
     return date.empty() ? std::string(kNoDateText) : date;
 }
-
-std::string StarsKey(int level) { return fmt::format("Level.{:03}.StarsCount", level); }
 
 void StoreWinResults(int level, int score, int stars) {
     std::string number = std::to_string(level);
     // Best results only ever go up.
-    if (stars > Prefs::getInt(StarsKey(level))) Prefs::setInt(StarsKey(level), stars);
-    if (score > Prefs::getInt("Score" + number)) Prefs::setInt("Score" + number, score);
-    if (level >= Prefs::getInt("ReachedLevel")) Prefs::setInt("ReachedLevel", level + 1);
-    Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), score));
-    Prefs::setInt("serverScore", saturatingAdd(Prefs::getInt("serverScore"), score));
-    Prefs::setInt("server", 0);
-    Prefs::setInt("server", score);
-    Prefs::setString("type", "");
-    Prefs::setString("type", "level_complete: " + number);
+    if (stars > pref::LevelStars(level).get()) pref::LevelStars(level).set(stars);
+    if (score > pref::LevelScore(level).get()) pref::LevelScore(level).set(score);
+    if (level >= pref::ReachedLevel.get()) pref::ReachedLevel.set(level + 1);
+    pref::Gems.set(saturatingAdd(pref::Gems.get(), score));
+    pref::ServerScore.set(saturatingAdd(pref::ServerScore.get(), score));
+    pref::TransactionAmount.set(0);
+    pref::TransactionAmount.set(score);
+    pref::TransactionKind.set("");
+    pref::TransactionKind.set("level_complete: " + number);
     std::string date = PlayDateText();
-    Prefs::setInt("NUM_LEVEL" + number + date, Prefs::getInt("NUM_LEVEL" + number + date) + 1);
-    Prefs::setInt(date, Prefs::getInt(date) + 1);
+    pref::LevelWinsOn(level, date).set(pref::LevelWinsOn(level, date).get() + 1);
+    pref::WinsOn(date).set(pref::WinsOn(date).get() + 1);
     // One save for the whole win, points included: a crash right after a win loses none of it.
     Prefs::save();
 }
@@ -159,7 +158,7 @@ Routine LevelManager::PreWinAnimationsCor() {
     // The cap on special pieces made during win animations counts for this level only, not for
     // the whole run of the program.
     ItemDestruction::finishBonusCounter = 0;
-    if (Prefs::getInt("IsInTournamanet") == 1) {
+    if (pref::InTournament.get() == 1) {
         if (hooks.showTournamentComplete && hooks.showTournamentComplete()) co_return;
         Log::info("IsInTournamanet is 1 but no tournament is being played: the win goes on as usual");
     }

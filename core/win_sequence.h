@@ -20,9 +20,6 @@ class Item;
 [[nodiscard]] std::string PlayDateText();
 inline constexpr const char* kNoDateText = "TODAY_DATE_NOT_FOUND";
 
-// "Level.007.StarsCount": the stars key of a level, its number written with at least three digits.
-[[nodiscard]] std::string StarsKey(int level);
-
 // Stores a won level's result: best stars and score, the unlocked level (saved at once), then the
 // player's points, the last points change and the win counters of the day (saved later).
 void StoreWinResults(int level, int score, int stars);

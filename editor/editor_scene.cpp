@@ -27,6 +27,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "tools/balance_sim.h"
 
 namespace orv {
@@ -627,8 +628,8 @@ private:
             return;
         }
         holdInGame();
-        Prefs::setInt("OpenLevel", editor().level());
-        Prefs::setInt("OpenLevelTest", editor().level());
+        pref::OpenLevel.set(editor().level());
+        pref::OpenLevelTest.set(editor().level());
         GameObject& back = GameObject::create("ReturnToEditor");
         back.addComponent<ReturnToEditor>();
         World::current().dontDestroyOnLoad(back);

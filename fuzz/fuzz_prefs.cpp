@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orv;
@@ -30,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         Preferences store(file);
-        (void)store.getInt("ReachedLevel");
-        store.setInt("ReachedLevel", store.getInt("ReachedLevel") + 1);
-        store.setString("DateOfExit", "2026-12-23 12:00:00");
+        (void)pref::ReachedLevel.get(store);
+        pref::ReachedLevel.set(store, pref::ReachedLevel.get(store) + 1);
+        pref::DateOfExit.set(store, "2026-12-23 12:00:00");
         store.save();
         (void)store.entries();
     } catch (const PreferencesError&) {

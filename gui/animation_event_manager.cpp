@@ -29,6 +29,7 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -186,7 +187,7 @@ void AnimationEventManager::fillGemsShop() {
 void AnimationEventManager::CloseMenu() {
     if (named("MenuPreGameOver")) ShowGameOver();
     if (named("MenuComplete") && controller()) {
-        Prefs::setInt("OpenLevel", controller()->currentLevel + 1);
+        pref::OpenLevel.set(controller()->currentLevel + 1);
         CrosssceneData::openNextLevel = true;
         startOpenMap();
     }
@@ -288,7 +289,7 @@ void AnimationEventManager::mainmenu() {
 
 void AnimationEventManager::OnSubmitScore() {
     Time::setTimeScale(1);
-    Prefs::setInt("IsInTournamanet", 0);
+    pref::InTournament.set(0);
     gameObject().setActive(false);
     setState(GameState::Map);
     startOpenMap();
@@ -304,7 +305,7 @@ void AnimationEventManager::GoRate() {
         openURL(url);
     else
         Log::infof("Rate the game at {}", url);
-    Prefs::setInt("Rated", 1);
+    pref::Rated.set(1);
     Prefs::save();
     CloseMenu();
 }
@@ -344,16 +345,16 @@ void AnimationEventManager::GiveUp() {
 
 void AnimationEventManager::BuyFailed(GameObject* button) {
     int cost = controller() ? controller()->FailedCost : continueDeduction;
-    if (Prefs::getInt("scorecount") < cost) {
+    if (pref::Gems.get() < cost) {
         show(&MenuReference::GemsShop);
         tooLittle(tr("a continue"), cost);
         return;
     }
-    Prefs::setInt("scorecount", saturatingAdd(Prefs::getInt("scorecount"), -continueDeduction));
-    Prefs::setInt("server", 0);
-    Prefs::setInt("server", saturatingAdd(Prefs::getInt("server"), -continueDeduction));
-    Prefs::setString("type", "");
-    Prefs::setString("type", "getting_3000_coins");
+    pref::Gems.set(saturatingAdd(pref::Gems.get(), -continueDeduction));
+    pref::TransactionAmount.set(0);
+    pref::TransactionAmount.set(saturatingAdd(pref::TransactionAmount.get(), -continueDeduction));
+    pref::TransactionKind.set("");
+    pref::TransactionKind.set("getting_3000_coins");
     if (button)
         if (auto* b = button->getComponent<UIButton>()) b->interactable = false;
     GoOnFailed();

@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/texts.h"
 #include "platform/time.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -66,7 +67,7 @@ void Counter_::UpdateText() {
     if (name == "Score") {
         label.text = std::to_string(LevelManager::Score);
     } else if (name == "BestScore") {
-        label.text = trf("Best score:{}", Prefs::getInt("Score" + std::to_string(Prefs::getInt("OpenLevel"))));
+        label.text = trf("Best score:{}", pref::LevelScore(pref::OpenLevel.get()).get());
     } else if (name == "Limit") {
         limitText(label);
     } else if (name == "LimitCaption") {
@@ -74,7 +75,7 @@ void Counter_::UpdateText() {
     } else if (name == "TargetScore") {
         label.text = std::to_string(PlayView::star1());
     } else if (name == "Level") {
-        label.text = std::to_string(Prefs::getInt("OpenLevel"));
+        label.text = std::to_string(pref::OpenLevel.get());
     } else if (name == "Gems") {
         label.text = std::to_string(InitScript::Gems());
     } else if (name == "Lifes") {

@@ -14,6 +14,7 @@
 #include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 namespace {
@@ -38,18 +39,18 @@ int dayNumber(DateTime date) {
 
 // ---- the days ----
 
-bool DailyReward::giftDue(int today) const { return today > 0 && today > Prefs::getInt(kGiftDayKey); }
+bool DailyReward::giftDue(int today) const { return today > 0 && today > pref::DailyRewardDay.get(); }
 
 int DailyReward::streakDayFor(int today) const {
-    const int last = Prefs::getInt(kGiftDayKey);
-    const int streak = std::clamp(Prefs::getInt(kStreakKey), 0, static_cast<int>(DailyRewardRecord::kStreakDays));
+    const int last = pref::DailyRewardDay.get();
+    const int streak = std::clamp(pref::DailyRewardStreak.get(), 0, static_cast<int>(DailyRewardRecord::kStreakDays));
     if (last > 0 && today == last + 1) return streak % static_cast<int>(DailyRewardRecord::kStreakDays) + 1;
     return 1;
 }
 
 int DailyReward::streakDayClaimed(int today) const {
-    const int last = Prefs::getInt(kGiftDayKey);
-    const int streak = std::clamp(Prefs::getInt(kStreakKey), 0, static_cast<int>(DailyRewardRecord::kStreakDays));
+    const int last = pref::DailyRewardDay.get();
+    const int streak = std::clamp(pref::DailyRewardStreak.get(), 0, static_cast<int>(DailyRewardRecord::kStreakDays));
     if (last == today) return streak;
     if (last > 0 && today == last + 1 && streak < static_cast<int>(DailyRewardRecord::kStreakDays)) return streak;
     return 0;
@@ -58,14 +59,14 @@ int DailyReward::streakDayClaimed(int today) const {
 std::optional<int> DailyReward::claimGift(int today) {
     if (!giftDue(today) || record_.streak.size() != DailyRewardRecord::kStreakDays) return std::nullopt;
     const int day = streakDayFor(today);
-    Prefs::setInt(kGiftDayKey, today);
-    Prefs::setInt(kStreakKey, day);
+    pref::DailyRewardDay.set(today);
+    pref::DailyRewardStreak.set(day);
     grant(record_.streak[static_cast<std::size_t>(day - 1)], "daily_reward: day " + std::to_string(day));
     return day;
 }
 
 bool DailyReward::spinDue(int today) const {
-    return today > 0 && Prefs::getInt(kGiftDayKey) == today && Prefs::getInt(kSpinDayKey) < today;
+    return today > 0 && pref::DailyRewardDay.get() == today && pref::BonusSpinDay.get() < today;
 }
 
 std::size_t DailyReward::drawSector(Random& random) const {
@@ -86,27 +87,27 @@ std::size_t DailyReward::drawSector(Random& random) const {
 std::optional<std::size_t> DailyReward::spin(int today, Random& random) {
     if (!spinDue(today) || record_.wheel.empty()) return std::nullopt;
     const std::size_t sector = drawSector(random);
-    Prefs::setInt(kSpinDayKey, today);
+    pref::BonusSpinDay.set(today);
     grant(record_.wheel[sector], "bonus_spin");
     return sector;
 }
 
 void DailyReward::grant(const DailyGift& gift, const std::string& kind) {
     if (gift.gems > 0) {
-        const int balance = saturatingAdd(Prefs::getInt("scorecount"), gift.gems);
-        Prefs::setInt("scorecount", balance);
-        Prefs::setInt("serverScore", balance);
+        const int balance = saturatingAdd(pref::Gems.get(), gift.gems);
+        pref::Gems.set(balance);
+        pref::ServerScore.set(balance);
     }
     if (gift.lives > 0) {
         // As a bought life: the lives stop at the cap.
         const int cap = InitScript::Instance ? InitScript::Instance->CapOfLife : 5;
-        const int lives = std::min(saturatingAdd(Prefs::getInt("Lifes"), gift.lives), std::max(cap, Prefs::getInt("Lifes")));
-        Prefs::setInt("Lifes", lives);
+        const int lives = std::min(saturatingAdd(pref::Lives.get(), gift.lives), std::max(cap, pref::Lives.get()));
+        pref::Lives.set(lives);
         if (InitScript::Instance) InitScript::lifes = lives;
     }
     if (gift.boosts > 0 && gift.boost != BoostType::None) {
-        const std::string key(boostTypeName(gift.boost));
-        Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), gift.boosts));
+        const PrefKey<int> key = pref::BoostCount(gift.boost);
+        key.set(saturatingAdd(key.get(), gift.boosts));
     }
     recordTransaction(gift.gems, kind);
     Prefs::save();
@@ -233,7 +234,7 @@ void DailyPanelOpener::update() {
         for (const auto& child : canvas->children())
             if (child->activeSelf() && child->getComponent<AnimationEventManager>()) return;
     checked_ = true;
-    if (Prefs::getInt("ReachedLevel") < daily->reward->record().fromLevel) return;
+    if (pref::ReachedLevel.get() < daily->reward->record().fromLevel) return;
     if (daily->reward->giftDue(day) || daily->reward->spinDue(day)) daily->Open(day);
 }
 

@@ -29,10 +29,6 @@ class UIImage;
 
 class DailyReward {
 public:
-    inline static const std::string kGiftDayKey = "DailyRewardDay";      // the day of the last gift
-    inline static const std::string kStreakKey = "DailyRewardStreak";    // its day of the streak, 1 to 7
-    inline static const std::string kSpinDayKey = "BonusSpinDay";        // the day of the last spin
-
     explicit DailyReward(DailyRewardRecord record) : record_(std::move(record)) {}
     [[nodiscard]] const DailyRewardRecord& record() const { return record_; }
 

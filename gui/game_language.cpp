@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/crossscene_data.h"
+#include "play/preference_keys.h"
 #include "play/settings_records.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -28,7 +29,7 @@ std::string testLanguage() {
 std::string Choose(std::string_view commandLine) {
     const std::string system = texts::fromEnvironment([](const char* name) { return std::getenv(name); });
     const std::string chosen =
-        texts::choose(commandLine, Prefs::getString(kPreferenceKey), testLanguage(), system);
+        texts::choose(commandLine, pref::Language.get(), testLanguage(), system);
     texts::use(chosen);
     CrosssceneData::selectedLanguage = chosen;
     return chosen;
@@ -44,7 +45,7 @@ std::string Next() {
 void Set(const std::string& code) {
     texts::use(code);
     CrosssceneData::selectedLanguage = texts::current();
-    Prefs::setString(kPreferenceKey, texts::current());
+    pref::Language.set(texts::current());
     Prefs::save();
     World& world = World::current();
     world.loadScene(world.scene().name());

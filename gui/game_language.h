@@ -9,9 +9,6 @@
 
 namespace orv::GameLanguage {
 
-// The preference that keeps the player's choice (a language code; absent: the system's language).
-inline constexpr const char* kPreferenceKey = "Language";
-
 // Chooses and uses the language of a game that starts; `commandLine` is --language's (or empty).
 // Returns the language's code.
 std::string Choose(std::string_view commandLine = {});

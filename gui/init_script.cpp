@@ -17,6 +17,8 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/texts.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -40,12 +42,12 @@ InitScript::~InitScript() {
     if (Instance == this) Instance = nullptr;
 }
 
-int InitScript::Gems() { return Prefs::getInt("scorecount"); }
+int InitScript::Gems() { return pref::Gems.get(); }
 
 void InitScript::writeBalance(int value) {
     // The balance and its copy in one save: a game ended between two saves would leave them apart.
-    Prefs::setInt("scorecount", value);
-    Prefs::setInt("serverScore", value);
+    pref::Gems.set(value);
+    pref::ServerScore.set(value);
     Prefs::save();
 }
 
@@ -53,7 +55,7 @@ void InitScript::awake() {
     // The frame rate is the backend's (60 frames per second in both backends).
     Instance = this;
     readStores();
-    if (Prefs::getInt("Lauched") == 0) firstLaunch();
+    if (pref::Launched.get() == 0) firstLaunch();
     if (MenuReference::THIS && MenuReference::THIS->Reward) {
         // Shown and hidden at once so that it is initialised before its first real use.
         MenuReference::THIS->Reward->setActive(true);
@@ -63,7 +65,7 @@ void InitScript::awake() {
 }
 
 void InitScript::readStores() {
-    RestLifeTimer = Prefs::getFloat("RestLifeTimer");
+    RestLifeTimer = pref::RestLifeTimer.get();
     if (!std::isfinite(RestLifeTimer) || RestLifeTimer < 0) {
         // The regeneration restarts from a full period, as after a life was given.
         Log::errorf("stored \"RestLifeTimer\" {} is not a time left; read as 0", RestLifeTimer);
@@ -73,9 +75,9 @@ void InitScript::readStores() {
                     period);
         RestLifeTimer = period;
     }
-    DateOfExit = Prefs::getString("DateOfExit");
+    DateOfExit = pref::DateOfExit.get();
     if (DateOfExit.empty() || DateOfExit == zeroDateTimeText()) DateOfExit = serverTimeText();
-    lifes = Prefs::getInt("Lifes");
+    lifes = pref::Lives.get();
     if (lifes < 0) {
         Log::errorf("stored \"Lifes\" {} is below 0; read as 0", lifes);
         lifes = 0;
@@ -84,14 +86,14 @@ void InitScript::readStores() {
 
 void InitScript::firstLaunch() {
     lifes = CapOfLife;
-    Prefs::setInt("Lifes", lifes);
+    pref::Lives.set(lifes);
     // Whatever is already in the balance (a first-install bonus granted earlier) is kept.
     const int balance = saturatingAdd(Gems(), FirstGems);
-    Prefs::setInt("scorecount", balance);
-    Prefs::setInt("serverScore", balance);
-    Prefs::setInt("Music", 1);
-    Prefs::setInt("Sound", 1);
-    Prefs::setInt("Lauched", 1);
+    pref::Gems.set(balance);
+    pref::ServerScore.set(balance);
+    pref::MusicVolume.set(1);
+    pref::SoundVolume.set(1);
+    pref::Launched.set(1);
     // One save: a game killed part way through its first launch gives the first gems once, not twice.
     Prefs::save();
 }
@@ -120,7 +122,7 @@ void InitScript::ShowGemsReward(int amount) {
         GameObject& popup = *MenuReference::THIS->Reward;
         if (auto* icon = popup.getComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(0);
         if (GameObject* label = popup.find("Image/Amount"))
-            if (auto* text = label->getComponent<UIText>()) text->text = "+" + std::to_string(amount) + " gems";
+            if (auto* text = label->getComponent<UIText>()) text->text = trnf("+{} gem", "+{} gems", amount, amount);
     }
     AddGems(amount);
 }
@@ -133,36 +135,36 @@ void InitScript::PurchaseSucceded() {
 
 void InitScript::RestoreLifes() {
     lifes = CapOfLife;
-    Prefs::setInt("Lifes", lifes);
+    pref::Lives.set(lifes);
     Prefs::save();
 }
 
 void InitScript::AddLife(int count) {
     lifes = std::min(saturatingAdd(lifes, count), CapOfLife);
-    Prefs::setInt("Lifes", lifes);
+    pref::Lives.set(lifes);
     Prefs::save();
 }
 
 int InitScript::GetLife() {
     if (lifes > CapOfLife) {
         lifes = CapOfLife;
-        Prefs::setInt("Lifes", lifes);
+        pref::Lives.set(lifes);
         Prefs::save();
     }
     return lifes;
 }
 
-int InitScript::boostCount(BoostType boostType) { return Prefs::getInt(std::string(boostTypeName(boostType))); }
+int InitScript::boostCount(BoostType boostType) { return pref::BoostCount(boostType).get(); }
 
 void InitScript::BuyBoost(BoostType boostType, int /*price*/, int count) {
-    std::string key(boostTypeName(boostType));
-    Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), count));
+    const PrefKey<int> key = pref::BoostCount(boostType);
+    key.set(saturatingAdd(key.get(), count));
     Prefs::save();
 }
 
 void InitScript::SpendBoost(BoostType boostType) {
-    std::string key(boostTypeName(boostType));
-    Prefs::setInt(key, saturatingAdd(Prefs::getInt(key), -1));
+    const PrefKey<int> key = pref::BoostCount(boostType);
+    key.set(saturatingAdd(key.get(), -1));
     Prefs::save();
 }
 
@@ -187,9 +189,9 @@ void InitScript::OnApplicationPause(bool paused) {
 void InitScript::OnApplicationQuit() { storeOnLeave(); }
 
 void InitScript::storeOnLeave() {
-    if (RestLifeTimer > 0) Prefs::setFloat("RestLifeTimer", RestLifeTimer);
-    Prefs::setInt("Lifes", lifes);
-    Prefs::setString("DateOfExit", serverTimeText());
+    if (RestLifeTimer > 0) pref::RestLifeTimer.set(RestLifeTimer);
+    pref::Lives.set(lifes);
+    pref::DateOfExit.set(serverTimeText());
     Prefs::save();
 }
 

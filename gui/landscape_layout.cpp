@@ -6,7 +6,9 @@
 #include "ads/rect_banner_controller.h"
 #include "gui/animation_event_manager.h"
 #include "gui/screen_layout.h"
+#include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/world.h"
 
 namespace orv::landscape {
 namespace {
@@ -105,6 +107,64 @@ void layOutMap(GameObject& canvas) {
 void layOutScreen(GameObject& canvas) {
     constexpr float portraitFree = layout::kFreeTop, free = kScreenHeight - kTopStrip;
     place(canvas, {kScreenWidth / 2, free / 2}, free / portraitFree, Vec2{kPortraitWidth / 2, portraitFree / 2});
+}
+
+void layOutStartScreen(GameObject& canvas, GameObject* camera) {
+    layOutScreen(canvas);
+    // The left half: the name, the tagline and the pieces under them (world sprites, 1.2 units
+    // above the camera, 1.25 apart: shown at 64 pixels a unit, they sit under the tagline).
+    constexpr float left = 340, right = 940;
+    if (GameObject* title = canvas.find("Title")) place(*title, {left, 480}, 0.85f);
+    if (GameObject* tagline = canvas.find("Tagline")) place(*tagline, {left, 385}, 0.85f);
+    if (camera) {
+        constexpr float pixelsPerUnit = 64, piecesY = 285;
+        auto* moved = camera->getComponent<LandscapeCamera>();
+        if (!moved) moved = &camera->addComponent<LandscapeCamera>();
+        moved->size = kScreenHeight / 2 / pixelsPerUnit;
+        moved->at = {(kScreenWidth / 2 - left) / pixelsPerUnit, 1.2f + (kScreenHeight / 2 - piecesY) / pixelsPerUnit, -10};
+    }
+    // The right half: Play, and the wallet and share buttons under it.
+    if (GameObject* play = canvas.find("Play")) place(*play, {right, 420}, 1);
+    for (const char* name : {"Wallet", "Share"})
+        if (GameObject* button = canvas.find(name)) place(*button, {right, 265}, 0.85f, Vec2{kPortraitWidth / 2, 260});
+}
+
+void layOutWallet(GameObject& screen) {
+    // One wide panel under the banner's strip; the balance, the points and the coin choice (the
+    // portrait screen's upper half) on its left, the withdraw and install panels on its right.
+    constexpr float top = kScreenHeight - kTopStrip - 16, bottom = 16, middle = (top + bottom) / 2;
+    if (GameObject* panel = screen.find("Panel"))
+        place(*panel, {kScreenWidth / 2, middle}, 1).ownRect =
+            LandscapePlacement::Rect{{kScreenWidth / 2, middle}, {kScreenWidth - 40, top - bottom}};
+    constexpr float left = 335, right = 955;
+    const Vec2 upperHalf{kPortraitWidth / 2, 950};
+    for (const char* name : {"Title", "PlomixPointText", "PointsCaption", "Stoshitxt", "CoinTitle", "Coin1", "Coin2",
+                             "Coin3", "Coin4", "Coin5", "AmountCaption", "txt"})
+        if (GameObject* part = screen.find(name)) place(*part, {left, middle + 25}, 1, upperHalf);
+    for (const char* name : {"WithdrawPanel", "InstallPanel"})
+        if (GameObject* part = screen.find(name)) place(*part, {right, middle + 60}, 0.95f, Vec2{kPortraitWidth / 2, 500});
+    if (GameObject* close = screen.find("Close")) place(*close, {right, 90}, 0.9f);
+    if (GameObject* toast = screen.find("Toaster")) place(*toast, {left, 60}, 1);
+}
+
+void layOutSplash(GameObject& canvas) {
+    if (GameObject* title = canvas.find("Title")) place(*title, {kScreenWidth / 2, 430}, 1);
+    for (const char* name : {"BarBack", "Bar"})
+        if (GameObject* part = canvas.find(name)) place(*part, {kScreenWidth / 2, 260}, 1.2f, Vec2{kPortraitWidth / 2, 420});
+    if (GameObject* text = canvas.find("BarText")) place(*text, {kScreenWidth / 2, 200}, 1);
+}
+
+void LandscapeCamera::start() {
+    uprightAt_ = transform().localPosition();
+    if (const auto* camera = getComponent<Camera>()) uprightSize_ = camera->orthographicSize;
+}
+
+void LandscapeCamera::lateUpdate() {
+    const bool lying = World::current().landscape();
+    if (lying == lying_) return;
+    lying_ = lying;
+    transform().setLocalPosition(lying ? at : uprightAt_);
+    if (auto* camera = getComponent<Camera>()) camera->orthographicSize = lying ? size : uprightSize_;
 }
 
 void layOutPopups(GameObject& canvas) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "platform/object.h"
 #include "platform/render.h"
 
 namespace orv {
@@ -36,6 +37,32 @@ void layOutMap(GameObject& canvas);
 // A screen of its own (the start screen and what opens over it): the portrait layout under its
 // banner strip, scaled whole into the landscape screen under the banner's strip.
 void layOutScreen(GameObject& canvas);
+// The start screen on a landscape screen: the title, the tagline and the pieces on the left, the
+// buttons on the right; the camera showing the pieces moves with them (`camera`, when given).
+// The panels that open over it are placed by layOutScreen.
+void layOutStartScreen(GameObject& canvas, GameObject* camera);
+// The wallet screen: the balance and the coin choice on the left, the withdraw panel on the right.
+void layOutWallet(GameObject& screen);
+// The splash: the title over the loading bar, in the middle.
+void layOutSplash(GameObject& canvas);
+
+// Puts the camera it is on at `at` with half height `size` while the screen lies, and back where
+// it was built while it stands, so that world-space decoration follows the UI placed round it.
+class LandscapeCamera final : public Component {
+public:
+    Vec3 at{};
+    float size = 5;
+
+protected:
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    Vec3 uprightAt_{};
+    float uprightSize_ = 5;
+    bool lying_ = false;
+};
+
 // The popups' canvas: each popup scaled to fit the screen's height, the words and notices with it.
 void layOutPopups(GameObject& canvas);
 

@@ -5,6 +5,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -33,7 +34,7 @@ void MusicBase::awake() {
 
 void MusicBase::start() {
     if (duplicate_ || !audioMixer) return;
-    audioMixer->SetFloat("MusicVolume", static_cast<float>(Prefs::getInt("Music")));
+    audioMixer->SetFloat("MusicVolume", static_cast<float>(pref::MusicVolume.get()));
 }
 
 void MusicBase::onEnable() {

@@ -1,14 +1,15 @@
 #include "gui/preference_writes.h"
 
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
 void recordTransaction(int amount, const std::string& kind) {
-    Prefs::setInt("server", 0);
-    Prefs::setInt("server", amount);
-    Prefs::setString("type", "");
-    Prefs::setString("type", kind);
+    pref::TransactionAmount.set(0);
+    pref::TransactionAmount.set(amount);
+    pref::TransactionKind.set("");
+    pref::TransactionKind.set(kind);
 }
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -47,7 +48,7 @@ void SoundBase::awake() {
 
 void SoundBase::start() {
     if (duplicate_ || !audioMixer) return;
-    audioMixer->SetFloat("SoundVolume", static_cast<float>(Prefs::getInt("Sound")));
+    audioMixer->SetFloat("SoundVolume", static_cast<float>(pref::SoundVolume.get()));
 }
 
 void SoundBase::onDestroy() {

@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 
@@ -19,7 +20,7 @@ void setImageEnabled(GameObject* obj, bool enabled) {
     if (auto* image = obj->getComponent<UIImage>()) image->setEnabled(enabled);
 }
 
-void toggle(GameObject* off, AudioMixer* mixer, const char* parameter, const char* key) {
+void toggle(GameObject* off, AudioMixer* mixer, const char* parameter, const PrefKey<int>& key) {
     if (!off) return;
     if (!mixer) mixer = &AudioSystem::current().mixer();
     if (off->activeSelf()) {
@@ -33,12 +34,12 @@ void toggle(GameObject* off, AudioMixer* mixer, const char* parameter, const cha
     }
     float value = 0;
     mixer->GetFloat(parameter, value);
-    Prefs::setInt(key, static_cast<int>(std::trunc(value)));
+    key.set(static_cast<int>(std::trunc(value)));
     Prefs::save();
 }
 
-void refresh(GameObject& popup, const char* key, const char* switchPath, const char* markerPath) {
-    bool on = Prefs::getInt(key) > 0;
+void refresh(GameObject& popup, const PrefKey<int>& key, const char* switchPath, const char* markerPath) {
+    bool on = key.get() > 0;
     if (GameObject* marker = popup.find(markerPath)) marker->setActive(!on);
     setImageEnabled(popup.find(switchPath), on);
 }
@@ -46,16 +47,16 @@ void refresh(GameObject& popup, const char* key, const char* switchPath, const c
 }  // namespace
 
 void SoundSwitch::SoundOff(GameObject* off) {
-    toggle(off, SoundBase::Instance ? SoundBase::Instance->audioMixer : nullptr, "SoundVolume", "Sound");
+    toggle(off, SoundBase::Instance ? SoundBase::Instance->audioMixer : nullptr, "SoundVolume", pref::SoundVolume);
 }
 
 void SoundSwitch::MusicOff(GameObject* off) {
-    toggle(off, MusicBase::Instance ? MusicBase::Instance->audioMixer : nullptr, "MusicVolume", "Music");
+    toggle(off, MusicBase::Instance ? MusicBase::Instance->audioMixer : nullptr, "MusicVolume", pref::MusicVolume);
 }
 
 void SoundSwitch::refreshMarkers(GameObject& popup) {
-    refresh(popup, "Sound", "Sound/Sound", "Sound/Sound/SoundOff");
-    refresh(popup, "Music", "Music/Music", "Music/Music/MusicOff");
+    refresh(popup, pref::SoundVolume, "Sound/Sound", "Sound/Sound/SoundOff");
+    refresh(popup, pref::MusicVolume, "Music/Music", "Music/Music/MusicOff");
 }
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+#include "play/preference_keys.h"
 #include "shell/level_icon_selection.h"
 
 #include "platform/prefs.h"
@@ -9,7 +10,7 @@ constexpr std::array<const char*, 5> kSymbols{"BTC", "BNB", "ETH", "SHIB", "SOL"
 }
 
 void LevelIconSelectionScript::start() {
-    const int icon = Prefs::getInt("icon");
+    const int icon = pref::Icon.get();
     if (icon >= 0 && icon < 5) showOnly(icon);
 }
 
@@ -21,10 +22,10 @@ void LevelIconSelectionScript::showOnly(int icon) {
 }
 
 void LevelIconSelectionScript::select(int icon) {
-    Prefs::setInt("icon", icon);
+    pref::Icon.set(icon);
     showOnly(icon);
-    Prefs::setString("symbol", "");
-    Prefs::setString("symbol", kSymbols[static_cast<std::size_t>(icon)]);
+    pref::Symbol.set("");
+    pref::Symbol.set(kSymbols[static_cast<std::size_t>(icon)]);
 }
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+#include "play/preference_keys.h"
 #include "wallet/satoshi_counter.h"
 
 #include "platform/cached_instance.h"
@@ -27,7 +28,7 @@ std::string coinAmountText(int points, NumberCulture culture) {
 SatoshiCounter* SatoshiCounter::Instance() { return cachedInstance(cachedCounter); }
 
 void SatoshiCounter::update() {
-    const int points = Prefs::getInt("scorecount");
+    const int points = pref::Gems.get();
     stoshi = points;
     const std::string shownPoints = pointsText(points, culture);
     setText(Stoshitxt, shownPoints);

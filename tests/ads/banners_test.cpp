@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -115,11 +116,11 @@ TEST(RightBanner, ItsGatedShowRequestsItOnAFreshStartAndShowsItOnceLoaded) {
     EXPECT_EQ(f.bannersOf("unit/right"), 1);
 }
 
-class BannersWithAdsRemoved : public ::testing::TestWithParam<const char*> {};
+class BannersWithAdsRemoved : public ::testing::TestWithParam<const PrefKey<int>*> {};
 
 TEST_P(BannersWithAdsRemoved, NoLeftOrRightBannerButTheMediumRectangleStill) {
-    const std::string flag = GetParam();
-    AdsFixture f([flag](AdsFixture&) { Prefs::setInt(flag, 1); });
+    const PrefKey<int>* flag = GetParam();
+    AdsFixture f([flag](AdsFixture&) { flag->set(1); });
     f.ads().Right_ShowBannerAd();
     f.ads().Right_Request_Banners();
     f.ads().Left_ShowBannerAd();
@@ -133,8 +134,8 @@ TEST_P(BannersWithAdsRemoved, NoLeftOrRightBannerButTheMediumRectangleStill) {
     EXPECT_TRUE(rect.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BannersWithAdsRemoved, ::testing::Values("noads", "RemoveAds"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Flags, BannersWithAdsRemoved, ::testing::Values(&pref::NoAds, &pref::RemoveAds),
+                         [](const auto& info) { return info.param->name(); });
 
 TEST(BannerEvents, LogTheirLinesAndRaiseTheNotifications) {
     AdsFixture f;

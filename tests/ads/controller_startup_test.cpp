@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ads_fixture.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -57,11 +58,11 @@ class FirstInstall : public ::testing::TestWithParam<FirstInstallCase> {};
 TEST_P(FirstInstall, AddsTheBonusOnlyOnAFreshInstall) {
     const auto& c = GetParam();
     AdsFixture f([&](AdsFixture&) {
-        if (c.storedFlag) Prefs::setInt("FirstTimeUser", *c.storedFlag);
-        Prefs::setInt("scorecount", c.storedBalance);
+        if (c.storedFlag) pref::FirstTimeUser.set(*c.storedFlag);
+        pref::Gems.set(c.storedBalance);
     });
-    EXPECT_EQ(Prefs::getInt("scorecount"), c.balanceAfter);
-    EXPECT_EQ(Prefs::getInt("FirstTimeUser"), c.eventLogged ? 1 : *c.storedFlag);
+    EXPECT_EQ(pref::Gems.get(), c.balanceAfter);
+    EXPECT_EQ(pref::FirstTimeUser.get(), c.eventLogged ? 1 : *c.storedFlag);
     EXPECT_EQ(f.analytics.events().size(), c.eventLogged ? 1u : 0u);
     if (c.eventLogged) EXPECT_EQ(f.analytics.events()[0].name, "App_First_Install");
     // The bonus and the flag are in the store, not only held.
@@ -80,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstInstall,
 TEST(AdController, ASecondOneReplacesTheFirstAndGrantsNoSecondBonus) {
     AdsFixture f;
     auto* first = &f.ads();
-    Prefs::setInt("ADSFirstCall", 4);
+    pref::AdsFirstCall.set(4);
     f.log.clear();
     auto& second = createAdController(testUnits());
     EXPECT_EQ(GoogleAdMobController_Single::instance, &second);
-    EXPECT_FALSE(Prefs::hasKey("ADSFirstCall"));
+    EXPECT_FALSE(pref::AdsFirstCall.has());
     f.tw.frame();
     // The first controller's component is gone; its object stays.
     EXPECT_EQ(f.tw.world.findObjectsOfType<GoogleAdMobController_Single>(),
@@ -96,7 +97,7 @@ TEST(AdController, ASecondOneReplacesTheFirstAndGrantsNoSecondBonus) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "info: Requesting App Open ad.");
     EXPECT_EQ(lines.back(), "info: Firebase Initialized");
-    EXPECT_EQ(Prefs::getInt("scorecount"), 10000);
+    EXPECT_EQ(pref::Gems.get(), 10000);
     EXPECT_EQ(f.analytics.events().size(), 1u);
     EXPECT_EQ(f.sdk.loads(AdFormat::AppOpen), 2);
     // Only the live controller answers the ads' events: the first one's app-open load lands nowhere.
@@ -140,8 +141,8 @@ TEST_P(AdGate, DecidesTheGatedOperationsAndLeavesTheOthersAlone) {
     FakeAd& interstitial = f.sdk.succeed(AdFormat::Interstitial);
     f.log.clear();
     f.network.set(c.network);
-    if (c.noads) Prefs::setInt("noads", c.noads);
-    if (c.removeAds) Prefs::setInt("RemoveAds", c.removeAds);
+    if (c.noads) pref::NoAds.set(c.noads);
+    if (c.removeAds) pref::RemoveAds.set(c.removeAds);
     EXPECT_EQ(f.ads().adGateOpen(), c.gateOpen);
 
     f.ads().ShowInterstitialAd();
@@ -219,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AppOpenShowCase{"ASecondBeforeExpiry", 4 * 3600 - 1, {}, true},
                       AppOpenShowCase{"AtExpiry", 4 * 3600, {}, false},
                       AppOpenShowCase{"LongAfter", 9 * 3600, {}, false},
-                      AppOpenShowCase{"NoAds", 60, [](AdsFixture&) { Prefs::setInt("noads", 1); }, true},
-                      AppOpenShowCase{"RemoveAds", 60, [](AdsFixture&) { Prefs::setInt("RemoveAds", 1); }, true},
+                      AppOpenShowCase{"NoAds", 60, [](AdsFixture&) { pref::NoAds.set(1); }, true},
+                      AppOpenShowCase{"RemoveAds", 60, [](AdsFixture&) { pref::RemoveAds.set(1); }, true},
                       AppOpenShowCase{"NoNetwork", 60, [](AdsFixture& f) { f.offline(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -113,21 +114,21 @@ TEST(Interstitial, EveryShowWithNothingShowableStartsALoadAndTheLastCompletionWi
 // ---- rewarded ----
 
 TEST(RewardedAd, EachRewardAddsExactly150WhateverTheAmount) {
-    AdsFixture f([](AdsFixture&) { Prefs::setInt("noads", 1); });  // not consulted by the rewarded show
-    Prefs::setInt("CC", 40);
+    AdsFixture f([](AdsFixture&) { pref::NoAds.set(1); });  // not consulted by the rewarded show
+    pref::RewardedCoins.set(40);
     FakeAd& first = f.sdk.succeed(AdFormat::Rewarded);
     f.log.clear();
     f.ads().ShowRewardedAd();
     ASSERT_EQ(first.presented, 1);
     first.reward(2.5);
-    EXPECT_EQ(Prefs::getInt("CC"), 190);
+    EXPECT_EQ(pref::RewardedCoins.get(), 190);
     first.closed();
     EXPECT_EQ(f.take(), (Lines{"info: Rewarded ad granted a reward: 2.5", "info: Rewarded ad closed.",
                                "error: Request_rewardedAd", "info: Requesting Rewarded ad."}));
     FakeAd& second = f.sdk.succeed(AdFormat::Rewarded);
     f.ads().ShowRewardedAd();
     second.reward(1000);
-    EXPECT_EQ(Prefs::getInt("CC"), 340);
+    EXPECT_EQ(pref::RewardedCoins.get(), 340);
     EXPECT_EQ(f.lines().back(), "info: Rewarded ad granted a reward: 1000");
     EXPECT_FALSE(f.tw.world.prefs().hasUnsavedChanges());
 }
@@ -156,7 +157,7 @@ TEST(RewardedAd, AUsedAdIsPassedOnSilentlyWhenTheNextLoadFailed) {
     EXPECT_EQ(ad.presented, 1);
     EXPECT_TRUE(f.lines().empty());
     EXPECT_EQ(f.sdk.loads(AdFormat::Rewarded), loads);
-    EXPECT_EQ(Prefs::getInt("CC"), 0);
+    EXPECT_EQ(pref::RewardedCoins.get(), 0);
 }
 
 // ---- rewarded interstitial ----
@@ -200,7 +201,7 @@ TEST(RewardedInterstitial, ThePlainFormLogsItsOwnWordAndLoadsNothing) {
     ad.reward(3);
     EXPECT_EQ(f.take(), Lines{"info: Rewarded interstitial granded a reward: 3"});
     EXPECT_EQ(f.sdk.pending(AdFormat::RewardedInterstitial), 0);
-    EXPECT_EQ(Prefs::getInt("CC"), 0);
+    EXPECT_EQ(pref::RewardedCoins.get(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ads/rect_banner_controller.h"
 #include "ads_fixture.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -52,8 +53,8 @@ TEST(RectBannerController, HidingEitherOfTwoScreensHidesTheBanner) {
 
 TEST(RectBannerController, ShowsTheBannerWithAdsRemoved) {
     AdsFixture f([](AdsFixture&) {
-        Prefs::setInt("noads", 1);
-        Prefs::setInt("RemoveAds", 1);
+        pref::NoAds.set(1);
+        pref::RemoveAds.set(1);
     });
     f.banner("unit/rect").loaded();
     GameObject& s = screen("Settings", false);

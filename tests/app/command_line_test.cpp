@@ -2,6 +2,7 @@
 // sources, and headless runs of the built executable.
 #include <gtest/gtest.h>
 
+#include "play/preference_keys.h"
 #include "support/run_command.h"
 
 #include <csignal>
@@ -113,7 +114,7 @@ TEST(PrefsCommand, PrintsEveryEntrySortedByKeyOneLineEach) {
     TempDir dir;
     {
         Preferences store(dir.store());
-        store.setInt("scorecount", 10000);
+        pref::Gems.set(store, 10000);
         store.setString("Level.001.StarsCount", "x");
         store.setFloat("Music", 0.5f);
         store.setInt("Bomb", 2);
@@ -488,7 +489,7 @@ TEST(PrefsCommand, ALookChangesNothingInTheStore) {
     TempDir dir;
     {
         Preferences store(dir.store());
-        store.setInt("ReachedLevel", 4);
+        pref::ReachedLevel.set(store, 4);
         store.save();
     }
     const std::string before = readFile(dir.store());
@@ -503,7 +504,7 @@ TEST(Executable, TheBotDoesNotClaimAResultItCouldNotSave) {
     TempDir dir;
     {
         Preferences store(dir.store());
-        store.setInt("Lauched", 1);
+        pref::Launched.set(store, 1);
         store.save();
     }
     // Files that may not grow past 64 KiB stand for a full disk: the store opens, and its log

@@ -34,6 +34,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -269,7 +270,7 @@ TEST(GamePlay, AMatchPlaysDestroyAndARefusedSwapPlaysWrongMatch) {
 }
 
 TEST(GamePlay, TheSoundSwitchSilencesTheBoard) {
-    PlayedGame g([] { Prefs::setInt("Sound", -80); });
+    PlayedGame g([] { pref::SoundVolume.set(-80); });
     g.play();
     g.swipe(*g.findSwap(true));
     g.tw.runFor(1);
@@ -577,7 +578,7 @@ TEST(GamePlay, ACollectedPieceFliesToItsTargetsSlot) {
 // ---- Boosts ----
 
 TEST(GamePlay, APreGameBoostTappedOnTheStartPopupIsSpentWhenTheLevelStarts) {
-    PlayedGame g([] { Prefs::setInt("Packages", 3); });
+    PlayedGame g([] { pref::BoostCount(BoostType::Packages).set(3); });
     g.openStartPopup();
     EXPECT_EQ(g.text("MenuPlay/Image/Boosters/Boost1/Count"), "3");
     g.tapUI("MenuPlay/Image/Boosters/Boost1");
@@ -588,7 +589,7 @@ TEST(GamePlay, APreGameBoostTappedOnTheStartPopupIsSpentWhenTheLevelStarts) {
     EXPECT_EQ(g.lm().BoostPackage, 0);
     g.tapUI("MenuPlay/Image/Boosters/Boost1");
     g.startLevel();
-    EXPECT_EQ(Prefs::getInt("Packages"), 2);
+    EXPECT_EQ(pref::BoostCount(BoostType::Packages).get(), 2);
     int packages = 0;
     for (Item* item : g.tw.world.findObjectsOfType<Item>())
         packages += item->currentType == ItemsTypes::PACKAGE;
@@ -622,7 +623,7 @@ TEST(GamePlay, ABoostBoughtFromItsEmptyButtonIsTakenAsTheTapAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayedGame g([] { Prefs::setInt("scorecount", 1000); });
+        PlayedGame g([] { pref::Gems.set(1000); });
         if (c.inPlay) g.play();
         else g.openStartPopup();
         const std::string button = c.button;
@@ -633,7 +634,7 @@ TEST(GamePlay, ABoostBoughtFromItsEmptyButtonIsTakenAsTheTapAsked) {
         g.tapUI("BoostShop/Image/BuyBoost");
         g.tw.runFor(0.6);
         EXPECT_EQ(g.tw.world.findActive("BoostShop"), nullptr);
-        EXPECT_EQ(Prefs::getInt(std::string(boostTypeName(c.type))), 3);
+        EXPECT_EQ(pref::BoostCount(c.type).get(), 3);
         ASSERT_NE(Notice::THIS, nullptr);
         EXPECT_EQ(Notice::THIS->text(), fmt::format("Bought 3 x {} for {} gems", c.named, c.type == BoostType::Bomb ? 50 : 80));
         if (c.inPlay) {
@@ -650,7 +651,7 @@ TEST(GamePlay, ABoostBoughtFromItsEmptyButtonIsTakenAsTheTapAsked) {
 }
 
 TEST(GamePlay, AnInGameBoostArmedOnTheBarIsUsedOnTheTappedPiece) {
-    PlayedGame g([] { Prefs::setInt("Bomb", 3); });
+    PlayedGame g([] { pref::BoostCount(BoostType::Bomb).set(3); });
     g.play();
     const std::string bar = "Level/Canvas/BoostBar/";
     EXPECT_EQ(g.text(bar + "Bomb/Count"), "3");
@@ -664,7 +665,7 @@ TEST(GamePlay, AnInGameBoostArmedOnTheBarIsUsedOnTheTappedPiece) {
     g.tapPiece(3, 3);
     EXPECT_EQ(g.played("boostColorReplace"), 1);
     EXPECT_TRUE(g.tw.runUntil([&] { return !target || target->destroying; }, 3));
-    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 2);
     EXPECT_EQ(g.lm().ActivatedBoost()->type, BoostType::None);
     EXPECT_FALSE(g.find(bar + "FreeMove/Lock")->activeSelf());
     g.tw.runFrames(1);
@@ -682,7 +683,7 @@ TEST(GamePlay, TheBarShowsTheLimitsOwnBoostOnly) {
 // ---- What a level in play looks like ----
 
 TEST(GamePlay, AScreenshotOfALevelInPlayShowsTargetsMovesScoreAndBoosts) {
-    PlayedGame g([] { Prefs::setInt("Bomb", 2); });
+    PlayedGame g([] { pref::BoostCount(BoostType::Bomb).set(2); });
     g.play();
     Offscreen screen(g.tw.world.screenWidth(), g.tw.world.screenHeight());
     screen.draw(g.tw.world);

@@ -17,6 +17,7 @@
 #include "match/ai.h"
 #include "match/swap_input.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "scene_driver.h"
 
 namespace orv::testing {
@@ -82,7 +83,7 @@ TEST(LevelJourney, MapOnTheFailedPopupShowsTheMapWithNoPopup) {
     EXPECT_EQ(offer.find("Banner/Moves/Title")->getComponent<UIText>()->text, "Out of moves!");
     EXPECT_EQ(offer.find("Banner/Buttons/Buy/FailedPrice")->getComponent<UIText>()->text, "3000");
     EXPECT_EQ(offer.find("Banner/Balance/Gems")->getComponent<UIText>()->text,
-              std::to_string(g.tw.world.prefs().getInt("scorecount")));
+              std::to_string(pref::Gems.get(g.tw.world.prefs())));
 
     // 20 gems do not pay a continue: the gem shop opens over the offer and says why.
     g.tapAt(*offer.find("Banner/Buttons/Buy"));
@@ -141,7 +142,7 @@ TEST(LevelJourney, AWinShowsTheRewardThenTheCompletePopupThenTheNextLevelsStartP
 
     EXPECT_EQ(seen, (std::vector<std::string>{"Reward", "MenuComplete", "MenuPlay"}));
     EXPECT_TRUE(mapShown(g));
-    EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 2);
+    EXPECT_EQ(pref::OpenLevel.get(g.tw.world.prefs()), 2);
     EXPECT_FALSE(CrosssceneData::openNextLevel);
 }
 
@@ -152,7 +153,7 @@ TEST(LevelJourney, AStoredTournamentFlagStallsNoWin) {
     for (const bool tournamentUp : {false, true}) {
         SCOPED_TRACE(tournamentUp ? "the tournament's panel up" : "only the stored flag");
         Game g("game");
-        g.tw.world.prefs().setInt("IsInTournamanet", 1);
+        pref::InTournament.set(g.tw.world.prefs(), 1);
         playLevel(g, 1);
         if (tournamentUp) g.shown("CanvasGlobal")->find("Tournament")->setActive(true);
         LevelManager& lm = *LevelManager::THIS;
@@ -160,7 +161,7 @@ TEST(LevelJourney, AStoredTournamentFlagStallsNoWin) {
         lm.gameStatus(GameState::PreWinAnimations);
         if (!tournamentUp) {
             EXPECT_TRUE(g.tw.runUntil([&] { return g.state() == GameState::Win; }, 30));
-            EXPECT_EQ(g.tw.world.prefs().getInt(StarsKey(1)), 1);
+            EXPECT_EQ(pref::LevelStars(1).get(g.tw.world.prefs()), 1);
             continue;
         }
         ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("TournamentComplete") != nullptr; }, 30));
@@ -169,7 +170,7 @@ TEST(LevelJourney, AStoredTournamentFlagStallsNoWin) {
         EXPECT_EQ(g.shown("TournamentComplete")->find("Score")->getComponent<UIText>()->text,
                   std::to_string(LevelManager::Score));
         g.tapButton("Submit");
-        EXPECT_EQ(g.tw.world.prefs().getInt("IsInTournamanet"), 0);
+        EXPECT_EQ(pref::InTournament.get(g.tw.world.prefs()), 0);
         EXPECT_EQ(g.state(), GameState::Map);
     }
 }

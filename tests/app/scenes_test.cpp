@@ -22,6 +22,7 @@
 #include "gui/landscape_layout.h"
 #include "gui/notice.h"
 #include "gui/screen_layout.h"
+#include "play/preference_keys.h"
 #include "shell/shell_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -67,7 +68,7 @@ TEST(Scenes, TappingAnOpenLevelOpensItsStartPopupAndALockedOneDoesNot) {
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
     tapLevel(g, 1);
     ASSERT_NE(g.tw.world.findActive("MenuPlay"), nullptr);
-    EXPECT_EQ(g.tw.world.prefs().getInt("OpenLevel"), 1);
+    EXPECT_EQ(pref::OpenLevel.get(g.tw.world.prefs()), 1);
     g.tapButton("Close");
     g.tw.runFor(1);  // the popup's closing animation
     EXPECT_EQ(g.tw.world.findActive("MenuPlay"), nullptr);
@@ -255,6 +256,74 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
     EXPECT_EQ(camera.orthographicSize, uprightSize);
 }
 
+// On a lying screen the start screen is laid out across it: the name, the tagline and the pieces
+// on the left, the buttons on the right, none over another; the wallet opens as one wide panel
+// with the balance on its left and the withdraw panel on its right. Turned upright, the pieces'
+// camera goes back where it was.
+TEST(Scenes, TheStartScreenAndTheWalletAreLaidOutAcrossALandscapeScreen) {
+    Game g("main");
+    Camera& camera = *Camera::main();
+    const Vec3 uprightAt = camera.transform().position();
+    const float uprightSize = camera.orthographicSize;
+    g.tw.world.setScreenSize(1280, 720);
+    g.tw.runFrames(2);
+    auto drawn = [&](const char* name) { return g.shown(name)->getComponent<UIRect>()->onScreen(); };
+    auto inside = [](const ScreenRect& r, Vec2 low, Vec2 high) {
+        return r.center.x - r.size.x / 2 >= low.x && r.center.x + r.size.x / 2 <= high.x &&
+               r.center.y - r.size.y / 2 >= low.y && r.center.y + r.size.y / 2 <= high.y;
+    };
+    auto apart = [](const ScreenRect& a, const ScreenRect& b) {
+        return std::abs(a.center.x - b.center.x) >= (a.size.x + b.size.x) / 2 ||
+               std::abs(a.center.y - b.center.y) >= (a.size.y + b.size.y) / 2;
+    };
+    struct Part {
+        const char* name;
+        bool left;
+    };
+    const std::vector<Part> start{{"Title", true}, {"Tagline", true}, {"Play", false}, {"Wallet", false}, {"Share", false}};
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        const ScreenRect r = drawn(start[i].name);
+        EXPECT_TRUE(start[i].left ? inside(r, {0, 0}, {640, 720}) : inside(r, {640, 0}, {1280, 720})) << start[i].name;
+        EXPECT_GE(r.scale, 0.85f) << start[i].name;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(apart(r, drawn(start[j].name))) << start[i].name << " / " << start[j].name;
+    }
+    // The pieces (sprites in the world) stand in a row under the tagline, on the left.
+    const float taglineBottom = drawn("Tagline").center.y - drawn("Tagline").size.y / 2;
+    for (int colour = 0; colour < 6; ++colour) {
+        const Vec3 at = camera.worldToScreenPoint(g.shown(fmt::format("Piece{}", colour))->transform().position());
+        EXPECT_GT(at.x, 40) << colour;
+        EXPECT_LT(at.x, 600) << colour;
+        EXPECT_LT(at.y, taglineBottom - 30) << colour;
+        EXPECT_GT(at.y, 100) << colour;
+    }
+
+    g.tapButton("Wallet");
+    g.tw.runFrames(2);
+    ASSERT_NE(g.shown("CryptoWalletPanel"), nullptr);
+    const ScreenRect panel = g.shown("CryptoWalletPanel")->find("Panel")->getComponent<UIRect>()->onScreen();
+    EXPECT_TRUE(inside(panel, {0, 0}, {1280, 720 - landscape::kTopStrip}));
+    const std::vector<Part> wallet{{"Stoshitxt", true}, {"Coin1", true}, {"Coin5", true},      {"txt", true},
+                                   {"WithdrawPanel", false}, {"WithdrawPanel/WithdrawBtn", false}, {"Close", false}};
+    for (const Part& p : wallet) {
+        const ScreenRect r = g.shown("CryptoWalletPanel")->find(p.name)->getComponent<UIRect>()->onScreen();
+        const Vec2 low{p.left ? panel.center.x - panel.size.x / 2 : 640, panel.center.y - panel.size.y / 2};
+        const Vec2 high{p.left ? 640 : panel.center.x + panel.size.x / 2, panel.center.y + panel.size.y / 2};
+        // Labels are wider than their words: judged by their middle.
+        const ScreenRect judged = p.name == std::string("Stoshitxt") || p.name == std::string("txt") ? ScreenRect{r.center, {}, 1} : r;
+        EXPECT_TRUE(inside(judged, low, high)) << p.name;
+    }
+    // Back, tapped where it is drawn, closes it.
+    g.tapButton("Close");
+    g.tw.runFrames(2);
+    EXPECT_EQ(g.shown("CryptoWalletPanel"), nullptr);
+
+    g.tw.world.setScreenSize(720, 1280);
+    g.tw.runFrames(2);
+    EXPECT_EQ(camera.transform().position().x, uprightAt.x);
+    EXPECT_EQ(camera.transform().position().y, uprightAt.y);
+    EXPECT_EQ(camera.orthographicSize, uprightSize);
+}
+
 // The screen turns while the camera moves onto the board: the move ends where it was going, and
 // then the board is framed for the screen it arrived on.
 TEST(Scenes, TurningTheScreenDuringTheCameraMoveFramesTheBoardOnceItArrives) {
@@ -375,8 +444,8 @@ TEST(Scenes, TheMouseWheelScrollsTheMapByANotchsStep) {
 
 TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
     Game g("main");
-    for (int n = 1; n < 25; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
-    g.tw.world.prefs().setInt("ReachedLevel", 25);
+    for (int n = 1; n < 25; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 2);
+    pref::ReachedLevel.set(g.tw.world.prefs(), 25);
     g.tapButton("Play");
     ASSERT_EQ(g.scene(), "game");
     const float barBottom = verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
@@ -405,73 +474,93 @@ TEST(Scenes, EnteringTheMapShowsTheNextLevelToPlay) {
 }
 
 // A walk longer than the screen: the view goes to the avatar and along with it to the level
-// tapped, so the avatar is in sight all the way; a finger on the map takes the view back.
+// tapped, so the avatar is in sight all the way; a finger on the map takes the view back. On a
+// landscape screen the map is drawn as large as in portrait, so the walk is longer than its view.
 TEST(Scenes, TheMapFollowsTheAvatarOnALongWalkUntilAFingerTakesOver) {
-    Game g("main");
-    for (int n = 1; n < 12; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 2);
-    g.tw.world.prefs().setInt("ReachedLevel", 12);
-    g.tapButton("Play");
-    g.tw.runFor(1);
-    if (g.shown("Daily")) g.tapButton("Close");
-    g.tw.runFor(1);
-    const float barBottom = verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
-    GameObject& avatar = *g.shown("Avatar");
-    auto avatarInView = [&] {
-        const float y = Camera::main()->worldToScreenPoint(avatar.transform().position()).y;
-        return y >= 0 && y <= barBottom;
-    };
-    auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
-    auto* map = g.shown("LevelsMap")->getComponent<LevelsMap>();
-    // The player scrolls down to level 2, far below the avatar at level 12, and taps it.
-    Camera::main()->transform().setPosition({0, scroll->minY, -10});
-    g.tw.frame();
-    ASSERT_FALSE(avatarInView());
-    tapLevel(g, 2);
-    ASSERT_TRUE(map->Walking());
-    g.tw.runFor(1);  // the view catches up with the avatar
-    float highest = cameraY();
-    int framesOutOfView = 0;
-    while (map->Walking() && g.tw.world.time().time < 60) {
-        framesOutOfView += !avatarInView();
-        highest = std::max(highest, cameraY());
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "landscape" : "portrait");
+        Game g("main");
+        if (lying) g.tw.world.setScreenSize(1280, 720);
+        for (int n = 1; n < 12; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 2);
+        pref::ReachedLevel.set(g.tw.world.prefs(), 12);
+        g.tapButton("Play");
+        g.tw.runFor(1);
+        if (g.shown("Daily")) g.tapButton("Close");
+        g.tw.runFor(1);
+        // The view's top: under the map's bar in portrait; the screen's top in landscape, where the
+        // counters stand in the corners beside the path.
+        const float viewTop = lying ? 720 : verticalExtent(*g.shown("LevelsMap")->find("Canvas/MapBar/Bar")).first;
+        GameObject& avatar = *g.shown("Avatar");
+        auto avatarInView = [&] {
+            const float y = Camera::main()->worldToScreenPoint(avatar.transform().position()).y;
+            return y >= 0 && y <= viewTop;
+        };
+        // A level button is drawn no smaller than on a portrait screen.
+        const float pixelsPerUnit =
+            Camera::main()->worldToScreenPoint({0, 1, 0}).y - Camera::main()->worldToScreenPoint({0, 0, 0}).y;
+        EXPECT_GE(pixelsPerUnit, 1280 / (2 * LevelManager::kMapCameraSize) - 0.01f);
+        auto* scroll = Camera::main()->gameObject().getComponent<MapScroll>();
+        auto* map = g.shown("LevelsMap")->getComponent<LevelsMap>();
+        // The player scrolls down to level 2, far below the avatar at level 12, and taps it.
+        Camera::main()->transform().setPosition({0, scroll->minY, -10});
         g.tw.frame();
-    }
-    EXPECT_FALSE(map->Walking());
-    EXPECT_EQ(framesOutOfView, 0);
-    EXPECT_GT(highest, g.shown("Level8")->transform().position().y) << "the view never went up to the avatar";
-    g.tw.runFor(1);
-    EXPECT_TRUE(avatarInView());
-    EXPECT_NEAR(cameraY(), scroll->viewFor(g.shown("Level2")->transform().position().y), scroll->followReach + 0.01f);
+        ASSERT_FALSE(avatarInView());
+        tapLevel(g, 2);
+        ASSERT_TRUE(map->Walking());
+        g.tw.runFor(1);  // the view catches up with the avatar
+        float highest = cameraY();
+        int framesOutOfView = 0;
+        while (map->Walking() && g.tw.world.time().time < 60) {
+            framesOutOfView += !avatarInView();
+            highest = std::max(highest, cameraY());
+            g.tw.frame();
+        }
+        EXPECT_FALSE(map->Walking());
+        EXPECT_EQ(framesOutOfView, 0);
+        EXPECT_GT(highest, g.shown("Level8")->transform().position().y) << "the view never went up to the avatar";
+        g.tw.runFor(1);
+        EXPECT_TRUE(avatarInView());
+        EXPECT_NEAR(cameraY(), scroll->viewFor(g.shown("Level2")->transform().position().y), scroll->followReach + 0.01f);
 
-    // On the next walk a finger held on the map keeps the view where it is.
-    g.tapButton("Close");
-    g.tw.runFor(1);
-    ASSERT_EQ(g.shown("MenuPlay"), nullptr);
-    map->GoToLevel(12);
-    g.tw.runFor(0.5);
-    g.pointer.down({500, 600});
-    g.tw.frame();
-    const float held = cameraY();
-    g.tw.runFor(1.5);
-    EXPECT_TRUE(map->Walking());
-    EXPECT_NEAR(cameraY(), held, 1e-4);
-    g.pointer.up({500, 600});
-    g.tw.runFor(3);
-    EXPECT_NEAR(cameraY(), held, 1e-4);
+        // On the next walk a finger held on the map keeps the view where it is.
+        g.tapButton("Close");
+        g.tw.runFor(1);
+        ASSERT_EQ(g.shown("MenuPlay"), nullptr);
+        map->GoToLevel(12);
+        g.tw.runFor(0.5);
+        // Beside the path, where no level button is under the finger.
+        const Vec2 finger = lying ? Vec2{1150, 300} : Vec2{500, 600};
+        g.pointer.down(finger);
+        g.tw.frame();
+        const float held = cameraY();
+        g.tw.runFor(1.5);
+        EXPECT_TRUE(map->Walking());
+        EXPECT_NEAR(cameraY(), held, 1e-4);
+        g.pointer.up(finger);
+        g.tw.runFor(3);
+        EXPECT_NEAR(cameraY(), held, 1e-4);
+        if (!lying) continue;
+        // Turned upright on the map, the map is drawn at its portrait size, within its bounds.
+        g.tw.world.setScreenSize(720, 1280);
+        g.tw.runFrames(2);
+        EXPECT_EQ(Camera::main()->orthographicSize, LevelManager::kMapCameraSize);
+        EXPECT_GE(cameraY(), scroll->minY);
+        EXPECT_LE(cameraY(), scroll->maxY);
+    }
 }
 
 TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     Game g("main");
-    g.tw.world.prefs().setInt("Level.001.StarsCount", 3);
-    g.tw.world.prefs().setInt("ReachedLevel", 2);
+    pref::LevelStars(1).set(g.tw.world.prefs(), 3);
+    pref::ReachedLevel.set(g.tw.world.prefs(), 2);
     g.tapButton("Play");
     ASSERT_TRUE(g.tw.runUntil([&] { return g.shown("Daily") != nullptr; }, 5));
-    const int before = g.tw.world.prefs().getInt("scorecount");
+    const int before = pref::Gems.get(g.tw.world.prefs());
     g.tw.runFor(1);
     EXPECT_EQ(g.shown("Level2")->getComponent<MapLevel>()->IsLocked, false);
     g.tapButton("Claim");
-    EXPECT_EQ(g.tw.world.prefs().getInt("scorecount"), before + 20);  // day 1 of the shipped streak
-    EXPECT_EQ(g.tw.world.prefs().getString("type"), "daily_reward: day 1");
+    EXPECT_EQ(pref::Gems.get(g.tw.world.prefs()), before + 20);  // day 1 of the shipped streak
+    EXPECT_EQ(pref::TransactionKind.get(g.tw.world.prefs()), "daily_reward: day 1");
     EXPECT_FALSE(g.tw.world.prefs().hasUnsavedChanges());
     EXPECT_NE(g.shown("Day1")->find("Done"), nullptr);
     EXPECT_TRUE(g.shown("Day1")->find("Done")->activeSelf());
@@ -481,7 +570,7 @@ TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     ASSERT_NE(g.shown("Wheel"), nullptr);
     g.tw.frame();
     g.tapButton("Spin");
-    EXPECT_EQ(g.tw.world.prefs().getString("type"), "bonus_spin");  // given before the wheel turns
+    EXPECT_EQ(pref::TransactionKind.get(g.tw.world.prefs()), "bonus_spin");  // given before the wheel turns
     auto* panel = g.shown("Daily")->getComponent<DailyPanel>();
     EXPECT_TRUE(panel->Spinning());
     g.tw.runFor(panel->spinSeconds + 0.5);
@@ -546,11 +635,11 @@ TEST(Scenes, TheStartScreenChecksTheConfiguredAddressOnceAndShowsNoErrorWhenItAn
 // and when it opens again.
 TEST(Scenes, TheMapShowsBestScoresAndSaysWhyALevelWonThreeTimesTodayStaysShut) {
     Game g("game");
-    Prefs::setInt("Level.001.StarsCount", 2);
-    Prefs::setInt("Score1", 1540);
-    Prefs::setInt("NUM_LEVEL1" + LevelsMap::LocalDateText(), 3);
-    Prefs::setInt("Level.005.StarsCount", 3);  // left by another game: level 4 has no star
-    Prefs::setInt("Score5", 2200);
+    pref::LevelStars(1).set(2);
+    pref::LevelScore(1).set(1540);
+    pref::LevelWinsOn(1, LevelsMap::LocalDateText()).set(3);
+    pref::LevelStars(5).set(3);  // left by another game: level 4 has no star
+    pref::LevelScore(5).set(2200);
     LevelsMap::instance->UpdateMapLevels();
     g.tw.frame();
     auto best = [&](int level) {

@@ -12,6 +12,7 @@
 #include "core/map_selection.h"
 #include "gui/play_view.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "scene_driver.h"
 
 namespace orv::testing {
@@ -42,7 +43,7 @@ TEST(TargetCounts, TheStartPopupShowsWhatTheBoardsHoldWhenTheLevelStarts) {
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         Game g("game");
-        Prefs::setInt("ReachedLevel", 1000);
+        pref::ReachedLevel.set(1000);
         StartPopupOpener::OpenMenuPlay(level);
         g.tw.runFor(1);
         ASSERT_NE(g.shown("MenuPlay"), nullptr);

@@ -9,7 +9,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -27,6 +31,7 @@
 #include "core/menu_reference.h"
 #include "gui/daily_reward.h"
 #include "gui/game_language.h"
+#include "gui/init_script.h"
 #include "gui/play_view.h"
 #include "platform/android.h"
 #include "platform/camera.h"
@@ -36,6 +41,7 @@
 #include "platform/texts.h"
 #include "platform/ui_widgets.h"
 #include "platform/web.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -59,10 +65,10 @@ public:
     Tour(const std::string& language, bool landscape) {
         texts::use(language);
         if (landscape) tw.world.setScreenSize(1280, 720);
-        Prefs::setInt("scorecount", 1234);
+        pref::Gems.set(1234);
         // Level 1 won: the map opens the day's reward, and level 2 is open.
-        Prefs::setInt("Level.001.StarsCount", 3);
-        Prefs::setInt("ReachedLevel", 2);
+        pref::LevelStars(1).set(3);
+        pref::ReachedLevel.set(2);
         registerScenes(tw.world);
         tw.world.loadScene("main");
         tw.frame();
@@ -161,6 +167,14 @@ public:
         EXPECT_TRUE(tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::Map; }, 10));
         tw.runFor(2);
 
+        // A won level's gems reward, as the win shows it.
+        EXPECT_NE(InitScript::Instance, nullptr);
+        if (InitScript::Instance) InitScript::Instance->ShowGemsReward(10);
+        tw.runFor(1);
+        EXPECT_NE(tw.world.findActive("Reward"), nullptr);
+        look("level reward");
+        tap("Collect");
+        tw.runFor(1);
         for (auto popup : {&MenuReference::GemsShop, &MenuReference::LiveShop}) {
             MenuReference::show(MenuReference::THIS->*popup);
             tw.runFor(1);
@@ -294,7 +308,7 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     const std::vector<std::regex> patterns = catalogPatterns(language());
     std::set<std::string> stops;
     for (const Drawn& d : drawn) stops.insert(d.stop);
-    EXPECT_GE(stops.size(), 24u) << "the tour did not reach every stop";
+    EXPECT_GE(stops.size(), 25u) << "the tour did not reach every stop";
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
@@ -386,6 +400,41 @@ TEST_P(Texts, EveryTextTheScenesAreBuiltWithFitsItsBox) {
     texts::use("en");
 }
 
+// Every level's tutorial line, in every language, fits the start popup's box for it.
+TEST(LevelTexts, EveryLevelsTutorialLineFitsTheStartPopupInEveryLanguage) {
+    Font font;
+    testing::TestWorld tw;
+    registerScenes(tw.world);
+    tw.world.loadScene("game");
+    tw.runFrames(2);
+    GameObject* line = MenuReference::THIS && MenuReference::THIS->MenuPlay
+                           ? MenuReference::THIS->MenuPlay->find("Image/TutorialText")
+                           : nullptr;
+    ASSERT_NE(line, nullptr);
+    const UIRect& box = *line->getComponent<UIRect>();
+    const int pixels = line->getComponent<UIText>()->fontSize;
+    const float height = std::max(box.size.y, static_cast<float>(font.lineHeight(pixels)));
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVANTA_ASSETS_DIR) / "Levels")) {
+        if (!entry.path().filename().string().starts_with("Level_") || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        if (!level.is_object() || !level.contains("tutorial") || !level["tutorial"].is_string()) continue;
+        ++levels;
+        for (const texts::Language& language : texts::languages()) {
+            texts::use(language.code);
+            const std::string text = tr(level["tutorial"].get<std::string>());
+            const Vec2 size = font.measure(text, pixels, static_cast<int>(box.size.x));
+            EXPECT_LE(size.x, box.size.x + 1) << entry.path().filename() << " " << language.code << ": " << text;
+            EXPECT_LE(size.y, height + 1) << entry.path().filename() << " " << language.code << ": \"" << text
+                                          << "\" takes " << size.y / static_cast<float>(font.lineHeight(pixels))
+                                          << " lines";
+        }
+    }
+    texts::use("en");
+    EXPECT_GT(levels, 10);
+}
+
 TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTheSceneInIt) {
     testing::TestWorld tw;
     UIPointer pointer{tw.world};
@@ -405,7 +454,7 @@ TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTh
     tap("Language");
     tw.runFor(1);
     EXPECT_EQ(texts::current(), "de");
-    EXPECT_EQ(tw.world.prefs().getString(GameLanguage::kPreferenceKey), "de");
+    EXPECT_EQ(pref::Language.get(tw.world.prefs()), "de");
     EXPECT_FALSE(tw.world.prefs().hasUnsavedChanges());
     EXPECT_EQ(tw.world.scene().name(), "game");  // built again, in German
     ASSERT_NE(tw.world.findActive("LifeTimer"), nullptr);
@@ -423,7 +472,7 @@ TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTh
         tw.runFor(1);
     }
     // A game started later speaks the kept language, unless its command line says another.
-    tw.world.prefs().setString(GameLanguage::kPreferenceKey, "es");
+    pref::Language.set(tw.world.prefs(), "es");
     EXPECT_EQ(GameLanguage::Choose(), "es");
     EXPECT_EQ(GameLanguage::Choose("pt_BR"), "pt_BR");
     texts::use("en");

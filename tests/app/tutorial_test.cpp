@@ -18,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 #include "scene_driver.h"
 
 namespace orv {
@@ -27,10 +28,10 @@ using testing::Game;
 
 // Levels 1 to `open` - 1 won, no daily gift due: the map opens on level `open`.
 void openUpTo(Game& g, int open) {
-    for (int n = 1; n < open; ++n) g.tw.world.prefs().setInt(fmt::format("Level.{:03}.StarsCount", n), 1);
-    g.tw.world.prefs().setInt("ReachedLevel", open);
-    g.tw.world.prefs().setInt("DailyRewardDay", 1000000);
-    g.tw.world.prefs().setInt("BonusSpinDay", 1000000);
+    for (int n = 1; n < open; ++n) pref::LevelStars(n).set(g.tw.world.prefs(), 1);
+    pref::ReachedLevel.set(g.tw.world.prefs(), open);
+    pref::DailyRewardDay.set(g.tw.world.prefs(), 1000000);
+    pref::BonusSpinDay.set(g.tw.world.prefs(), 1000000);
     g.tapButton("Play");
     ASSERT_EQ(g.scene(), "game");
 }
@@ -115,7 +116,7 @@ TEST(Tutorial, TheHandShowsItsSwapOverTheDimmedBoardAndOnlyThatSwapIsTaken) {
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0);  // refused before any exchange
     EXPECT_TRUE(lm.tutorialTime);  // lifted: touches are held to the hand's pieces again
     EXPECT_NE(shownAt(g, "Tutorial/Hand"), nullptr);
-    EXPECT_FALSE(g.tw.world.prefs().hasKey(TutorialManager::SeenKey(3)));
+    EXPECT_FALSE(pref::TutorialSeen(3).has(g.tw.world.prefs()));
 
     // The hand's move is made: the tutorial is over and stays over for this level.
     drag(g, step.from, step.to);
@@ -125,7 +126,7 @@ TEST(Tutorial, TheHandShowsItsSwapOverTheDimmedBoardAndOnlyThatSwapIsTaken) {
     EXPECT_EQ(g.shown("TutorialPanel"), nullptr);
     EXPECT_FALSE(lm.tutorialTime);
     EXPECT_EQ(tutorial().Holding(), nullptr);
-    EXPECT_TRUE(g.tw.world.prefs().hasKey(TutorialManager::SeenKey(3)));
+    EXPECT_TRUE(pref::TutorialSeen(3).has(g.tw.world.prefs()));
     ASSERT_TRUE(g.tw.runUntil([&] { return !lm.DragBlocked() && !lm.findMatchesStarted; }, 10));
     g.tw.runFor(1);
     drag(g, {0, 0}, {1, 0});  // any piece moves now, whether or not that swap stands
@@ -197,7 +198,7 @@ TEST(Tutorial, PlayStartsAtOnceWhereThereIsNoHandToShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g("main");
-        if (c.seen) g.tw.world.prefs().setInt(TutorialManager::SeenKey(c.level), 1);
+        if (c.seen) pref::TutorialSeen(c.level).set(g.tw.world.prefs(), 1);
         openUpTo(g, c.level);
         startLevel(g, c.level);
         EXPECT_EQ(g.state(), GameState::Playing);

@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/web.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -27,7 +28,7 @@ struct StartScreen {
 
     explicit StartScreen(bool online = true) {
         if (!online) web.fallback = {.ok = false, .status = 0, .body = {}, .error = "offline"};
-        Prefs::setInt("scorecount", 1234);
+        pref::Gems.set(1234);
         registerScenes(tw.world);
         tw.world.loadScene("main");
         tw.frame();
@@ -76,7 +77,7 @@ TEST(WalletScreen, IsDrawnInTheThemesColoursWithoutMissingPictures) {
     s.tap("WithdrawBtn");  // locked: nothing happens
     ASSERT_EQ(s.tw.world.findActive("InstallPanel"), nullptr);
     s.tap("Coin4");
-    EXPECT_EQ(Prefs::getString("symbol"), "SHIB");
+    EXPECT_EQ(pref::Symbol.get(), "SHIB");
     EXPECT_NE(s.tw.world.findActive("Toaster"), nullptr);
     LogCapture log;
     Offscreen screen(s.tw.world.screenWidth(), s.tw.world.screenHeight());

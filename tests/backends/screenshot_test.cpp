@@ -97,7 +97,7 @@ TEST(Screenshot, PngOnDiskHoldsWhatWasDrawn) {
     s.camera();
     s.sprite("shape/rect", {0, 0, 0}, 2, kRed);
     (void)s.at(0, 0);
-    const auto file = std::filesystem::temp_directory_path() / "orvanta-screenshot-test.png";
+    const auto file = std::filesystem::temp_directory_path() / ("orvanta-screenshot-test-" + std::to_string(::getpid()) + ".png");
     std::string why;
     ASSERT_TRUE(s.screen.savePng(file, &why)) << why;
     SDL_Surface* loaded = IMG_Load(file.c_str());

@@ -11,6 +11,7 @@
 #include "core/win_sequence.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 
 namespace orv {
 namespace {
@@ -108,7 +109,7 @@ TEST(AutoplayLevelsTest, AWonLevelLeavesItsResultInTheStore) {
         return "<absent>";
     };
     std::string n = std::to_string(kWonLevel);
-    EXPECT_EQ(value(StarsKey(kWonLevel)), finalStars > 0 ? std::to_string(finalStars) : "<absent>");
+    EXPECT_EQ(value(pref::LevelStars(kWonLevel).name()), finalStars > 0 ? std::to_string(finalStars) : "<absent>");
     EXPECT_EQ(value("Score" + n), std::to_string(finalScore));
     EXPECT_EQ(value("ReachedLevel"), std::to_string(kWonLevel + 1));
     // The bot starts from a first launch: full lives, the first balance and the first-install

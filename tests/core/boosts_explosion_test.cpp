@@ -11,6 +11,7 @@
 #include "core/boosts.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "winlose_scene.h"
 
 namespace orv {
@@ -26,7 +27,7 @@ struct ExplosionScene : LevelScene {
         state(GameState::Playing);
     }
     void arm(BoostType type) {
-        Prefs::setInt(std::string(boostTypeName(type)), 2);
+        pref::BoostCount(type).set(2);
         BoostIcon& button = addBarButton(type);
         Boosts::Tap(*controller, button);
         ASSERT_EQ(controller->ActivatedBoost(), &button);
@@ -39,7 +40,7 @@ TEST(BoostExplosionTest, TheBombTakesTheTouchedPieceAndIsSpent) {
     scene.arm(BoostType::Bomb);
     UseBoostOnPiece(*scene.fixture->item(2, 2), false);
     EXPECT_TRUE(scene.controller->DragBlocked());
-    EXPECT_EQ(Prefs::getInt("Bomb"), 1);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 1);
     EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
     ASSERT_NE(World::current().findActive("simple_explosion"), nullptr);
     EXPECT_TRUE(scene.pieceAt(2, 2));  // not before the explosion has played
@@ -64,7 +65,7 @@ TEST(BoostExplosionTest, TheAreaExplosionTakesTheBlockAroundButSparesAColourBomb
     EXPECT_TRUE(scene.pieceAt(0, 0));
     EXPECT_TRUE(scene.pieceAt(0, 3));
     EXPECT_TRUE(scene.pieceAt(3, 0));
-    EXPECT_EQ(Prefs::getInt("ExplodeArea"), 1);
+    EXPECT_EQ(pref::BoostCount(BoostType::ExplodeArea).get(), 1);
 }
 
 // On a jelly level the Bomb leaves jelly on the touched square, but none under a wire cage.

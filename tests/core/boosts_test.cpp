@@ -7,6 +7,7 @@
 #include "core/level_flow.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 #include "winlose_scene.h"
 
 namespace orv {
@@ -22,14 +23,14 @@ TEST(BoostsTest, ExtraMovesAddsFiveMovesSpendsOneAndLeavesTheButtonsUnlocked) {
     LevelScene scene(kBoard4x4, kPieces4x4);
     BoostIcon& extra = scene.addBarButton(BoostType::ExtraMoves);
     BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
-    Prefs::setInt("ExtraMoves", 2);
+    pref::BoostCount(BoostType::ExtraMoves).set(2);
     scene.level().limit = 12;
     scene.state(GameState::Playing);
 
     Boosts::Tap(*scene.controller, extra);
 
     EXPECT_EQ(scene.level().limit, 17);
-    EXPECT_EQ(Prefs::getInt("ExtraMoves"), 1);
+    EXPECT_EQ(pref::BoostCount(BoostType::ExtraMoves).get(), 1);
     EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
     EXPECT_FALSE(bomb.lockObject->activeSelf());
     EXPECT_FALSE(extra.lockObject->activeSelf());
@@ -44,11 +45,11 @@ TEST(BoostsTest, ExtraTimeAddsThirtySecondsOnATimeLevel) {
     options.limit = 40;
     LevelScene scene(kBoard4x4, kPieces4x4, options);
     BoostIcon& extra = scene.addBarButton(BoostType::ExtraTime);
-    Prefs::setInt("ExtraTime", 1);
+    pref::BoostCount(BoostType::ExtraTime).set(1);
     scene.state(GameState::Playing);
     Boosts::Tap(*scene.controller, extra);
     EXPECT_EQ(scene.level().limit, 70);
-    EXPECT_EQ(Prefs::getInt("ExtraTime"), 0);
+    EXPECT_EQ(pref::BoostCount(BoostType::ExtraTime).get(), 0);
 }
 
 TEST(BoostsTest, ArmingLocksTheOtherTypesAndDisarmingSpendsNothing) {
@@ -56,8 +57,8 @@ TEST(BoostsTest, ArmingLocksTheOtherTypesAndDisarmingSpendsNothing) {
     BoostIcon& bomb = scene.addBarButton(BoostType::Bomb);
     BoostIcon& free = scene.addBarButton(BoostType::FreeMove);
     BoostIcon& area = scene.addBarButton(BoostType::ExplodeArea);
-    Prefs::setInt("Bomb", 3);
-    Prefs::setInt("FreeMove", 1);
+    pref::BoostCount(BoostType::Bomb).set(3);
+    pref::BoostCount(BoostType::FreeMove).set(1);
     scene.state(GameState::Playing);
 
     Boosts::Tap(*scene.controller, bomb);
@@ -72,14 +73,14 @@ TEST(BoostsTest, ArmingLocksTheOtherTypesAndDisarmingSpendsNothing) {
 
     Boosts::Tap(*scene.controller, bomb);  // the second tap disarms
     EXPECT_EQ(scene.controller->ActivatedBoost(), scene.controller->emptyBoostIcon.get());
-    EXPECT_EQ(Prefs::getInt("Bomb"), 3);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 3);
     EXPECT_FALSE(free.lockObject->activeSelf());
     EXPECT_FALSE(area.lockObject->activeSelf());
 
     // Used by the game (a touched piece), the armed boost is spent.
     Boosts::Tap(*scene.controller, bomb);
     scene.controller->ActivatedBoost(nullptr);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 2);
     EXPECT_FALSE(free.lockObject->activeSelf());
 }
 
@@ -96,8 +97,8 @@ TEST(BoostsTest, ATapWithNoneOwnedOpensTheShopAndArmsNothing) {
 
 TEST(BoostsTest, StripesAndPackagesSpendOneEachMakeTwoAndTwoAndNoneOnARegeneration) {
     LevelScene scene(kBoard4x4, kPieces4x4);
-    Prefs::setInt("Stripes", 4);
-    Prefs::setInt("Packages", 1);
+    pref::BoostCount(BoostType::Stripes).set(4);
+    pref::BoostCount(BoostType::Packages).set(1);
     BoostIcon& stripes = scene.addBarButton(BoostType::Stripes);
     BoostIcon& packages = scene.addBarButton(BoostType::Packages);
     ASSERT_EQ(scene.controller->gameStatus(), GameState::Map);  // chosen on the start popup
@@ -111,32 +112,32 @@ TEST(BoostsTest, StripesAndPackagesSpendOneEachMakeTwoAndTwoAndNoneOnARegenerati
     int striped = scene.countKind(ItemsTypes::VERTICAL_STRIPED) + scene.countKind(ItemsTypes::HORIZONTAL_STRIPED);
     EXPECT_EQ(striped, 2);
     EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 2);
-    EXPECT_EQ(Prefs::getInt("Stripes"), 3);
-    EXPECT_EQ(Prefs::getInt("Packages"), 0);
+    EXPECT_EQ(pref::BoostCount(BoostType::Stripes).get(), 3);
+    EXPECT_EQ(pref::BoostCount(BoostType::Packages).get(), 0);
     EXPECT_EQ(scene.board().GetItems().size(), 16u);
 
     scene.controller->SetPreBoosts();  // as after a regeneration
     scene.tw.frame();
     EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 2);
-    EXPECT_EQ(Prefs::getInt("Stripes"), 3);
-    EXPECT_EQ(Prefs::getInt("Packages"), 0);
+    EXPECT_EQ(pref::BoostCount(BoostType::Stripes).get(), 3);
+    EXPECT_EQ(pref::BoostCount(BoostType::Packages).get(), 0);
 }
 
 TEST(BoostsTest, ABoardWithOnePlainPieceConvertsItAndStillSpendsOne) {
     // One plain piece among holes and an ingredient.
     LevelScene scene({". _ .", "_ _ _"}, {"2 . I", ". . ."});
-    Prefs::setInt("Packages", 2);
+    pref::BoostCount(BoostType::Packages).set(2);
     scene.controller->BoostPackage = 2;
     scene.controller->SetPreBoosts();
     scene.tw.frame();
     EXPECT_EQ(scene.countKind(ItemsTypes::PACKAGE), 1);
-    EXPECT_EQ(Prefs::getInt("Packages"), 1);
+    EXPECT_EQ(pref::BoostCount(BoostType::Packages).get(), 1);
     EXPECT_EQ(scene.controller->BoostPackage, 0);
 }
 
 TEST(BoostsTest, UncheckingAPreGameBoostClearsItsCount) {
     LevelScene scene(kBoard4x4, kPieces4x4);
-    Prefs::setInt("MulticolorCandy", 1);
+    pref::BoostCount(BoostType::MulticolorCandy).set(1);
     BoostIcon& bomb = scene.addBarButton(BoostType::MulticolorCandy);
     Boosts::Tap(*scene.controller, bomb);
     EXPECT_EQ(scene.controller->BoostColorfullBomb, 1);
@@ -148,7 +149,7 @@ TEST(BoostsTest, UncheckingAPreGameBoostClearsItsCount) {
 TEST(BoostsTest, AnEconomyHookThatSpendsThroughTheBoostRulesSpendsOnce) {
     testing::TestWorld tw;
     auto& controller = GameObject::create("Main Camera").addComponent<LevelManager>();
-    Prefs::setInt("Bomb", 3);
+    pref::BoostCount(BoostType::Bomb).set(3);
     int calls = 0;
     controller.hooks.spendBoost = [&](BoostType type) {
         ++calls;
@@ -156,7 +157,7 @@ TEST(BoostsTest, AnEconomyHookThatSpendsThroughTheBoostRulesSpendsOnce) {
     };
     Boosts::Spend(BoostType::Bomb);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 2);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 2);
 }
 
 }  // namespace

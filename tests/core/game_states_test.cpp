@@ -11,6 +11,7 @@
 #include "level_files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -197,18 +198,18 @@ protected:
 
 TEST_P(LevelTestRequest, OpensTheLevelDirectlyUnlessARestartIsUnderWay) {
     const LevelTestCase& c = GetParam();
-    Prefs::setInt("OpenLevelTest", 1);
-    Prefs::setInt("OpenLevel", 1);
+    pref::OpenLevelTest.set(1);
+    pref::OpenLevel.set(1);
     if (c.restartMarker) RestartLevel::create();
     testing::GameScene scene = testing::BuildGameScene(log);
     if (c.testByPlay) {
         // A request kept alive by testByPlay is honoured on every entry into the map.
-        Prefs::setInt("OpenLevelTest", 1);
+        pref::OpenLevelTest.set(1);
         scene.controller->testByPlay = true;
         scene.controller->gameStatus(GameState::Map);
     }
     EXPECT_EQ(scene.controller->gameStatus(), c.expectedState);
-    EXPECT_EQ(Prefs::getInt("OpenLevelTest"), c.keyAfter);
+    EXPECT_EQ(pref::OpenLevelTest.get(), c.keyAfter);
 }
 
 TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
@@ -218,8 +219,8 @@ TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
         SCOPED_TRACE("test level " + std::to_string(level));
         testing::TestWorld own(files.config());
         LogCapture capture;
-        Prefs::setInt("OpenLevelTest", 1);
-        Prefs::setInt("OpenLevel", level);
+        pref::OpenLevelTest.set(1);
+        pref::OpenLevel.set(level);
         ActionLog ownLog;
         testing::EventRecorder events(ownLog);
         testing::GameScene scene = testing::BuildGameScene(ownLog);
@@ -227,7 +228,7 @@ TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
         EXPECT_TRUE(scene.map->activeSelf());
         EXPECT_FALSE(scene.level->activeSelf());
         EXPECT_EQ(std::count(ownLog.begin(), ownLog.end(), "OnMapState"), 1);
-        EXPECT_EQ(Prefs::getInt("OpenLevelTest"), 0);
+        EXPECT_EQ(pref::OpenLevelTest.get(), 0);
         EXPECT_GE(capture.count(LogLevel::Error), 1);
     }
 }

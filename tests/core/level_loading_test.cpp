@@ -19,6 +19,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -35,7 +36,7 @@ protected:
     LevelLoadingTest() : world(files.config()), recorder(log) { CrosssceneData::reset(); }
 
     void play(int level) {
-        Prefs::setInt("OpenLevel", level);
+        pref::OpenLevel.set(level);
         controller().gameStatus(GameState::PrepareGame);
     }
     // What the boards do when their initial clean-up ends: each one enters WaitForPopup.
@@ -335,7 +336,7 @@ TEST_F(LevelLoadingTest, AMalformedLevelFileEndsBackOnTheMapWithTheFileAndFieldN
 }
 
 TEST_F(LevelLoadingTest, ChoosingALevelOnTheMapLoadsItsDescriptionWithoutBoards) {
-    Prefs::setInt("OpenLevel", kThreeBoardLevel);
+    pref::OpenLevel.set(kThreeBoardLevel);
     LevelManager& c = controller();
     ASSERT_TRUE(c.LoadLevel());
     ASSERT_NE(c.levelData, nullptr);
@@ -346,9 +347,9 @@ TEST_F(LevelLoadingTest, ChoosingALevelOnTheMapLoadsItsDescriptionWithoutBoards)
 
 TEST_F(LevelLoadingTest, AnAbsentOrZeroOpenLevelMeansLevelOne) {
     EXPECT_EQ(LevelManager::openLevelNumber(), 1);
-    Prefs::setInt("OpenLevel", 0);
+    pref::OpenLevel.set(0);
     EXPECT_EQ(LevelManager::openLevelNumber(), 1);
-    Prefs::setInt("OpenLevel", 7);
+    pref::OpenLevel.set(7);
     EXPECT_EQ(LevelManager::openLevelNumber(), 7);
 }
 
@@ -367,7 +368,7 @@ TEST(LevelRestart, ReloadsTheSceneAndStartsTheSameLevelAgain) {
     world.frame();
     ASSERT_TRUE(scene);
     LevelManager* first = scene->controller;
-    Prefs::setInt("OpenLevel", kThreeBoardLevel);
+    pref::OpenLevel.set(kThreeBoardLevel);
     first->gameStatus(GameState::PrepareGame);
 
     LogCapture capture;
@@ -404,7 +405,7 @@ TEST(AutomaticPlay, WithTheAISwitchAndATestLevelTheGameStartsThatLevelByItself) 
     });
     world.world.loadScene("game");
     ASSERT_TRUE(world.runUntil([&] { return builds == 2; }, 5)) << "entering the map did not restart";
-    EXPECT_EQ(Prefs::getInt("OpenLevel"), kThreeBoardLevel);
+    EXPECT_EQ(pref::OpenLevel.get(), kThreeBoardLevel);
     ASSERT_TRUE(world.runUntil([&] { return LevelManager::GetGameStatus() == GameState::PrepareGame; }, 5));
     EXPECT_EQ(LevelManager::THIS->currentLevel, kThreeBoardLevel);
     EXPECT_EQ(LevelManager::THIS->GetLastSubLevel(), 3);

@@ -12,6 +12,7 @@
 #include "core/win_sequence.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -56,9 +57,9 @@ TEST(MapSelectionTest, LevelOneIsNeverLockedAndALevelWaitsForAStarOnTheOneBefore
     MapScene scene;
     EXPECT_FALSE(LevelsMap::IsLevelLocked(1));
     EXPECT_TRUE(LevelsMap::IsLevelLocked(5));  // level 4 has no stored stars
-    Prefs::setInt(StarsKey(4), 0);
+    pref::LevelStars(4).set(0);
     EXPECT_TRUE(LevelsMap::IsLevelLocked(5));
-    Prefs::setInt(StarsKey(4), 1);
+    pref::LevelStars(4).set(1);
     EXPECT_FALSE(LevelsMap::IsLevelLocked(5));
 
     scene.show();
@@ -73,7 +74,7 @@ TEST(MapSelectionTest, LevelOneIsNeverLockedAndALevelWaitsForAStarOnTheOneBefore
 TEST(MapSelectionTest, AWinBelowTheFirstStarStillOpensTheNextLevel) {
     testing::TestWorld tw;
     StoreWinResults(4, 90, 0);
-    EXPECT_EQ(Prefs::getInt(StarsKey(4)), 0);
+    EXPECT_EQ(pref::LevelStars(4).get(), 0);
     EXPECT_FALSE(LevelsMap::IsLevelLocked(5));
     EXPECT_TRUE(LevelsMap::IsLevelLocked(6));  // only the one after the won level
 }
@@ -86,7 +87,7 @@ TEST(MapSelectionTest, ShowingTheMapWritesTheLocalDateAsThePlayDay) {
     ASSERT_EQ(today.size(), 10u);
     EXPECT_EQ(today[4], '-');
     EXPECT_EQ(today[7], '-');
-    EXPECT_EQ(Prefs::getString("TODAY_DATE"), today);
+    EXPECT_EQ(pref::TodayDate.get(), today);
     EXPECT_EQ(PlayDateText(), today);
 }
 
@@ -94,16 +95,16 @@ TEST(MapSelectionTest, ALevelOpensAfterTwoWinsOfTheDayButNotAfterThree) {
     MapScene scene;
     scene.map->IsConfirmationEnabled = true;
     scene.show();
-    std::string key = "NUM_LEVEL1" + LevelsMap::LocalDateText();
-    Prefs::setInt(key, 2);
+    const PrefKey<int> key = pref::LevelWinsOn(1, LevelsMap::LocalDateText());
+    key.set(2);
     scene.buttons[0]->OnTap();
     EXPECT_EQ(scene.selected, std::vector<int>{1});
-    Prefs::setInt(key, 3);
+    key.set(3);
     scene.buttons[0]->OnTap();
     EXPECT_EQ(scene.selected, std::vector<int>{1});
     // Wins of another day do not count today.
-    Prefs::setInt(key, 0);
-    Prefs::setInt("NUM_LEVEL1" + std::string(kNoDateText), 7);
+    key.set(0);
+    pref::LevelWinsOn(1, kNoDateText).set(7);
     scene.buttons[0]->OnTap();
     EXPECT_EQ(scene.selected, (std::vector<int>{1, 1}));
 }
@@ -137,7 +138,7 @@ TEST(MapSelectionTest, TheWalkFollowsThePathThroughTheLevelsInBetween) {
     const std::vector<Vec3> stops = {{0, 0, 0}, {3, 2, 0}, {0, 4, 0}, {3, 6, 0}};
     for (std::size_t i = 0; i < stops.size(); ++i) scene.buttons[i]->transform().setLocalPosition(stops[i]);
     scene.map->pathStops = stops;
-    Prefs::setInt("ReachedLevel", 4);
+    pref::ReachedLevel.set(4);
     scene.show();
     scene.map->TranslationType = TranslationType::Teleportation;
     scene.map->GoToLevel(1);
@@ -217,7 +218,7 @@ TEST(StartPopupTest, OpensTheStartPopupAndStoresTheLevel) {
     PopupScene scene;
     StartPopupOpener::OnLevelClicked(nullptr, {7});
     EXPECT_TRUE(scene.menuPlay->activeSelf());
-    EXPECT_EQ(Prefs::getInt("OpenLevel"), 7);
+    EXPECT_EQ(pref::OpenLevel.get(), 7);
 }
 
 TEST(StartPopupTest, OpensNothingWhileAShopOrTheStartPopupIsOpen) {
@@ -227,7 +228,7 @@ TEST(StartPopupTest, OpensNothingWhileAShopOrTheStartPopupIsOpen) {
         PopupScene scene;
         scene.canvas->find(open)->setActive(true);
         StartPopupOpener::OnLevelClicked(nullptr, {3});
-        EXPECT_EQ(Prefs::getInt("OpenLevel"), 0);
+        EXPECT_EQ(pref::OpenLevel.get(), 0);
         if (std::string(open) != "MenuPlay") {
             EXPECT_FALSE(scene.menuPlay->activeSelf());
         }

@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "winlose_scene.h"
 
 namespace orv {
@@ -91,7 +92,7 @@ TEST(WinSequenceTest, ATapCreditsTheRemainingMovesAsScoreAndEndsTheAnimation) {
     EXPECT_LE(credited, 3 * 2999 / 5);
     EXPECT_FALSE(scene.controller->skipWin);
     EXPECT_FALSE(scene.controller->tapToSkip);
-    EXPECT_EQ(Prefs::getInt("Score4"), LevelManager::Score);
+    EXPECT_EQ(pref::LevelScore(4).get(), LevelManager::Score);
 }
 
 TEST(WinSequenceTest, ASkipRaisesTheStars) {
@@ -107,12 +108,12 @@ TEST(WinSequenceTest, ASkipRaisesTheStars) {
     EXPECT_EQ(scene.trailsMade, 0);
     EXPECT_GE(LevelManager::Score, 5 * 500 / 5);
     EXPECT_EQ(scene.controller->stars, 3);
-    EXPECT_EQ(Prefs::getInt(StarsKey(4)), 3);
+    EXPECT_EQ(pref::LevelStars(4).get(), 3);
 }
 
 TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     WinScene scene;
-    Prefs::setInt("IsInTournamanet", 1);
+    pref::InTournament.set(1);
     bool shown = false;
     scene.controller->hooks.showTournamentComplete = [&] { return shown = true; };
     scene.level().limit = 2;
@@ -121,7 +122,7 @@ TEST(WinSequenceTest, ATournamentLevelStoresNothingAndStaysInTheSequence) {
     scene.tw.runFor(3);
     EXPECT_TRUE(shown);
     EXPECT_EQ(scene.controller->gameStatus(), GameState::PreWinAnimations);
-    EXPECT_FALSE(Prefs::hasKey("ReachedLevel"));
+    EXPECT_FALSE(pref::ReachedLevel.has());
     EXPECT_EQ(scene.trailsMade, 0);
 }
 
@@ -190,54 +191,47 @@ class StoreWinResultsTest : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(StoreWinResultsTest, KeepsTheBestAndUnlocksOnward) {
     const StoreCase& c = GetParam();
     testing::TestWorld tw;
-    std::string n = std::to_string(c.level);
-    if (c.storedStars >= 0) Prefs::setInt(StarsKey(c.level), c.storedStars);
-    if (c.storedScore >= 0) Prefs::setInt("Score" + n, c.storedScore);
-    if (c.storedReached >= 0) Prefs::setInt("ReachedLevel", c.storedReached);
+    if (c.storedStars >= 0) pref::LevelStars(c.level).set(c.storedStars);
+    if (c.storedScore >= 0) pref::LevelScore(c.level).set(c.storedScore);
+    if (c.storedReached >= 0) pref::ReachedLevel.set(c.storedReached);
     StoreWinResults(c.level, c.score, c.stars);
-    EXPECT_EQ(Prefs::getInt(StarsKey(c.level)), c.wantStars);
-    EXPECT_EQ(Prefs::getInt("Score" + n), c.wantScore);
-    EXPECT_EQ(Prefs::getInt("ReachedLevel"), c.wantReached);
+    EXPECT_EQ(pref::LevelStars(c.level).get(), c.wantStars);
+    EXPECT_EQ(pref::LevelScore(c.level).get(), c.wantScore);
+    EXPECT_EQ(pref::ReachedLevel.get(), c.wantReached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoreWinResultsTest, ::testing::ValuesIn(kStoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoreWinResultsTest, StarsKeyHasAtLeastThreeDigits) {
-    EXPECT_EQ(StarsKey(7), "Level.007.StarsCount");
-    EXPECT_EQ(StarsKey(12), "Level.012.StarsCount");
-    EXPECT_EQ(StarsKey(1234), "Level.1234.StarsCount");
-}
-
 TEST(StoreWinResultsTest, AddsThePointsAndCountsTheWinsOfTheDay) {
     testing::TestWorld tw;
-    Prefs::setInt("scorecount", 10000);
-    Prefs::setInt("serverScore", 250);
+    pref::Gems.set(10000);
+    pref::ServerScore.set(250);
     StoreWinResults(3, 1200, 1);
-    EXPECT_EQ(Prefs::getInt("scorecount"), 11200);
-    EXPECT_EQ(Prefs::getInt("serverScore"), 1450);
-    EXPECT_EQ(Prefs::getInt("server"), 1200);
-    EXPECT_EQ(Prefs::getString("type"), "level_complete: 3");
+    EXPECT_EQ(pref::Gems.get(), 11200);
+    EXPECT_EQ(pref::ServerScore.get(), 1450);
+    EXPECT_EQ(pref::TransactionAmount.get(), 1200);
+    EXPECT_EQ(pref::TransactionKind.get(), "level_complete: 3");
     // With no play day stored the wins are counted under a fixed text.
-    EXPECT_EQ(Prefs::getInt("NUM_LEVEL3TODAY_DATE_NOT_FOUND"), 1);
-    EXPECT_EQ(Prefs::getInt("TODAY_DATE_NOT_FOUND"), 1);
+    EXPECT_EQ(pref::LevelWinsOn(3, kNoDateText).get(), 1);
+    EXPECT_EQ(pref::WinsOn(kNoDateText).get(), 1);
 
-    Prefs::setString("TODAY_DATE", "2026-12-23");
+    pref::TodayDate.set("2026-12-23");
     StoreWinResults(3, 800, 1);
     StoreWinResults(3, 800, 1);
-    EXPECT_EQ(Prefs::getInt("NUM_LEVEL32026-12-23"), 2);
-    EXPECT_EQ(Prefs::getInt("2026-12-23"), 2);
-    EXPECT_EQ(Prefs::getInt("NUM_LEVEL3TODAY_DATE_NOT_FOUND"), 1);
-    EXPECT_EQ(Prefs::getInt("scorecount"), 12800);
+    EXPECT_EQ(pref::LevelWinsOn(3, "2026-12-23").get(), 2);
+    EXPECT_EQ(pref::WinsOn("2026-12-23").get(), 2);
+    EXPECT_EQ(pref::LevelWinsOn(3, kNoDateText).get(), 1);
+    EXPECT_EQ(pref::Gems.get(), 12800);
 }
 
 TEST(StoreWinResultsTest, PointsStopAtTheLargestBalanceInsteadOfWrapping) {
     testing::TestWorld tw;
-    Prefs::setInt("scorecount", 2147483000);
-    Prefs::setInt("serverScore", 2147483600);
+    pref::Gems.set(2147483000);
+    pref::ServerScore.set(2147483600);
     StoreWinResults(3, 1200, 1);
-    EXPECT_EQ(Prefs::getInt("scorecount"), 2147483647);
-    EXPECT_EQ(Prefs::getInt("serverScore"), 2147483647);
+    EXPECT_EQ(pref::Gems.get(), 2147483647);
+    EXPECT_EQ(pref::ServerScore.get(), 2147483647);
 }
 
 TEST(StoreWinResultsTest, SavesTheWholeWinPointsIncludedInOneSave) {
@@ -250,12 +244,12 @@ TEST(StoreWinResultsTest, SavesTheWholeWinPointsIncludedInOneSave) {
         StoreWinResults(5, 640, 2);
 
         Preferences committed(file);  // what a crash right now would leave
-        EXPECT_EQ(committed.getInt(StarsKey(5)), 2);
-        EXPECT_EQ(committed.getInt("Score5"), 640);
-        EXPECT_EQ(committed.getInt("ReachedLevel"), 6);
-        EXPECT_EQ(committed.getInt("scorecount"), 640);
-        EXPECT_EQ(committed.getInt("serverScore"), 640);
-        EXPECT_EQ(committed.getString("type"), "level_complete: 5");
+        EXPECT_EQ(pref::LevelStars(5).get(committed), 2);
+        EXPECT_EQ(pref::LevelScore(5).get(committed), 640);
+        EXPECT_EQ(pref::ReachedLevel.get(committed), 6);
+        EXPECT_EQ(pref::Gems.get(committed), 640);
+        EXPECT_EQ(pref::ServerScore.get(committed), 640);
+        EXPECT_EQ(pref::TransactionKind.get(committed), "level_complete: 5");
         EXPECT_EQ(committed.getInt("NUM_LEVEL5TODAY_DATE_NOT_FOUND"), 1);
         EXPECT_FALSE(tw.world.prefs().hasUnsavedChanges());
     }

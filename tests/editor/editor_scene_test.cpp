@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -275,7 +276,7 @@ TEST(EditorScene, TheMapShowsTheEditorButtonOnlyWhenTheDebugSettingsSaySo) {
         w.tw.runFrames(3);
         ASSERT_EQ(w.tw.world.findActive("EditorButton") != nullptr, shown);
         if (!shown) continue;
-        Prefs::setInt("OpenLevel", 5);
+        pref::OpenLevel.set(5);
         w.tap("EditorButton");
         w.tw.runFrames(2);
         EXPECT_EQ(w.tw.world.scene().name(), kEditorScene);
@@ -301,7 +302,7 @@ TEST(EditorScene, TheMapLeadsBackToTheLevelBeingEditedAndEachLevelKeepsItsChange
     w.tap("Map");
     w.tw.runFrames(3);
     ASSERT_EQ(w.tw.world.scene().name(), "game");
-    Prefs::setInt("OpenLevel", 9);
+    pref::OpenLevel.set(9);
     w.tap("EditorButton");
     w.tw.runFrames(2);
     ASSERT_EQ(w.tw.world.scene().name(), kEditorScene);

@@ -5,6 +5,7 @@
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -123,8 +124,8 @@ TEST_P(Labels, ShowWhatTheirNameSays) {
     MenuScene s;
     s.level(12).tutorialText = "Jelly first.";
     LevelManager::Score = 1234;
-    Prefs::setInt("OpenLevel", 3);
-    Prefs::setInt("Score3", 900);
+    pref::OpenLevel.set(3);
+    pref::LevelScore(3).set(900);
     GameObject& canvas = *s.tw.world.findActive("CanvasGlobal");
     GameObject& label = GameObject::create(GetParam().name, &canvas);
     label.setActive(false);

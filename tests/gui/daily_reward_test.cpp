@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -54,7 +55,7 @@ TEST(DailyRewardTest, TheStreakGoesOnDayByDayAndStartsAgainAfterAMissedDayOrASet
             if (streakDay) balance += 10 * *streakDay;
         }
         EXPECT_EQ(given, c.expected);
-        EXPECT_EQ(Prefs::getInt("scorecount"), balance);
+        EXPECT_EQ(pref::Gems.get(), balance);
     }
 }
 
@@ -66,7 +67,7 @@ TEST(DailyRewardTest, AGrantAndItsDayAreOneSaveAndASecondGameFindsTheDayGiven) {
         WorldConfig config;
         config.preferencesFile = file.string();
         testing::TestWorld tw(config);
-        Prefs::setInt("scorecount", 500);
+        pref::Gems.set(500);
         Prefs::save();
         DailyReward reward(record());
         const long long commitsBefore = tw.world.prefs().commits();
@@ -74,18 +75,18 @@ TEST(DailyRewardTest, AGrantAndItsDayAreOneSaveAndASecondGameFindsTheDayGiven) {
         EXPECT_EQ(tw.world.prefs().commits(), commitsBefore + 1);
 
         Preferences committed(file);  // what a game killed right now would leave
-        EXPECT_EQ(committed.getInt("scorecount"), 510);
-        EXPECT_EQ(committed.getInt("serverScore"), 510);
-        EXPECT_EQ(committed.getInt("server"), 10);
-        EXPECT_EQ(committed.getString("type"), "daily_reward: day 1");
-        EXPECT_EQ(committed.getInt(DailyReward::kGiftDayKey), 200);
+        EXPECT_EQ(pref::Gems.get(committed), 510);
+        EXPECT_EQ(pref::ServerScore.get(committed), 510);
+        EXPECT_EQ(pref::TransactionAmount.get(committed), 10);
+        EXPECT_EQ(pref::TransactionKind.get(committed), "daily_reward: day 1");
+        EXPECT_EQ(pref::DailyRewardDay.get(committed), 200);
 
         Random stream(7);
         ASSERT_TRUE(reward.spin(200, stream).has_value());
         Preferences afterSpin(file);
-        EXPECT_EQ(afterSpin.getString("type"), "bonus_spin");
-        EXPECT_EQ(afterSpin.getInt(DailyReward::kSpinDayKey), 200);
-        EXPECT_EQ(afterSpin.getInt("scorecount"), 510 + afterSpin.getInt("server"));
+        EXPECT_EQ(pref::TransactionKind.get(afterSpin), "bonus_spin");
+        EXPECT_EQ(pref::BonusSpinDay.get(afterSpin), 200);
+        EXPECT_EQ(pref::Gems.get(afterSpin), 510 + pref::TransactionAmount.get(afterSpin));
     }
     {
         // The next game on the same store, the same day: nothing more; the next day: day 2.
@@ -107,16 +108,16 @@ TEST(DailyRewardTest, BoostAndLifeGiftsGoToTheirCountsAndRecordNoPoints) {
     r.streak[0] = {.boost = BoostType::Bomb, .boosts = 2};
     r.streak[1] = {.lives = 3};
     DailyReward reward(r);
-    Prefs::setInt("Bomb", 1);
-    Prefs::setInt("Lifes", 4);
-    Prefs::setInt("scorecount", 50);
+    pref::BoostCount(BoostType::Bomb).set(1);
+    pref::Lives.set(4);
+    pref::Gems.set(50);
     ASSERT_EQ(reward.claimGift(10), 1);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 3);
-    EXPECT_EQ(Prefs::getInt("server"), 0);
-    EXPECT_EQ(Prefs::getString("type"), "daily_reward: day 1");
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 3);
+    EXPECT_EQ(pref::TransactionAmount.get(), 0);
+    EXPECT_EQ(pref::TransactionKind.get(), "daily_reward: day 1");
     ASSERT_EQ(reward.claimGift(11), 2);
-    EXPECT_EQ(Prefs::getInt("Lifes"), 5);  // as a bought life: up to the cap
-    EXPECT_EQ(Prefs::getInt("scorecount"), 50);
+    EXPECT_EQ(pref::Lives.get(), 5);  // as a bought life: up to the cap
+    EXPECT_EQ(pref::Gems.get(), 50);
 }
 
 TEST(DailyRewardTest, TheWheelSpinsOnceADayAfterTheGiftDrawnByWeightFromItsOwnStream) {

@@ -14,6 +14,7 @@
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/resources.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -28,28 +29,28 @@ LIFESAddCounter& livesCounter(MenuScene& s) {
 TEST(FirstLaunch, GivesFullLivesTheFirstGemsAndSwitchesSoundOn) {
     MenuScene s;
     EXPECT_EQ(InitScript::lifes, 5);
-    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+    EXPECT_EQ(pref::Lives.get(), 5);
     EXPECT_EQ(InitScript::Gems(), 20);
-    EXPECT_EQ(Prefs::getInt("serverScore"), 20);
-    EXPECT_EQ(Prefs::getInt("Sound"), 1);
-    EXPECT_EQ(Prefs::getInt("Music"), 1);
-    EXPECT_EQ(Prefs::getInt("Lauched"), 1);
+    EXPECT_EQ(pref::ServerScore.get(), 20);
+    EXPECT_EQ(pref::SoundVolume.get(), 1);
+    EXPECT_EQ(pref::MusicVolume.get(), 1);
+    EXPECT_EQ(pref::Launched.get(), 1);
 }
 
 TEST(FirstLaunch, KeepsABonusGrantedBeforeIt) {
-    MenuScene s([] { Prefs::setInt("scorecount", 10000); });
+    MenuScene s([] { pref::Gems.set(10000); });
     EXPECT_EQ(InitScript::Gems(), 10020);
 }
 
 TEST(FirstLaunch, LaterLaunchesReadTheStores) {
     MenuScene s([] {
-        Prefs::setInt("Lauched", 1);
-        Prefs::setInt("Lifes", 2);
-        Prefs::setInt("scorecount", 345);
+        pref::Launched.set(1);
+        pref::Lives.set(2);
+        pref::Gems.set(345);
     });
     EXPECT_EQ(InitScript::lifes, 2);
     EXPECT_EQ(InitScript::Gems(), 345);
-    EXPECT_EQ(Prefs::getInt("Sound"), 0);
+    EXPECT_EQ(pref::SoundVolume.get(), 0);
 }
 
 TEST(Lives, AddingStopsAtTheCap) {
@@ -57,7 +58,7 @@ TEST(Lives, AddingStopsAtTheCap) {
     InitScript::lifes = 4;
     economy().AddLife(3);
     EXPECT_EQ(InitScript::lifes, 5);
-    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+    EXPECT_EQ(pref::Lives.get(), 5);
 }
 
 TEST(Lives, AWonLevelGivesOneBackBelowTheCap) {
@@ -86,10 +87,10 @@ class Regeneration : public ::testing::TestWithParam<AwayCase> {};
 TEST_P(Regeneration, CountsTheTimeAwayAgainstTheMissingLives) {
     const AwayCase& c = GetParam();
     MenuScene s([&] {
-        Prefs::setInt("Lauched", 1);
-        Prefs::setInt("Lifes", c.lives);
-        Prefs::setFloat("RestLifeTimer", c.storedTimer);
-        Prefs::setString("DateOfExit", dateTimeText(kNoon - c.awaySeconds));
+        pref::Launched.set(1);
+        pref::Lives.set(c.lives);
+        pref::RestLifeTimer.set(c.storedTimer);
+        pref::DateOfExit.set(dateTimeText(kNoon - c.awaySeconds));
     });
     ASSERT_EQ(InitScript::lifes, c.lives);
     LIFESAddCounter& counter = livesCounter(s);
@@ -109,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Away, Regeneration,
 
 TEST(Regeneration, TheTimerRunsOnAndGivesALifeAtOneSecond) {
     MenuScene s([] {
-        Prefs::setInt("Lauched", 1);
-        Prefs::setInt("Lifes", 4);
-        Prefs::setFloat("RestLifeTimer", 700);
-        Prefs::setString("DateOfExit", dateTimeText(kNoon - 600));
+        pref::Launched.set(1);
+        pref::Lives.set(4);
+        pref::RestLifeTimer.set(700);
+        pref::DateOfExit.set(dateTimeText(kNoon - 600));
     });
     LIFESAddCounter& counter = livesCounter(s);
     s.tw.runFor(0.1);
@@ -127,9 +128,9 @@ TEST(Regeneration, TheTimerRunsOnAndGivesALifeAtOneSecond) {
 
 TEST(Regeneration, WaitsForTheServerDate) {
     MenuScene s([] {
-        Prefs::setInt("Lauched", 1);
-        Prefs::setInt("Lifes", 1);
-        Prefs::setString("DateOfExit", dateTimeText(kNoon - 100000));
+        pref::Launched.set(1);
+        pref::Lives.set(1);
+        pref::DateOfExit.set(dateTimeText(kNoon - 100000));
     });
     s.tw.runFor(0.1);
     ServerTime::THIS->dateReceived = false;  // as if the answer had not come yet
@@ -147,9 +148,9 @@ TEST(Regeneration, LeavingStoresTheTimerLivesAndDate) {
     InitScript::RestLifeTimer = 321;
     s.tw.runFor(10);
     economy().OnApplicationPause(true);
-    EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer"), 321);
-    EXPECT_EQ(Prefs::getInt("Lifes"), 3);
-    EXPECT_EQ(Prefs::getString("DateOfExit"), dateTimeText(kNoon + 10));
+    EXPECT_FLOAT_EQ(pref::RestLifeTimer.get(), 321);
+    EXPECT_EQ(pref::Lives.get(), 3);
+    EXPECT_EQ(pref::DateOfExit.get(), dateTimeText(kNoon + 10));
 }
 
 TEST(Regeneration, ASceneReloadKeepsTheTimerAndTheDate) {
@@ -192,10 +193,10 @@ TEST(Regeneration, StoredValuesNoGameWritesAreReadClamped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuScene s([&] {
-            Prefs::setInt("Lauched", 1);
-            Prefs::setInt("Lifes", c.lives);
-            Prefs::setFloat("RestLifeTimer", c.timer);
-            Prefs::setString("DateOfExit", c.exitDate ? std::string(c.exitDate) : dateTimeText(kNoon));
+            pref::Launched.set(1);
+            pref::Lives.set(c.lives);
+            pref::RestLifeTimer.set(c.timer);
+            pref::DateOfExit.set(c.exitDate ? std::string(c.exitDate) : dateTimeText(kNoon));
         });
         EXPECT_EQ(InitScript::lifes, c.livesRead);
         LIFESAddCounter& counter = livesCounter(s);
@@ -240,11 +241,11 @@ TEST(ServerDate, TextsReadBackAsTheSameDate) {
 
 TEST(Boosts, BuyingAddsTheCountAndSpendingTakesOne) {
     MenuScene s;
-    Prefs::setInt("Bomb", 2);
+    pref::BoostCount(BoostType::Bomb).set(2);
     economy().BuyBoost(BoostType::Bomb, 50, 3);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 5);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 5);
     economy().SpendBoost(BoostType::Bomb);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 4);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 4);
     EXPECT_EQ(InitScript::Gems(), 20);  // the price is the menus' business
 }
 
@@ -253,11 +254,11 @@ TEST(Boosts, BuyingAddsTheCountAndSpendingTakesOne) {
 TEST(Balance, SpendingStartsFromWhatOtherWritersLeftInTheStore) {
     MenuScene s;
     // The level win, the paid continue and the first-install bonus write the store directly.
-    Prefs::setInt("scorecount", Prefs::getInt("scorecount") + 1500);
+    pref::Gems.set(pref::Gems.get() + 1500);
     economy().SpendGems(12);
-    EXPECT_EQ(Prefs::getInt("scorecount"), 1508);
+    EXPECT_EQ(pref::Gems.get(), 1508);
     EXPECT_EQ(InitScript::Gems(), 1508);
-    EXPECT_EQ(Prefs::getInt("serverScore"), 1508);
+    EXPECT_EQ(pref::ServerScore.get(), 1508);
     EXPECT_EQ(s.played(SoundBase::Instance->clip(Sound::cash)), 1);
 }
 
@@ -272,10 +273,10 @@ class BalanceAdditions : public ::testing::TestWithParam<SaturationCase> {};
 
 TEST_P(BalanceAdditions, StopAtTheLargest32BitValue) {
     MenuScene s;
-    Prefs::setInt("scorecount", GetParam().start);
+    pref::Gems.set(GetParam().start);
     economy().AddGems(GetParam().add);
     EXPECT_EQ(InitScript::Gems(), GetParam().expected);
-    EXPECT_EQ(Prefs::getInt("serverScore"), GetParam().expected);
+    EXPECT_EQ(pref::ServerScore.get(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BalanceAdditions,
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BalanceAdditions,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Balance, FirstLaunchOnAFullBalanceDoesNotWrap) {
-    MenuScene s([] { Prefs::setInt("scorecount", INT_MAX - 3); });
+    MenuScene s([] { pref::Gems.set(INT_MAX - 3); });
     EXPECT_EQ(InitScript::Gems(), INT_MAX);
 }
 
@@ -314,8 +315,8 @@ TEST(Balance, EveryChangeIsOneSaveOfBothKeys) {
         change(s);
         EXPECT_EQ(store.commits() - before, 1);
         EXPECT_FALSE(store.hasUnsavedChanges());
-        EXPECT_EQ(Prefs::getInt("serverScore"), Prefs::getInt("scorecount"));
-        EXPECT_NE(Prefs::getInt("scorecount"), 20);
+        EXPECT_EQ(pref::ServerScore.get(), pref::Gems.get());
+        EXPECT_NE(pref::Gems.get(), 20);
     }
 }
 

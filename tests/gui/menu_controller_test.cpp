@@ -17,6 +17,7 @@
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -191,7 +192,7 @@ TEST(CompletePopup, NextStoresTheNextLevelAndReloadsTheMap) {
     s.controller().currentLevel = 7;
     s.open("MenuComplete");
     click(s.popup("MenuComplete"), "Image/Next");
-    EXPECT_EQ(Prefs::getInt("OpenLevel"), 8);
+    EXPECT_EQ(pref::OpenLevel.get(), 8);
     EXPECT_TRUE(CrosssceneData::openNextLevel);
     EXPECT_FALSE(s.popup("MenuComplete").activeSelf());
     int loads = s.sceneLoads;
@@ -203,7 +204,7 @@ TEST(CompletePopup, NextStoresTheNextLevelAndReloadsTheMap) {
 
 TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
     MenuScene s;
-    Prefs::setInt("scorecount", 11);
+    pref::Gems.set(11);
     s.state(GameState::Playing);
     s.open("MenuPreGameOver");
     s.tw.runFor(1);
@@ -215,8 +216,8 @@ TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
     s.tw.frame();
 
     EXPECT_EQ(InitScript::Gems(), 11);
-    EXPECT_FALSE(Prefs::hasKey("server"));
-    EXPECT_FALSE(Prefs::hasKey("type"));
+    EXPECT_FALSE(pref::TransactionAmount.has());
+    EXPECT_FALSE(pref::TransactionKind.has());
     EXPECT_EQ(s.state(), GameState::Playing);
     EXPECT_EQ(s.possibleMoveSearches, searches);
     EXPECT_TRUE(s.popup("MenuPreGameOver").activeSelf());
@@ -227,36 +228,36 @@ TEST(BuyMoves, ElevenGemsChangeNothingButTheClickAndTheAd) {
 
 TEST(BuyMoves, TwelveGemsBuyThemAndHoldPlay) {
     MenuScene s;
-    Prefs::setInt("scorecount", 12);
+    pref::Gems.set(12);
     s.state(GameState::Playing);
     s.open("MenuPreGameOver");
     click(s.popup("MenuPreGameOver"), "Image/Play");
     EXPECT_EQ(InitScript::Gems(), 0);
-    EXPECT_EQ(Prefs::getInt("server"), -12);
-    EXPECT_EQ(Prefs::getString("type"), "bought_moves");
+    EXPECT_EQ(pref::TransactionAmount.get(), -12);
+    EXPECT_EQ(pref::TransactionKind.get(), "bought_moves");
     EXPECT_EQ(s.state(), GameState::WaitAfterClose);
     EXPECT_FALSE(s.popup("MenuPreGameOver").activeSelf());
 }
 
 TEST(BuyLife, RecordsMinus12WhateverThePriceAndRefillsLives) {
     MenuScene s;
-    Prefs::setInt("scorecount", 100);
+    pref::Gems.set(100);
     InitScript::lifes = 2;
     s.open("LiveShop");
     GameObject& shop = s.popup("LiveShop");
     setLabel(shop, "Image/Buttons/BuyLife/Price", "20");
     s.menu("LiveShop").BuyLife(shop.find("Image/Buttons/BuyLife"));
-    EXPECT_EQ(Prefs::getInt("server"), -12);
-    EXPECT_EQ(Prefs::getString("type"), "bought_life");
+    EXPECT_EQ(pref::TransactionAmount.get(), -12);
+    EXPECT_EQ(pref::TransactionKind.get(), "bought_life");
     EXPECT_EQ(InitScript::Gems(), 80);
     EXPECT_EQ(InitScript::lifes, 5);
-    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+    EXPECT_EQ(pref::Lives.get(), 5);
     EXPECT_FALSE(shop.activeSelf());
 }
 
 TEST(BuyLife, TooFewGemsOpenTheGemShopInstead) {
     MenuScene s;
-    Prefs::setInt("scorecount", 11);
+    pref::Gems.set(11);
     InitScript::lifes = 2;
     s.open("LiveShop");
     GameObject& shop = s.popup("LiveShop");
@@ -264,7 +265,7 @@ TEST(BuyLife, TooFewGemsOpenTheGemShopInstead) {
     EXPECT_EQ(InitScript::Gems(), 11);
     EXPECT_EQ(InitScript::lifes, 2);
     EXPECT_TRUE(s.popup("GemsShop").activeSelf());
-    EXPECT_FALSE(Prefs::hasKey("server"));
+    EXPECT_FALSE(pref::TransactionAmount.has());
 }
 
 TEST(LifeShop, ShowsTheRefillPriceAndHidesTheBuyButtonWithoutInAppPurchases) {
@@ -277,8 +278,8 @@ TEST(LifeShop, ShowsTheRefillPriceAndHidesTheBuyButtonWithoutInAppPurchases) {
 
 TEST(BoostShop, BuysTheCountOnItsButtonForThePriceOnIt) {
     MenuScene s;
-    Prefs::setInt("scorecount", 120);
-    Prefs::setInt("Bomb", 2);
+    pref::Gems.set(120);
+    pref::BoostCount(BoostType::Bomb).set(2);
     GameObject& popup = s.popup("BoostShop");
     auto* shop = popup.getComponent<BoostShop>();
     BoostProduct bomb;
@@ -293,9 +294,9 @@ TEST(BoostShop, BuysTheCountOnItsButtonForThePriceOnIt) {
 
     click(popup, "Image/BuyBoost");
     EXPECT_EQ(InitScript::Gems(), 70);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 5);
-    EXPECT_EQ(Prefs::getInt("server"), -50);
-    EXPECT_EQ(Prefs::getString("type"), "bought_boost");
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 5);
+    EXPECT_EQ(pref::TransactionAmount.get(), -50);
+    EXPECT_EQ(pref::TransactionKind.get(), "bought_boost");
     EXPECT_EQ(callbacks, 1);
     EXPECT_FALSE(popup.activeSelf());
     EXPECT_EQ(Notice::THIS->text(), "Bought 3 x Bomb for 50 gems");
@@ -303,7 +304,7 @@ TEST(BoostShop, BuysTheCountOnItsButtonForThePriceOnIt) {
 
 TEST(BoostShop, TooFewGemsBuyNothing) {
     MenuScene s;
-    Prefs::setInt("scorecount", 49);
+    pref::Gems.set(49);
     GameObject& popup = s.popup("BoostShop");
     BoostProduct bomb;
     bomb.boostType = BoostType::Bomb;
@@ -313,7 +314,7 @@ TEST(BoostShop, TooFewGemsBuyNothing) {
     popup.getComponent<BoostShop>()->SetBoost(bomb, [&] { ++callbacks; });
     click(popup, "Image/BuyBoost");
     EXPECT_EQ(InitScript::Gems(), 49);
-    EXPECT_EQ(Prefs::getInt("Bomb"), 0);
+    EXPECT_EQ(pref::BoostCount(BoostType::Bomb).get(), 0);
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(popup.activeSelf());
     EXPECT_EQ(Notice::THIS->text(), "Not enough gems: Bomb costs 50, you have 49");
@@ -352,8 +353,8 @@ TEST(GemsShop, ShowsTheControllersProductsOnItsPacks) {
 
 TEST(StartPopup, ShowsTheOwnedBoostsWhenItHasOpened) {
     MenuScene s;
-    Prefs::setInt("Packages", 2);
-    Prefs::setInt("Stripes", 0);
+    pref::BoostCount(BoostType::Packages).set(2);
+    pref::BoostCount(BoostType::Stripes).set(0);
     GameObject& popup = s.popup("MenuPlay");
     popup.setActive(true);
     s.tw.runFor(1);
@@ -496,14 +497,14 @@ TEST_F(ContinueOffer, BannerWaitsAtItsMiddleForTheChoice) {
 }
 
 TEST_F(ContinueOffer, PayingDeducts3000AddsMovesAndResumesAfterTheBanner) {
-    Prefs::setInt("scorecount", 5000);
+    pref::Gems.set(5000);
     GameObject* buy = offer().find("Banner/Buttons/Buy");
     buy->getComponent<UIButton>()->click();
 
-    EXPECT_EQ(Prefs::getInt("scorecount"), 2000);
+    EXPECT_EQ(pref::Gems.get(), 2000);
     EXPECT_EQ(InitScript::Gems(), 2000);
-    EXPECT_EQ(Prefs::getInt("server"), -3000);
-    EXPECT_EQ(Prefs::getString("type"), "getting_3000_coins");
+    EXPECT_EQ(pref::TransactionAmount.get(), -3000);
+    EXPECT_EQ(pref::TransactionKind.get(), "getting_3000_coins");
     EXPECT_FALSE(buy->getComponent<UIButton>()->interactable);
     EXPECT_EQ(s.controller().levelData->limit, 5);
     EXPECT_EQ(s.state(), GameState::PreFailed);
@@ -514,9 +515,9 @@ TEST_F(ContinueOffer, PayingDeducts3000AddsMovesAndResumesAfterTheBanner) {
 }
 
 TEST_F(ContinueOffer, TooSmallABalanceOpensTheGemShop) {
-    Prefs::setInt("scorecount", 2999);
+    pref::Gems.set(2999);
     offer().find("Banner/Buttons/Buy")->getComponent<UIButton>()->click();
-    EXPECT_EQ(Prefs::getInt("scorecount"), 2999);
+    EXPECT_EQ(pref::Gems.get(), 2999);
     EXPECT_TRUE(s.popup("GemsShop").activeSelf());
     EXPECT_EQ(banner().speed, 0);
     EXPECT_EQ(Notice::THIS->text(), "Not enough gems: a continue costs 3000, you have 2999");
@@ -633,10 +634,10 @@ TEST(ContinueOfferBombs, ContinuingGivesEveryBombFiveTurns) {
 
 TEST(MenuButtons, AddScoresOnlyRecordsATestTransaction) {
     MenuScene s;
-    Prefs::setInt("scorecount", 7);
+    pref::Gems.set(7);
     s.menu("Settings").addscores();
-    EXPECT_EQ(Prefs::getInt("server"), 1000000);
-    EXPECT_EQ(Prefs::getString("type"), "testing");
+    EXPECT_EQ(pref::TransactionAmount.get(), 1000000);
+    EXPECT_EQ(pref::TransactionKind.get(), "testing");
     EXPECT_EQ(InitScript::Gems(), 7);
 }
 
@@ -649,7 +650,7 @@ TEST(MenuButtons, RateOpensTheStorePageAndRemembersIt) {
     AnimationEventManager::openURL = nullptr;
     EXPECT_EQ(opened, InitScript::Instance->RateURL);
     EXPECT_FALSE(opened.empty());
-    EXPECT_EQ(Prefs::getInt("Rated"), 1);
+    EXPECT_EQ(pref::Rated.get(), 1);
 }
 
 TEST(MenuButtons, AgainRestartsTheLevelAfterTheSceneReload) {

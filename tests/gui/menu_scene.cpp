@@ -6,13 +6,14 @@
 #include "core/crossscene_data.h"
 #include "platform/camera.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 
 MenuScene::MenuScene(const std::function<void()>& before) {
     CrosssceneData::reset();
     if (before) before();
-    Prefs::setInt("FirstTimeUser", 1);  // an installed game: no first-install bonus in the balance
+    pref::FirstTimeUser.set(1);  // an installed game: no first-install bonus in the balance
     createAdController({});
     tw.world.registerScene("main", [](Scene&) {});
     tw.world.registerScene("game", [this](Scene&) {

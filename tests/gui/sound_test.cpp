@@ -8,6 +8,7 @@
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/render.h"
+#include "play/preference_keys.h"
 
 namespace orv::testing {
 namespace {
@@ -22,6 +23,7 @@ struct SwitchCase {
     const char* popup;
     const char* kind;      // "Sound" or "Music"
     const char* parameter;
+    const PrefKey<int>* stored;
 };
 
 class AudioSwitches : public ::testing::TestWithParam<SwitchCase> {};
@@ -36,14 +38,14 @@ TEST_P(AudioSwitches, OffThenOnStoresMinus80Then1) {
     ASSERT_FALSE(marker.activeSelf());  // stored 1 at first launch: on
 
     click(popup, picture);
-    EXPECT_EQ(Prefs::getInt(c.kind), -80);
+    EXPECT_EQ(c.stored->get(), -80);
     EXPECT_FLOAT_EQ(mixerValue(c.parameter), -80);
     EXPECT_EQ(s.audio.output().gain(c.kind), 0);
     EXPECT_TRUE(marker.activeSelf());
     EXPECT_FALSE(popup.find(picture)->getComponent<UIImage>()->enabled());
 
     click(popup, picture);
-    EXPECT_EQ(Prefs::getInt(c.kind), 1);
+    EXPECT_EQ(c.stored->get(), 1);
     EXPECT_FLOAT_EQ(mixerValue(c.parameter), 1);
     EXPECT_GT(s.audio.output().gain(c.kind), 1);
     EXPECT_FALSE(marker.activeSelf());
@@ -51,9 +53,9 @@ TEST_P(AudioSwitches, OffThenOnStoresMinus80Then1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, AudioSwitches,
-                         ::testing::Values(SwitchCase{"Settings", "Sound", "SoundVolume"},
-                                           SwitchCase{"Settings", "Music", "MusicVolume"},
-                                           SwitchCase{"MenuPause", "Sound", "SoundVolume"}),
+                         ::testing::Values(SwitchCase{"Settings", "Sound", "SoundVolume", &pref::SoundVolume},
+                                           SwitchCase{"Settings", "Music", "MusicVolume", &pref::MusicVolume},
+                                           SwitchCase{"MenuPause", "Sound", "SoundVolume", &pref::SoundVolume}),
                          [](const auto& param) { return std::string(param.param.popup) + param.param.kind; });
 
 struct MarkerCase {
@@ -64,9 +66,9 @@ struct MarkerCase {
 class SwitchMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(SwitchMarkers, ShowOnOnlyAboveZero) {
-    MenuScene s([] { Prefs::setInt("Lauched", 1); });
-    Prefs::setInt("Sound", GetParam().stored);
-    Prefs::setInt("Music", GetParam().stored);
+    MenuScene s([] { pref::Launched.set(1); });
+    pref::SoundVolume.set(GetParam().stored);
+    pref::MusicVolume.set(GetParam().stored);
     s.open("Settings");
     GameObject& popup = s.popup("Settings");
     EXPECT_EQ(popup.find("Sound/Sound/SoundOff")->activeSelf(), !GetParam().on);
@@ -84,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Stored, SwitchMarkers,
 
 TEST(SoundBanks, ApplyTheStoredVolumesAtStart) {
     MenuScene s([] {
-        Prefs::setInt("Lauched", 1);
-        Prefs::setInt("Sound", -80);
-        Prefs::setInt("Music", 1);
+        pref::Launched.set(1);
+        pref::SoundVolume.set(-80);
+        pref::MusicVolume.set(1);
     });
     s.tw.frame();  // the banks start
     EXPECT_FLOAT_EQ(mixerValue("SoundVolume"), -80);

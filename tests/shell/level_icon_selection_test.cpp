@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs.h"
+#include "play/preference_keys.h"
 #include "shell/level_icon_selection.h"
 #include "support/test_world.h"
 
@@ -16,7 +17,7 @@ struct Icons {
 
     // `shown`: which images the scene shows before the component starts.
     explicit Icons(std::optional<int> stored, std::array<bool, 5> shown = {true, true, true, true, true}) {
-        if (stored) Prefs::setInt("icon", *stored);
+        if (stored) pref::Icon.set(*stored);
         GameObject& obj = GameObject::create("Icons");
         obj.setActive(false);
         script = &obj.addComponent<LevelIconSelectionScript>();
@@ -73,8 +74,8 @@ TEST(CoinIcons, ASelectionStoresTheIconAndItsSymbol) {
         SCOPED_TRACE(c.symbol);
         Icons icons(1);
         (icons.script->*c.select)();
-        EXPECT_EQ(Prefs::getInt("icon"), c.icon);
-        EXPECT_EQ(Prefs::getString("symbol"), c.symbol);
+        EXPECT_EQ(pref::Icon.get(), c.icon);
+        EXPECT_EQ(pref::Symbol.get(), c.symbol);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(icons.images[static_cast<std::size_t>(i)]->activeSelf(), i == c.icon);
     }
 }

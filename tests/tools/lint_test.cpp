@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "board/level_validator.h"
 
@@ -39,7 +40,8 @@ RunResult runLint(const fs::path& assets) {
 struct BrokenAssets {
     fs::path root;
     explicit BrokenAssets(const std::string& name) {
-        root = fs::temp_directory_path() / ("orvanta-lint-" + name);
+        // Of this process: another test run on the machine may break a copy of its own at once.
+        root = fs::temp_directory_path() / ("orvanta-lint-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root);
         fs::copy(ORVANTA_ASSETS_DIR, root, fs::copy_options::recursive);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "gui/music_base.h"
 #include "gui/sound_base.h"
@@ -98,7 +99,7 @@ TEST(ToneSynth, TheShippedSoundFilesAreWhatTheRecipesMake) {
 }
 
 TEST(WavFile, WhatIsWrittenReadsBack) {
-    const auto file = std::filesystem::temp_directory_path() / "orvanta-wav-test.wav";
+    const auto file = std::filesystem::temp_directory_path() / ("orvanta-wav-test-" + std::to_string(::getpid()) + ".wav");
     const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
     std::string why;
     ASSERT_TRUE(writeWav(file, samples, 22050, why)) << why;

@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui_widgets.h"
+#include "play/preference_keys.h"
 #include "support/test_world.h"
 #include "wallet/satoshi_counter.h"
 
@@ -69,7 +70,7 @@ TEST(SatoshiBalance, TheScreenFollowsTheStoredBalanceEveryFrame) {
     w.tw.frame();
     EXPECT_EQ(w.points->text, "0") << "no balance stored reads as 0";
     EXPECT_EQ(w.amount->text, "0.00000000000");
-    Prefs::setInt("scorecount", 1234);
+    pref::Gems.set(1234);
     w.tw.frame();
     EXPECT_EQ(w.points->text, "1.234K");
     EXPECT_EQ(w.points2->text, "1.234K");
@@ -98,7 +99,7 @@ TEST(SatoshiBalance, OnlyTheShownAmountUnlocksTheWithdrawButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         WalletScreen w;
-        Prefs::setInt("scorecount", 1234);
+        pref::Gems.set(1234);
         w.tw.frame();
         w.empty->text = "hint";
         w.type(c.typed);
@@ -110,7 +111,7 @@ TEST(SatoshiBalance, OnlyTheShownAmountUnlocksTheWithdrawButton) {
 
 TEST(SatoshiBalance, TheRefusalShowsForTwoSecondsAndTheButtonStaysLocked) {
     WalletScreen w;
-    Prefs::setInt("scorecount", 1234);
+    pref::Gems.set(1234);
     w.tw.frame();
     w.type("0.00000001234");
     ASSERT_TRUE(w.button->interactable);
