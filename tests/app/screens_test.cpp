@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -74,12 +75,13 @@ Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     args.insert(args.begin(), {"orvanta", "--headless", "--screenshot", png.string(), "--shown", list.string()});
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
+    SdlFrontEnd frontEnd;
     std::ostringstream out, err;
     Screen screen;
     std::vector<LogLine> logged;
     {
         LogCapture log;
-        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd);
         screen.missingPicture = log.contains("No picture for the sprite");
         logged = log.lines();
     }

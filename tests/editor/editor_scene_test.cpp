@@ -18,8 +18,9 @@
 #include <fmt/format.h>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "core/crossscene_data.h"
 #include "editor/level_editor.h"
 #include "platform/prefs.h"
@@ -72,7 +73,8 @@ protected:
         for (const auto& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
         EditorOutcome run;
-        run.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err,
+        SdlFrontEnd frontEnd;
+        run.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd,
                                  [](World& world, const GameOptions& options) { registerEditorScene(world, options); });
         run.output = out.str() + err.str();
         std::ifstream in(list);
