@@ -22,6 +22,7 @@
 #include "platform/stop_signals.h"
 #include "platform/texts.h"
 #include "platform/resources.h"
+#include "platform/world.h"
 #include "play/settings_records.h"
 #include "shell/root_device_check.h"
 
@@ -143,7 +144,7 @@ std::filesystem::path overlayFolder(const GameOptions& options) {
     return {};
 }
 
-int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, FrontEnd& frontEnd,
                 std::function<void(World&, const GameOptions&)> moreScenes) {
     CLI::App app{"Orvanta, a match-3 puzzle game", "orvanta"};
     app.set_version_flag("--version", "orvanta " ORVANTA_VERSION, "Print the version and exit");
@@ -208,7 +209,7 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         return kExitUsage;
     }
     // A font that was asked for and does not open is an error, not a game without words.
-    if (std::string why; !renderSettings(options).fontOpens(why)) {
+    if (std::string why; !frontEnd.fontOpens(renderSettings(options), why)) {
         err << "orvanta: " << why << "\n";
         return 1;
     }
@@ -223,7 +224,7 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     for (const std::string& file : folders.overrides())
         Log::infof("Content override: {} is {} in place of the shipped file", file, (folders.overlay / file).string());
-    if (options.autoplay) return runAutoplayCommand(options, actions, out, err);
+    if (options.autoplay) return runAutoplayCommand(options, actions, out, err, frontEnd);
     if (options.edit) {
         if (!options.moreScenes) {
             err << "orvanta: this program has no level editor\n";
@@ -231,7 +232,7 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
         options.scene = kEditorScene;
     }
-    return runGame(options, actions, out, err);
+    return runGame(options, actions, out, err, frontEnd);
 }
 
 std::optional<std::filesystem::path> namedDataDir(const std::string& fromCommandLine) {
@@ -241,7 +242,7 @@ std::optional<std::filesystem::path> namedDataDir(const std::string& fromCommand
 }
 
 int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
-                       std::ostream& err) {
+                       std::ostream& err, FrontEnd& frontEnd) {
     AutoplayOptions autoplay;
     // The bot plays in the game's own scenes, so that its pictures show the real popups and map,
     // and a run pictured plays the same game as one that is not.
@@ -250,7 +251,7 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
     autoplay.landscape = options.landscape;
     autoplay.playOnUntil = options.at.value_or(0);
     for (const ScriptedAction& a : actions) autoplay.playOnUntil = std::max(autoplay.playOnUntil, a.seconds + 0.5);
-    RunPictures pictures(options, actions);
+    RunPictures pictures(options, actions, frontEnd);
     int picturesStatus = 0;
     std::ostringstream picturesOut, picturesErr;
     std::unique_ptr<WorldInputSink> sink;  // made on the bot's thread, for the bot's world

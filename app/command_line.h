@@ -16,6 +16,7 @@ class App;
 
 namespace orv {
 
+class FrontEnd;
 class World;
 
 struct GameOptions {
@@ -55,9 +56,9 @@ inline constexpr double kDefaultHeadlessSeconds = 10;
 
 void addGameOptions(CLI::App& app, GameOptions& options);
 
-// Runs the program; returns its exit status. `moreScenes` (GameOptions::moreScenes) adds the
-// program's own scenes, the level editor's.
-int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+// Runs the program on `frontEnd` (the window's, or the headless one); returns its exit status.
+// `moreScenes` (GameOptions::moreScenes) adds the program's own scenes, the level editor's.
+int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, FrontEnd& frontEnd,
                 std::function<void(World&, const GameOptions&)> moreScenes = {});
 
 // Saves the world's store; the reason when it cannot, else empty.
@@ -70,14 +71,14 @@ struct ScriptedAction;
 
 // A game run, in a window or headless, with the scripted taps and keys of --tap and --key.
 int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, FrontEnd& frontEnd);
 
 // `orvanta --headless --autoplay --level N --seed S`: the bot plays level N on the virtual clock and
 // prints the line automatic play writes; the exit status says won or lost (0), no such level, or
 // unfinished. Its preferences stay in memory unless --data-dir names a folder.
 // With --screenshot it pictures the bot's game, in the game's own scenes, at --at or at the end.
 int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
-                       std::ostream& err);
+                       std::ostream& err, FrontEnd& frontEnd);
 
 // The folder a headless run or the bot keeps its store in: --data-dir, else $ORVANTA_DATA_DIR;
 // none (the store stays in memory) when neither names one, so that a tool's run leaves the

@@ -15,10 +15,6 @@
 #include "app/keyboard_play.h"
 #include "app/scenes.h"
 #include "app/run_pictures.h"
-#include "backends/headless/headless.h"
-#include "backends/sdl/sdl_audio.h"
-#include "backends/sdl/sdl_clipboard.h"
-#include "backends/sdl/sdl_window.h"
 #include "gui/game_language.h"
 #include "play/game_state.h"
 #include "core/level_manager.h"
@@ -26,6 +22,7 @@
 #include "platform/android.h"
 #include "platform/audio.h"
 #include "platform/browser.h"
+#include "platform/front_end.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -77,15 +74,18 @@ namespace {
 // Scripted input into the window goes through its event queue, as the player's mouse does.
 class WindowInputSink : public InputSink {
 public:
-    explicit WindowInputSink(SdlWindow& window) : window_(window) {}
+    explicit WindowInputSink(GameWindow& window) : window_(window) {}
     void press(Vec2 screen) override { window_.pushPointer(screen, true); }
     void release(Vec2 screen) override { window_.pushPointer(screen, false); }
     void key(Key key, bool down) override { window_.pushKey(key, down); }
     void wheel(float notches) override { window_.pushWheel(notches); }
 
 private:
-    SdlWindow& window_;
+    GameWindow& window_;
 };
+
+// A headless run's frame on the virtual clock.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 bool limitReached(const GameOptions& options, World& world) {
     if (options.frames) return world.time().frameCount >= *options.frames;
@@ -99,13 +99,13 @@ bool limitReached(const GameOptions& options, World& world) {
 constexpr const char* kRaiseFile = "raise-window";
 
 int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actions, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, FrontEnd& frontEnd) {
     // A run asked to end (SIGTERM, SIGINT, SIGHUP) leaves at the end of its frame as it does when
     // the window is closed: it saves, prints how far it ran and its seed, and says why.
     StopSignals stopSignals;
     // Sound outlives the world, so that every object can still stop its sounds while it goes.
     // Headless runs, and windows with no audio device, record what would have played.
-    std::unique_ptr<SdlAudio> speakers;
+    std::unique_ptr<Speakers> speakers;
     RecordingAudioOutput recorder;
     std::optional<AudioSystem> audio;
 
@@ -115,7 +115,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     // sees no terminal.
     const auto refuse = [&](const std::string& why, int status) {
         err << "orvanta: " << why << "\n";
-        if (!options.headless) showErrorDialog(why);
+        if (!options.headless) frontEnd.showErrorDialog(why);
         return status;
     };
     std::optional<std::filesystem::path> dataDir;
@@ -163,7 +163,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     // level editor is a designer's tool and shows none.
     if (!options.edit) startAds(*world, config.seed, options.headless);
 
-    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GameWindow> window;
     if (!options.headless) {
         std::string why;
         WindowSettings settings;
@@ -177,34 +177,29 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
         settings.onPause = [&speakers](bool paused) {
             if (speakers) speakers->pause(paused);
         };
-        window = SdlWindow::open(*world, std::move(settings), why);
+        window = frontEnd.openWindow(*world, std::move(settings), why);
         if (!window) {
             err << "orvanta: no display is available (" << why << ").\n"
                 << "Run `orvanta --headless` to play without a window.\n";
             return 1;
         }
-        speakers = std::make_unique<SdlAudio>();
-        if (!speakers->available()) speakers.reset();
+        speakers = frontEnd.openSpeakers();
     }
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
-    if (window)
-        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{}{})\n", window->rendererName(),
-                           window->accelerated() ? "accelerated" : "software", window->vsync() ? ", vsync" : "",
-                           window->softwareGl().empty() ? "" : "; OpenGL here is " + window->softwareGl() + ", in software too");
+    if (window) {
+        const WindowDrawing drawing = window->drawing();
+        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{}{})\n", drawing.renderer,
+                           drawing.accelerated ? "accelerated" : "software", drawing.vsync ? ", vsync" : "",
+                           drawing.softwareGl.empty() ? "" : "; OpenGL here is " + drawing.softwareGl + ", in software too");
+    }
 
     // The outside world: the window reaches the network and the desktop's clipboard; a headless
     // run answers web requests locally and keeps what it would have copied.
     std::unique_ptr<WebRequests> web;
     std::unique_ptr<Clipboard> clipboard;
     if (window) {
-#ifdef __EMSCRIPTEN__
-        // A page answers its requests itself, as a headless run does: the probe and the time
-        // service are other sites, which a page may not ask.
-        web = std::make_unique<LocalWebRequests>();
-#else
-        web = std::make_unique<CurlWebRequests>();
-#endif
-        clipboard = std::make_unique<SdlClipboard>();
+        web = frontEnd.network();
+        clipboard = frontEnd.clipboard();
     } else {
         web = std::make_unique<LocalWebRequests>();
         clipboard = std::make_unique<RecordingClipboard>();
@@ -217,7 +212,7 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
                        world->resources().root().string(), language);
     world->loadScene(options.scene);
     Trail trail(*world, out);
-    RunPictures pictures(options, actions);
+    RunPictures pictures(options, actions, frontEnd);
     KeyboardPlay keyboard(*world);
     try {
         if (window) {
@@ -239,10 +234,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
                 for (const ScriptedAction& a : actions) seconds = std::max(seconds, a.seconds + 1);
                 limited.seconds = seconds;
             }
-            HeadlessRunner runner(*world);
             WorldInputSink sink(*world);
             while (!limitReached(limited, *world) && !world->quitRequested() && !StopSignals::received()) {
-                runner.step();
+                world->step(kHeadlessFrameSeconds);
                 trail.check();
                 keyboard.afterFrame();
                 pictures.afterFrame(*world, sink);

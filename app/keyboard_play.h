@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/math.h"

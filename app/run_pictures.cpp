@@ -15,8 +15,8 @@ RenderSettings renderSettings(const GameOptions& options) {
     return s;
 }
 
-RunPictures::RunPictures(const GameOptions& options, std::vector<ScriptedAction> actions)
-    : options_(options), script_(std::move(actions)) {}
+RunPictures::RunPictures(const GameOptions& options, std::vector<ScriptedAction> actions, FrontEnd& frontEnd)
+    : options_(options), frontEnd_(frontEnd), script_(std::move(actions)) {}
 
 void RunPictures::afterFrame(World& world, InputSink& sink) {
     script_.afterFrame(world, sink);
@@ -26,7 +26,7 @@ void RunPictures::afterFrame(World& world, InputSink& sink) {
 void RunPictures::take(World& world) {
     taken_ = true;
     std::string why;
-    if (!captureScreen(world, renderSettings(options_), options_.screenshot, options_.shown, why)) {
+    if (!captureScreen(world, frontEnd_, renderSettings(options_), options_.screenshot, options_.shown, why)) {
         problems_.push_back(why);
         return;
     }

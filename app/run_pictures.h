@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/scripted_input.h"
-#include "backends/sdl/sdl_renderer.h"
+#include "platform/front_end.h"
 
 namespace orv {
 
@@ -19,7 +19,8 @@ class World;
 
 class RunPictures {
 public:
-    RunPictures(const GameOptions& options, std::vector<ScriptedAction> actions);
+    // The pictures are drawn by `frontEnd`.
+    RunPictures(const GameOptions& options, std::vector<ScriptedAction> actions, FrontEnd& frontEnd);
 
     // Called after every frame: the scripted input that is due, and the picture at --at.
     void afterFrame(World& world, InputSink& sink);
@@ -32,6 +33,7 @@ private:
     void take(World& world);
 
     const GameOptions& options_;
+    FrontEnd& frontEnd_;
     ScriptedInput script_;
     bool taken_ = false;
     std::vector<std::string> notes_;

@@ -4,8 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "backends/sdl/offscreen.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -51,13 +50,14 @@ std::vector<std::string> shownObjects(World& world) {
     return lines;
 }
 
-bool captureScreen(World& world, const RenderSettings& render, const std::filesystem::path& png,
+bool captureScreen(World& world, FrontEnd& frontEnd, const RenderSettings& render, const std::filesystem::path& png,
                    const std::filesystem::path& list, std::string& error) {
     if (!png.empty()) {
         try {
-            Offscreen screen(world.screenWidth(), world.screenHeight(), render);
-            screen.draw(world);
-            if (!screen.savePng(png, &error)) return false;
+            const std::unique_ptr<ScreenPicture> screen =
+                frontEnd.picture(world.screenWidth(), world.screenHeight(), render);
+            screen->draw(world);
+            if (!screen->savePng(png, &error)) return false;
         } catch (const std::exception& e) {
             error = e.what();
             return false;

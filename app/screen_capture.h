@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/sdl_renderer.h"
+#include "platform/front_end.h"
 
 namespace orv {
 
@@ -18,8 +18,10 @@ class World;
 // "MenuPlay/Play"; the text is empty for a picture. Tabs and line breaks in texts are escaped.
 [[nodiscard]] std::vector<std::string> shownObjects(World& world);
 
-// Writes the PNG (when `png` is not empty) and the list (when `list` is not empty); says why not.
-[[nodiscard]] bool captureScreen(World& world, const RenderSettings& render, const std::filesystem::path& png,
-                                 const std::filesystem::path& list, std::string& error);
+// Writes the PNG (drawn by `frontEnd`, when `png` is not empty) and the list (when `list` is not
+// empty); says why not.
+[[nodiscard]] bool captureScreen(World& world, FrontEnd& frontEnd, const RenderSettings& render,
+                                 const std::filesystem::path& png, const std::filesystem::path& list,
+                                 std::string& error);
 
 }  // namespace orv

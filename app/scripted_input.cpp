@@ -10,7 +10,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/world.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 
 namespace orv {
 namespace {

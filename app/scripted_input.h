@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/math.h"
 

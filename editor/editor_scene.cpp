@@ -45,6 +45,29 @@ constexpr Vec2 kBoardCenter{360, 680};
 constexpr float kBoardSpan = 520;
 constexpr float kMostCellSize = 64;
 
+// On a lying screen the editor's three bands stand side by side: the level's numbers and targets
+// (the top band) over the tools (the bottom band) on the left, the board between them large on
+// the right. Each part keeps its place within its band.
+void placeForLandscape(GameObject& obj) {
+    const UIRect* rect = obj.getComponent<UIRect>();
+    const float y = rect ? rect->center.y : kBoardCenter.y;  // the board's holder has no rectangle
+    auto* placement = obj.getComponent<LandscapePlacement>();
+    if (!placement) placement = &obj.addComponent<LandscapePlacement>();
+    if (y > kBoardCenter.y + kBoardSpan / 2) {
+        placement->from = {360, 1110};
+        placement->to = {300, 580};
+        placement->scale = 0.8f;
+    } else if (y < kBoardCenter.y - kBoardSpan / 2) {
+        placement->from = {360, 210};
+        placement->to = {300, 215};
+        placement->scale = 0.8f;
+    } else {
+        placement->from = kBoardCenter;
+        placement->to = {940, 360};
+        placement->scale = 1.25f;
+    }
+}
+
 const char* const kSquareBrushes[] = {".", "_", "J", "S", "W", "B", "C", "D", "V", "U", "G", "M"};
 const char* const kPieceBrushes[] = {"0", "1", "2", "3", "4", "5", "V", "H", "P", "L", "T", "M", "Z", "I0", "I1", "."};
 const char* const kSpawnerBrushes[] = {"TimeBomb", "Ingredient", "HORIZONTAL_STRIPED", "VERTICAL_STRIPED",
@@ -284,6 +307,7 @@ public:
             ui::labelledButton(&c, actions[i], actions[i], {62.f + 119.f * static_cast<float>(i), 36}, {112, 56},
                                i >= 2 && i <= 4 ? kAction : kButton, [this, i] { act(i); });
         refresh();
+        for (const auto& child : c.children()) placeForLandscape(*child);
     }
 
     void refresh() {
@@ -433,6 +457,7 @@ private:
             }
             GameObject& b = GameObject::create("Board", canvas.get());
             board_ = Handle<GameObject>(&b);
+            placeForLandscape(b);
             builtCols_ = cols;
             builtRows_ = rows;
             cell_ = std::min(kMostCellSize, kBoardSpan / static_cast<float>(std::max(cols, rows)));

@@ -1,9 +1,10 @@
-// The game's command. `orvanta` itself links no video, audio or font library, so the help, the
-// store's listing, headless runs and the bot start fast; a run that needs a window or a picture
-// is handed to `orvanta-window`, the same game with the SDL front end, found beside this binary
-// (a build) or where the install settings put it (libexec/orvanta, or lib/games/orvanta in a Debian
-// layout), relative to this binary. `orvanta-window` runs everything itself. Both carry the level
-// editor's scene (`--edit N`, and the map's button when the debug settings show it).
+// The game's command. `orvanta` itself links no video, audio, font or network library, so the
+// help, the store's listing, headless runs and the bot start fast: it runs on the headless front
+// end. A run that needs a window or a picture is handed to `orvanta-window` (window_main.cpp),
+// the same game on the SDL front end, found beside this binary (a build) or where the install
+// settings put it (libexec/orvanta, or lib/games/orvanta in a Debian layout), relative to this
+// binary. Both carry the level editor's scene (`--edit N`, and the map's button when the debug
+// settings show it).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "backends/headless/headless_front_end.h"
 #include "editor/editor_scene.h"
 #include "platform/resources.h"
 
@@ -21,7 +23,6 @@
 
 namespace {
 
-#ifndef ORVANTA_WINDOW_FRONT_END
 // Whether the command line asks for a window (no --headless) or a picture.
 bool needsFrontEnd(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "prefs") return false;
@@ -50,15 +51,14 @@ void handToFrontEnd(char** argv) {
         return;  // exec failed: this command runs without a window
     }
 }
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifndef ORVANTA_WINDOW_FRONT_END
     if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
-#endif
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr, [](orv::World& world, const orv::GameOptions& options) {
-        orv::registerEditorScene(world, options);
-    });
+    orv::HeadlessFrontEnd frontEnd;
+    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd,
+                            [](orv::World& world, const orv::GameOptions& options) {
+                                orv::registerEditorScene(world, options);
+                            });
 }

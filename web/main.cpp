@@ -7,11 +7,13 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 
 EM_JS(void, orvanta_finished, (int status), { Module["orvantaFinished"](status); });
 
 int main(int argc, char** argv) {
-    const int status = orv::orvantaMain(argc, argv, std::cout, std::cerr);
+    orv::SdlFrontEnd frontEnd;
+    const int status = orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd);
     std::cout.flush();
     std::cerr.flush();
     orvanta_finished(status);

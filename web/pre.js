@@ -4,7 +4,8 @@
 //
 //   index.html                                  the game
 //   index.html?seed=S                           the game with a seed
-//   index.html?layout=portrait|landscape        the game laid out standing or lying (default: the window's shape)
+//   index.html?layout=portrait|landscape        the game laid out standing or lying (default: the window's
+//                                               shape, turning with it)
 //   index.html?autoplay=1&level=N&seed=S        the bot plays level N (its line goes to the console)
 //   index.html?prefs=1                          the stored preferences, printed to the console
 (function () {
@@ -20,12 +21,21 @@
   } else if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
   }
-  // A page wider than high lays the game out lying down (?layout=portrait or landscape chooses);
-  // the page keeps the layout it opened with, letterboxed when the window changes its shape.
+  // A page wider than high lays the game out lying down, and the game turns when the page turns
+  // (a phone turned on its side, a browser window made wider than high). ?layout=portrait or
+  // landscape keeps that layout, letterboxed whatever the window's shape.
   var layout = params.get('layout') || (innerWidth > innerHeight ? 'landscape' : 'portrait');
   if (windowed && layout === 'landscape') {
     args.push('--landscape');
     document.documentElement.classList.add('landscape');
+  }
+  if (windowed && !params.has('layout')) {
+    window.addEventListener('resize', function () {
+      var wide = innerWidth > innerHeight;
+      if (wide === document.documentElement.classList.contains('landscape')) return;
+      document.documentElement.classList.toggle('landscape', wide);
+      if (Module['_orvanta_page_shape']) Module['_orvanta_page_shape'](wide ? 1 : 0);
+    });
   }
   Module['arguments'] = args;
   Module['canvas'] = document.getElementById('canvas');

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/scripted_input.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "board/field_board.h"
 #include "board/square.h"
 #include "core/level_manager.h"

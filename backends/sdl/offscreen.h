@@ -7,27 +7,27 @@
 #include <string>
 
 #include "backends/sdl/sdl_renderer.h"
+#include "platform/front_end.h"
 #include "platform/math.h"
 
 struct SDL_Surface;
 
 namespace orv {
 
-class Offscreen {
+class Offscreen : public ScreenPicture {
 public:
     // A `width` x `height` screen. Throws std::runtime_error when SDL cannot make one.
     Offscreen(int width, int height, RenderSettings settings = {});
     // A screen of `width` x `height` pixels showing a logical screen of another size, scaled to fit
     // as a window of that size would show it.
     Offscreen(int width, int height, int logicalWidth, int logicalHeight, RenderSettings settings = {});
-    ~Offscreen();
+    ~Offscreen() override;
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
 
-    // Draws the world as the window would show it at this moment.
-    void draw(World& world);
-    // Writes the last drawing as a PNG; says why not when it cannot.
-    [[nodiscard]] bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
+    void draw(World& world) override;
+    [[nodiscard]] bool savePng(const std::filesystem::path& file, std::string* error) const override;
+    [[nodiscard]] bool savePng(const std::filesystem::path& file) const { return savePng(file, nullptr); }
     // The colour of one pixel of the last drawing, x from the left and y from the top.
     [[nodiscard]] Color pixel(int x, int y) const;
 

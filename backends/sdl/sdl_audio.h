@@ -11,12 +11,13 @@
 
 #include "platform/asset_folders.h"
 #include "platform/audio.h"
+#include "platform/front_end.h"
 
 struct Mix_Chunk;
 
 namespace orv {
 
-class SdlAudio : public AudioOutput {
+class SdlAudio : public Speakers {
 public:
     explicit SdlAudio(AssetFolders assets = defaultAssets());
     [[nodiscard]] static AssetFolders defaultAssets();
@@ -30,8 +31,7 @@ public:
     void playMusic(const std::string& clip, bool loop, float volume, const std::string& group) override;
     void stopMusic() override;
     void setGroupGain(const std::string& group, float gain) override;
-    // Holds every sound and the music where they are (the window lost the focus), and goes on.
-    void pause(bool paused);
+    void pause(bool paused) override;
     [[nodiscard]] bool isPaused() const { return paused_; }
 
     static constexpr int kChannels = 16;

@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -29,25 +29,6 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 constexpr long kKeepFrames = 120;
 
 }  // namespace
-
-std::string RenderSettings::defaultFontPath() {
-    if (const char* env = std::getenv("ORVANTA_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
-AssetFolders RenderSettings::defaultAssets() { return {Resources::defaultRoot(), Resources::defaultOverlay()}; }
-
-bool RenderSettings::fontOpens(std::string& error) const {
-    if (TTF_Init() != 0) {
-        error = fmt::format("the font library did not start ({})", TTF_GetError());
-        return false;
-    }
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 24);
-    if (f) TTF_CloseFont(f);
-    else error = fmt::format("the font {} cannot be opened ({})", fontPath, TTF_GetError());
-    TTF_Quit();  // counted: a renderer that started the library keeps it
-    return f != nullptr;
-}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
     : renderer_(renderer), settings_(std::move(settings)) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/asset_folders.h"
+#include "platform/front_end.h"
 #include "platform/sprite_atlas.h"
 #include "platform/world.h"
 
@@ -25,19 +26,6 @@ struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace orv {
-
-struct RenderSettings {
-    // The font of every text; DejaVu Sans from fonts-dejavu-core unless ORVANTA_FONT says otherwise.
-    std::string fontPath = defaultFontPath();
-    // Where the picture sheets are: the assets folder (and its overlay).
-    AssetFolders assets = defaultAssets();
-
-    [[nodiscard]] static AssetFolders defaultAssets();
-
-    [[nodiscard]] static std::string defaultFontPath();
-    // Whether `fontPath` opens as a font; says why not (with the path) in `error`.
-    [[nodiscard]] bool fontOpens(std::string& error) const;
-};
 
 class SdlRenderer : public Renderer {
 public:

@@ -514,6 +514,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_back_key() {
     pageWindow->pushKey(Key::Escape, true);
     pageWindow->pushKey(Key::Escape, false);
 }
+
+// The page turned from wider than high to higher than wide or back (web/pre.js calls this): the
+// canvas takes the shape of the page, and the game turns its screen on the size change, as a
+// resized window on a desktop does.
+extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_page_shape(int wide) {
+    if (!pageWindow) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(pageWindow->handle(), &w, &h);
+    if ((w > h) != (wide != 0)) SDL_SetWindowSize(pageWindow->handle(), h, w);
+}
 #endif
 
 long SdlWindow::run(const std::function<bool()>& keepGoing) {

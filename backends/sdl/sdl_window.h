@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "backends/sdl/sdl_renderer.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
+#include "platform/front_end.h"
 #include "platform/input.h"
 
 struct SDL_Window;
@@ -20,26 +21,6 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace orv {
 
-struct WindowSettings {
-    std::string title = "Orvanta";
-    // The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's StartupWMClass,
-    // so that the desktop files the window under the game's entry and icon.
-    std::string windowClass = "org.orvanta.Orvanta";
-    bool fullscreen = false;  // F11 switches while it runs
-    // Where the window's size and place are kept between runs (a line "x y width height
-    // fullscreen"); empty: nowhere, and the window opens centred.
-    std::filesystem::path placeFile;
-    // A second game on the same data folder writes this file to ask this window to come to the
-    // front (it is looked at about once a second); empty: no such asking.
-    std::filesystem::path raiseFile;
-    // Told when the window loses the focus (true) and gets it back (false): the game stands
-    // still in between, and the caller pauses what plays on its own (the music).
-    std::function<void(bool paused)> onPause;
-    RenderSettings render;
-    // Longest frame the clock hands the world; a stall (a dragged window) does not jump the game.
-    double maxFrameSeconds = 0.1;
-};
-
 // Shows an error in a small dialog of the desktop (SDL's message box), for a player who started
 // the game from a menu and sees no terminal; returns at once where there is no display.
 void showErrorDialog(const std::string& message);
@@ -47,7 +28,7 @@ void showErrorDialog(const std::string& message);
 // The window's icon under the assets folder (orvanta-bake paints it).
 inline constexpr const char* kWindowIconFile = "pictures/window-icon.png";
 
-class SdlWindow {
+class SdlWindow : public GameWindow {
 public:
     // A window's size and place on the desktop, in the desktop's units.
     struct Place {
@@ -56,19 +37,20 @@ public:
 
     // Opens the window; returns nullptr and says why in `error` when there is no display.
     static std::unique_ptr<SdlWindow> open(World& world, WindowSettings settings, std::string& error);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Runs frames until the window is closed or `keepGoing` says stop (checked after each frame).
-    // Returns the number of frames run.
-    long run(const std::function<bool()>& keepGoing = {});
+    long run(const std::function<bool()>& keepGoing) override;
+    // Runs frames until the window is closed.
+    long run() { return run({}); }
 
-    // Queues a press or release of the left button at a point of the logical screen (origin at
-    // the bottom left, as the world counts), or a key; it arrives as the player's would.
-    void pushPointer(Vec2 screen, bool down);
-    void pushKey(Key key, bool down);
-    void pushWheel(float notches);
+    void pushPointer(Vec2 screen, bool down) override;
+    void pushKey(Key key, bool down) override;
+    void pushWheel(float notches) override;
+    [[nodiscard]] WindowDrawing drawing() const override {
+        return {rendererName_, accelerated_, vsync_, softwareGl_};
+    }
 
     // How the window draws: SDL's renderer ("opengl", "software", ...), whether it is the
     // graphics card's and whether presenting waits for the display's refresh.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "platform/log.h"
 #include "platform/reachability.h"
 
@@ -27,8 +28,9 @@ std::vector<std::string> adLinesOf(unsigned seed, const std::string& tag) {
     const std::string seedText = std::to_string(seed), dirText = dir.string();
     std::vector<const char*> argv{"orvanta", "--headless", "--scene", "game", "--seconds", "150",
                                   "--seed", seedText.c_str(), "--data-dir", dirText.c_str()};
+    SdlFrontEnd frontEnd;
     std::ostringstream out, err;
-    EXPECT_EQ(orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+    EXPECT_EQ(orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd), 0) << err.str();
     std::vector<std::string> lines;
     for (const LogLine& l : log.lines())
         if (l.text.find(" ad") != std::string::npos || l.text.find("banner") != std::string::npos ||

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "platform/integrity.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -61,8 +62,9 @@ Outcome runMain(std::vector<std::string> args) {
     args.insert(args.begin(), "orvanta");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
+    SdlFrontEnd frontEnd;
     std::ostringstream out, err;
-    int status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    int status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd);
     return {status, out.str(), err.str()};
 }
 

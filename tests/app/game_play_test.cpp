@@ -15,7 +15,7 @@
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "core/level_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -74,12 +75,13 @@ Screen picture(std::vector<std::string> args, const Stored& stored = {}) {
     args.insert(args.begin(), {"orvanta", "--headless", "--screenshot", png.string(), "--shown", list.string()});
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
+    SdlFrontEnd frontEnd;
     std::ostringstream out, err;
     Screen screen;
     std::vector<LogLine> logged;
     {
         LogCapture log;
-        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err);
+        screen.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd);
         screen.missingPicture = log.contains("No picture for the sprite");
         logged = log.lines();
     }
@@ -186,6 +188,15 @@ std::vector<ScreenCase> portraitScreenCases() {
           {"Hud/Limit", "[0-9]+"}, {"Hud/LimitCaption", "Moves"}, {"Hud/TargetStar", ""}, {"PauseButton/Pause", ""}},
          {"MenuPlay/Image", "MenuComplete/Image", "PreFailed/Banner", "MenuFailed/Image", "MenuPause/Image",
           "LevelsMap/Level1/Face"}},
+        {"a tutorial's hand over the dimmed board, with its line",
+         {"--autoplay", "--level", "9", "--seed", "1", "--at", "1.8"},
+         {{"Tutorial/Hand", ""}, {"Tutorial/Dim", ""},
+          {"Level/Canvas/TutorialPanel/Text", "A wire cage holds its piece in place\\. .*"}},
+         {"MenuPlay/Image"}},
+        {"the tutorial gone once its move is made",
+         {"--autoplay", "--level", "9", "--seed", "1", "--at", "6"},
+         {{"Hud/Limit", "2[0-4]"}},
+         {"Tutorial/Hand", "Tutorial/Dim", "Level/Canvas/TutorialPanel"}},
         {"a level against the clock",
          {"--autoplay", "--level", "7", "--seed", "1", "--at", "8"},
          {{"Hud/Level", "7"}, {"Hud/Limit", "[0-9]+:[0-9]+|[0-9]+"}, {"Hud/LimitCaption", "Time"}},

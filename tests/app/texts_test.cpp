@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -481,7 +482,8 @@ TEST(LanguageSetting, TheSettingsButtonGoesOnToTheNextLanguageKeepsItAndBuildsTh
 TEST(LanguageSetting, TheCommandLineRefusesALanguageTheGameDoesNotSpeak) {
     std::ostringstream out, err;
     const char* argv[] = {"orvanta", "--headless", "--language", "fr", "--frames", "1"};
-    EXPECT_EQ(orvantaMain(6, argv, out, err), 2);
+    SdlFrontEnd frontEnd;
+    EXPECT_EQ(orvantaMain(6, argv, out, err, frontEnd), 2);
     EXPECT_NE(err.str().find("not a language of the game: fr"), std::string::npos) << err.str();
 }
 

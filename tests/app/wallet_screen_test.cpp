@@ -7,7 +7,7 @@
 
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/android.h"
 #include "platform/input.h"
 #include "platform/log.h"

@@ -18,8 +18,9 @@
 #include <fmt/format.h>
 
 #include "app/command_line.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "core/crossscene_data.h"
 #include "editor/level_editor.h"
 #include "platform/prefs.h"
@@ -72,7 +73,8 @@ protected:
         for (const auto& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
         EditorOutcome run;
-        run.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err,
+        SdlFrontEnd frontEnd;
+        run.status = orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd,
                                  [](World& world, const GameOptions& options) { registerEditorScene(world, options); });
         run.output = out.str() + err.str();
         std::ifstream in(list);
@@ -87,26 +89,34 @@ protected:
 TEST_F(EditorRun, TapsPaintTheBoardAndChangeTheNumbersAndSaveTheLevelAsExpected) {
     // Level 1: jelly of two layers at the top left, an obstacle over it next to it, a striped piece
     // of colour 2, one move more, a second star raised, an item target added, and one tap undone.
-    EditorOutcome run = edit({"--edit", "1", "--tap", "SquareJ@0.2", "--tap", "Cell_0_0@0.3", "--tap", "Cell_0_0@0.4",
-                          "--tap", "Cell_1_0@0.5", "--tap", "SquareW@0.6", "--tap", "Cell_1_0@0.7",
-                          "--tap", "Piece2@0.8", "--tap", "PieceV@0.9", "--tap", "Cell_3_3@1.0",
-                          "--tap", "Cell_4_4@1.1", "--tap", "Undo@1.2", "--tap", "Limit/More@1.3",
-                          "--tap", "Star2/More@1.4", "--tap", "TargetKind@1.5", "--tap", "TargetKind@1.6",
-                          "--tap", "AddTarget@1.7", "--tap", "Save@1.8"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.shown["Canvas/Status"].rfind("Saved ", 0), 0u) << run.shown["Canvas/Status"];
+    // On a lying screen too, where the editor's bands stand side by side and are tapped there.
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "landscape" : "portrait");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::vector<std::string> args{"--edit", "1", "--tap", "SquareJ@0.2", "--tap", "Cell_0_0@0.3", "--tap", "Cell_0_0@0.4",
+                                      "--tap", "Cell_1_0@0.5", "--tap", "SquareW@0.6", "--tap", "Cell_1_0@0.7",
+                                      "--tap", "Piece2@0.8", "--tap", "PieceV@0.9", "--tap", "Cell_3_3@1.0",
+                                      "--tap", "Cell_4_4@1.1", "--tap", "Undo@1.2", "--tap", "Limit/More@1.3",
+                                      "--tap", "Star2/More@1.4", "--tap", "TargetKind@1.5", "--tap", "TargetKind@1.6",
+                                      "--tap", "AddTarget@1.7", "--tap", "Save@1.8"};
+        if (lying) args.push_back("--landscape");
+        EditorOutcome run = edit(args);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.shown["Canvas/Status"].rfind("Saved ", 0), 0u) << run.shown["Canvas/Status"];
 
-    Json level = shipped("Levels/Level_1.json");
-    level["limit"] = 17;
-    level["stars"][1] = 1200;
-    level["fields"][0]["rows"][0] = "J2 J+W . . . . .";
-    level["fields"][0]["pieces"] = Json::array({". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . V2 . . .",
-                                                ". . . . . . .", ". . . . . . .", ". . . . . . ."});
-    Json targets = shipped("Levels/Targets/TargetLevel1.json");
-    targets["targets"].push_back(Json::parse(R"({"type": "Jelly"})"));
-    const LevelFiles saved{overlay, 1};
-    EXPECT_EQ(slurp(saved.levelFile()), LevelEditor::Text(level));
-    EXPECT_EQ(slurp(saved.targetsFile()), LevelEditor::Text(targets));
+        Json level = shipped("Levels/Level_1.json");
+        level["limit"] = 17;
+        level["stars"][1] = 1200;
+        level["fields"][0]["rows"][0] = "J2 J+W . . . . .";
+        level["fields"][0]["pieces"] = Json::array({". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . V2 . . .",
+                                                    ". . . . . . .", ". . . . . . .", ". . . . . . ."});
+        Json targets = shipped("Levels/Targets/TargetLevel1.json");
+        targets["targets"].push_back(Json::parse(R"({"type": "Jelly"})"));
+        const LevelFiles saved{overlay, 1};
+        EXPECT_EQ(slurp(saved.levelFile()), LevelEditor::Text(level));
+        EXPECT_EQ(slurp(saved.targetsFile()), LevelEditor::Text(targets));
+    }
 }
 
 TEST_F(EditorRun, ATutorialsStepsAreSavedAsTheyWereThroughEdits) {

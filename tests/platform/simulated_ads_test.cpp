@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"

@@ -103,6 +103,36 @@ test('the browser\'s back button is the back key, and the mouse taps too', async
   await context.close();
 });
 
+test('the game turns when the page turns, and taps find it where it is drawn', async () => {
+  const { context, page, lines, errors, game } = await fresh();
+  await waitForLine(lines, startScreen);
+  const canvasShape = () => page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const c = document.getElementById('canvas');
+    return { wide: r.width > r.height, drawnWide: c.width > c.height };
+  });
+  const standing = await game.shown('Play');
+  assert.deepEqual(await canvasShape(), { wide: false, drawnWide: false });
+  // Turned on its side: the canvas lies down, drawn at that shape, and the start screen is laid
+  // out across it (Play stands right of the middle).
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const start = Date.now();
+  while (!(await canvasShape()).drawnWide && Date.now() - start < 5000) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(await canvasShape(), { wide: true, drawnWide: true });
+  const lying = await game.shown('Play');
+  assert.ok(lying.x > 844 / 2, `Play at ${lying.x}, ${lying.y} (standing: ${standing.x}, ${standing.y})`);
+  await game.tap('Play');
+  await waitForLine(lines, /level 1: Map$/);
+  // Upright again, the map is shown standing.
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const back = Date.now();
+  while ((await canvasShape()).drawnWide && Date.now() - back < 5000) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(await canvasShape(), { wide: false, drawnWide: false });
+  await game.shown('Level1');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The native bot's line for a level and seed, or null without a native build.
 function nativeLine(level, seed) {
   if (!existsSync(native)) return null;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "support/test_world.h"

@@ -1,4 +1,4 @@
-#include "backends/sdl/ui_pointer.h"
+#include "platform/ui_pointer.h"
 
 #include <algorithm>
 
