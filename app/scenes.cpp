@@ -1,8 +1,10 @@
 #include "app/scenes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -87,11 +89,77 @@ constexpr float kMapBottom = -4.2f, kMapStep = 1.6f;
 // At the top of its scroll the map shows its last level whole under the top bar.
 constexpr float kMapTopLevelUnderCamera = 2.1f;
 
+// The map's episodes, each from its first level up to the next one's: the second has a ground,
+// path and sky of its own, and its title stands on the path where it begins, in a gap left
+// between its first level and the level before.
+struct Episode {
+    int firstLevel;
+    std::string_view title;  // English, translated where it is drawn
+    Color ground;  // drawn behind the episode's part of the map; clear: the camera's background
+    Color path;    // the dots between its levels
+    Color sky;     // the small stars scattered over its ground
+};
+constexpr Color kClear{0, 0, 0, 0};
+constexpr std::array<Episode, 2> kEpisodes{{
+    {1, "", kClear, Color{1, 1, 1, 1}, kClear},
+    {41, N_("Episode 2: the Glass Lagoon"), Color{0.05f, 0.24f, 0.33f, 1}, Color{0.55f, 1, 0.92f, 1},
+     Color{0.7f, 0.95f, 1, 0.55f}},
+}};
+constexpr float kEpisodeGap = 2.4f;  // the extra climb between two episodes, room for the title
+
+const Episode& episodeOf(int level) {
+    std::size_t e = 0;
+    while (e + 1 < kEpisodes.size() && level >= kEpisodes[e + 1].firstLevel) ++e;
+    return kEpisodes[e];
+}
+
+// The height of level n's button on the map.
+float mapLevelY(int n) {
+    float y = kMapBottom + kMapStep * static_cast<float>(n - 1);
+    for (std::size_t e = 1; e < kEpisodes.size(); ++e)
+        if (n >= kEpisodes[e].firstLevel) y += kEpisodeGap;
+    return y;
+}
+
 // The map shows the levels the game has, from 1 up to the first one missing.
 int mapLevelCount() {
     int count = 0;
     while (count < kMostMapLevels && LevelManager::levelAvailable(count + 1)) ++count;
     return count;
+}
+
+// The ground of each episode after the first that the map reaches, its sky and its title.
+void buildEpisodeScenery(GameObject& root, int levels) {
+    for (std::size_t e = 1; e < kEpisodes.size(); ++e) {
+        const Episode& episode = kEpisodes[e];
+        if (episode.firstLevel > levels) break;
+        const int last = e + 1 < kEpisodes.size() ? std::min(levels, kEpisodes[e + 1].firstLevel - 1) : levels;
+        const float bottom = mapLevelY(episode.firstLevel) - kMapStep * 0.5f - kEpisodeGap;
+        const float top = mapLevelY(last) + kMapStep * 4;
+        GameObject& scenery = GameObject::create(fmt::format("Episode{}", e + 1), &root);
+        SpriteRenderer& ground = sprite(&scenery, "Ground", "shape/rect", {0, (bottom + top) / 2, 0}, 1, -3);
+        ground.size = {40, top - bottom};
+        ground.color = episode.ground;
+        // The sky's small stars, in a fixed pattern, clear of the middle where the path runs.
+        for (int i = 0; static_cast<float>(i) * 0.9f < top - bottom; ++i) {
+            const float side = i % 2 == 0 ? -1.f : 1.f;
+            const float x = side * (2.25f + 0.45f * std::abs(std::sin(static_cast<float>(i) * 2.3f)));
+            SpriteRenderer& star = sprite(&scenery, "SkyStar", "fx/star", {x, bottom + 0.45f + 0.9f * static_cast<float>(i), 0},
+                                          0.22f + 0.12f * std::abs(std::cos(static_cast<float>(i) * 1.7f)), -2);
+            star.color = episode.sky;
+        }
+        const Vec3 sign{0, bottom + kEpisodeGap * 0.5f + kMapStep * 0.25f, 0};
+        SpriteRenderer& plaque = sprite(&scenery, "Sign", "ui/panel", sign, 1, 2);
+        plaque.size = {5.2f, 0.62f};
+        plaque.color = {0.16f, 0.1f, 0.3f, 0.92f};
+        GameObject& title = GameObject::create("Title", &scenery);
+        title.transform().setLocalPosition(sign);
+        auto& text = title.addComponent<TextMesh>();
+        text.text = tr(episode.title);
+        text.fontSize = 0.3f;
+        text.color = {1, 0.92f, 0.6f, 1};
+        text.sortingOrder = 3;
+    }
 }
 
 GameObject& buildMap(int levels) {
@@ -101,14 +169,19 @@ GameObject& buildMap(int levels) {
     map.tellPlayer = [](const std::string& why) { Notice::Show(why); };
     root.addComponent<MapTaps>();
     root.addComponent<LevelSelectionLink>();
-    for (int n = 1; n <= levels; ++n)
-        map.pathStops.push_back({1.6f * std::sin(static_cast<float>(n) * 1.1f), kMapBottom + kMapStep * static_cast<float>(n - 1), 0});
-    // Dots along the path between two levels, clear of both buttons.
-    for (int n = 1; n < levels; ++n)
-        for (int d = 0; d < 3; ++d) {
-            const float at = static_cast<float>(n - 1) + 0.35f + 0.15f * static_cast<float>(d);
-            sprite(&root, "PathDot", "map/dot", PathPoint(map.pathStops, at), 0.16f, 0);
+    for (int n = 1; n <= levels; ++n) map.pathStops.push_back({1.6f * std::sin(static_cast<float>(n) * 1.1f), mapLevelY(n), 0});
+    buildEpisodeScenery(root, levels);
+    // Dots along the path between two levels, clear of both buttons, in the look of the episode
+    // they lead into.
+    for (int n = 1; n < levels; ++n) {
+        const bool intoNext = episodeOf(n + 1).firstLevel == n + 1 && n + 1 > 1;
+        const int dots = intoNext ? 6 : 3;
+        for (int d = 0; d < dots; ++d) {
+            const float at = static_cast<float>(n - 1) + 0.35f + 0.3f / static_cast<float>(dots - 1) * static_cast<float>(d);
+            SpriteRenderer& dot = sprite(&root, "PathDot", "map/dot", PathPoint(map.pathStops, at), 0.16f, 0);
+            dot.color = episodeOf(n + 1).path;
         }
+    }
     for (int n = 1; n <= levels; ++n) {
         const Vec3 stop = map.pathStops[static_cast<std::size_t>(n - 1)];
         GameObject& button = GameObject::create(fmt::format("Level{}", n), &root);
@@ -220,7 +293,7 @@ void buildGame(Scene& scene) {
 
     const int levels = mapLevelCount();
     scroll.minY = 0;
-    scroll.maxY = std::max(0.f, kMapBottom + kMapStep * static_cast<float>(levels - 1) - kMapTopLevelUnderCamera);
+    scroll.maxY = std::max(0.f, mapLevelY(levels) - kMapTopLevelUnderCamera);
     GameObject& map = buildMap(levels);
     scroll.map = map.getComponent<LevelsMap>();
     GameObject& level = GameObject::create("Level");

@@ -248,6 +248,27 @@ std::string FormatTable(const SimReport& report) {
     return out;
 }
 
+std::vector<std::string> BalanceRuleBreaches(const SimReport& report, const BalanceRule& rule) {
+    std::vector<std::string> out;
+    const auto percent = [](double rate) { return static_cast<int>(std::lround(rate * 100)); };
+    for (const LevelSummary& s : report.levels) {
+        if (s.bot != BotProfile::Hint) continue;
+        const double rate = s.winRate();
+        if (s.runs == 0 || rate < rule.minWinRate || rate > rule.maxWinRate)
+            out.push_back(fmt::format("level {}: won in {} % of {} runs ({} to {} % wanted)", s.level, percent(rate),
+                                      s.runs, percent(rule.minWinRate), percent(rule.maxWinRate)));
+        if (s.wins == 0) continue;
+        for (int star = 1; star <= 3; ++star) {
+            int reached = 0;
+            for (int k = star; k <= 3; ++k) reached += s.starsCount[k];
+            const char* stars = star == 1 ? "star" : "stars";
+            if (reached == 0) out.push_back(fmt::format("level {}: no win reaches {} {}", s.level, star, stars));
+            if (reached == s.wins) out.push_back(fmt::format("level {}: every win reaches {} {}", s.level, star, stars));
+        }
+    }
+    return out;
+}
+
 std::string FormatJson(const SimReport& report) {
     nlohmann::json root;
     root["threads"] = report.threads;

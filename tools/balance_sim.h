@@ -92,6 +92,19 @@ struct SimReport {
 // The same for a run of `report`.
 [[nodiscard]] std::string ReplayCommand(const SimRun& run, const SimReport& report);
 
+// The balance rule the shipped levels keep, for the hint bot (the weakest of the profiles, the
+// player the levels are tuned for): each level is won in 30 to 95 % of its runs, and each of the
+// three stars is reached by some of the wins but not by all of them.
+struct BalanceRule {
+    double minWinRate = 0.30;
+    double maxWinRate = 0.95;
+};
+
+// What the hint bot's rows of `report` break of the rule, one line per fault, level by level:
+// "level 41: won in 97 % of 200 runs (30 to 95 % wanted)", "level 41: every win reaches 1 star",
+// "level 41: no win reaches 3 stars". Empty when the report has no hint rows.
+[[nodiscard]] std::vector<std::string> BalanceRuleBreaches(const SimReport& report, const BalanceRule& rule = {});
+
 [[nodiscard]] std::string FormatTable(const SimReport& report);
 [[nodiscard]] std::string FormatJson(const SimReport& report);
 [[nodiscard]] std::string FormatCsv(const SimReport& report);

@@ -1,10 +1,12 @@
 // orvanta-sim: plays levels with the hint bot on the virtual clock from many seeds, one world per
 // thread, and prints per level the win rate, attempts per win, score and stars of the stored
 // result and the moves or seconds left. Exits 1 when a run did not end (each with the command
-// that replays it), 2 on a bad command line or shard reports that cannot be merged. A sweep can be
+// that replays it), 2 on a bad command line or shard reports that cannot be merged, 3 when
+// --check-balance finds a level the hint bot plays outside the balance rule (each fault named). A sweep can be
 // split with --shard K/N over many processes or machines and joined again with --merge.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
     app.add_option("--bot", botText,
                    "Bot profiles, side by side: hint (the hinted move), greedy (the swap that clears most now), "
                    "planner (most with the cascade after it), as greedy,planner or all (default: hint)");
+    bool checkBalance = false;
+    app.add_flag("--check-balance", checkBalance,
+                 "Exit with status 3, naming each fault, when a level breaks the balance rule: the hint bot wins "
+                 "30 to 95 % of the runs, and each star is reached by some wins but not all");
     auto* jsonFlag = app.add_flag("--json", json, "Print the report as JSON");
     app.add_flag("--csv", csv, "Print the report as CSV")->excludes(jsonFlag);
     auto* chartOption = app.add_option("--chart", chart, "Also draw the difficulty curve into this SVG file");
@@ -184,6 +190,21 @@ int main(int argc, char** argv) {
         for (const orv::LevelSummary& s : report.levels)
             for (const orv::SimRun& r : s.unfinished) fmt::print(stderr, "  {}\n", orv::ReplayCommand(r, report));
         return 1;
+    }
+    if (checkBalance) {
+        const std::vector<std::string> breaches = orv::BalanceRuleBreaches(report);
+        if (std::none_of(report.levels.begin(), report.levels.end(),
+                         [](const orv::LevelSummary& s) { return s.bot == orv::BotProfile::Hint; })) {
+            fmt::print(stderr, "orvanta-sim: --check-balance: the rule is about the hint bot, which did not play\n");
+            return 2;
+        }
+        if (!breaches.empty()) {
+            fmt::print(stderr, "orvanta-sim: {} fault{} against the balance rule:\n", breaches.size(),
+                       breaches.size() == 1 ? "" : "s");
+            for (const std::string& b : breaches) fmt::print(stderr, "  {}\n", b);
+            return 3;
+        }
+        fmt::print(stderr, "orvanta-sim: every level keeps the balance rule\n");
     }
     return 0;
 }

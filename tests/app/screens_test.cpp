@@ -128,7 +128,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 // Every level open on the map.
-const Stored kAllOpen = {{"ReachedLevel", 40}};
+const Stored kAllOpen = {{"ReachedLevel", 100}};
 
 // The start popup of a level whose only target is of one kind: its words name the target with
 // its number, and its slot shows the same number, not the tick of a target already met.
@@ -258,6 +258,12 @@ std::vector<ScreenCase> portraitScreenCases() {
          {"--autoplay", "--level", "1", "--seed", "1", "--at", "200"},
          {{"Reward/Image/Amount", "\\+[0-9]+.*"}, {"Reward/Image/Balance/Gems", "[0-9]+"}, {"Reward/Image/Collect", ""}},
          {"MenuComplete/Image", "MenuFailed/Image", "PreFailed/Banner", "TapToSkip/Text"}},
+        {"map: the second episode has a ground of its own and its title where it begins",
+         {"--scene", "game", "--tap", "CanvasGlobal/Daily/Image/Close@2", "--at", "5"},
+         {{"LevelsMap/Episode2/Title", "Episode 2: the Glass Lagoon"}, {"LevelsMap/Episode2/Sign", ""},
+          {"LevelsMap/Episode2/Ground", ""}, {"LevelsMap/Level41/Face", ""}, {"LevelsMap/Level42/Face", ""}},
+         {"CanvasGlobal/Daily/Image"},
+         {{"ReachedLevel", 42}}},
         {"map: best scores on open levels, nothing stored on a locked one",
          {"--scene", "game", "--tap", "Level1@1", "--at", "3"},
          {{"LevelsMap/Level1/BestScore", "Best 1540"}, {"MenuPlay/Image/BestScore", "Best score:1540"}},

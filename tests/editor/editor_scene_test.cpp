@@ -167,17 +167,17 @@ TEST_F(EditorRun, WithoutAFolderToSaveIntoSavingSaysSo) {
 
 TEST_F(EditorRun, ANewLevelIsSavedIntoTheFolderGivenAndTheGamePlaysIt) {
     const fs::path folder = dir / "levels";
-    EditorOutcome run = edit({"--edit", "41", "--edit-folder", folder.string(), "--tap", "TargetRemove@0.3",
+    EditorOutcome run = edit({"--edit", "101", "--edit-folder", folder.string(), "--tap", "TargetRemove@0.3",
                           "--tap", "AddTarget@0.5", "--tap", "Save@0.6"});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.shown["Canvas/Title"], "Level 41");
-    ASSERT_TRUE(fs::exists(LevelFiles{folder, 41}.levelFile())) << run.shown["Canvas/Status"];
-    EXPECT_EQ(Json::parse(slurp(LevelFiles{folder, 41}.targetsFile())),
+    EXPECT_EQ(run.shown["Canvas/Title"], "Level 101");
+    ASSERT_TRUE(fs::exists(LevelFiles{folder, 101}.levelFile())) << run.shown["Canvas/Status"];
+    EXPECT_EQ(Json::parse(slurp(LevelFiles{folder, 101}.targetsFile())),
               Json::parse(R"({"targets": [{"type": "Items", "count": 20, "sprites": ["item/0"]}]})"));
     EXPECT_FALSE(fs::exists(overlay));
 
     // The game, with that folder as its overlay, plays the new level.
-    const std::string bot = fmt::format("{}/app/orvanta --headless --autoplay --level 41 --seed 1 --assets-overlay {}",
+    const std::string bot = fmt::format("{}/app/orvanta --headless --autoplay --level 101 --seed 1 --assets-overlay {}",
                                         ORVANTA_BINARY_DIR, folder.string());
     std::array<char, 512> line{};
     FILE* pipe = ::popen((bot + " 2>&1").c_str(), "r");

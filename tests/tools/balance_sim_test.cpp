@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -135,6 +136,45 @@ TEST(BalanceSim, MovesTheNoProgressCheckEndedAreCountedAndListed) {
     EXPECT_NE(FormatJson(report).find("\"stuckMoves\": 3"), std::string::npos);
 }
 
+// The rule, on a level row of the hint bot: 30 to 95 % of the runs won, each star reached by some
+// wins but not all. The other profiles' rows are not held to it.
+TEST(BalanceSim, TheBalanceRuleNamesEachFault) {
+    struct Case {
+        const char* name;
+        int runs, wins;
+        std::array<int, 4> stars;  // wins with 0, 1, 2, 3 stars
+        std::vector<std::string> faults;
+        BotProfile bot = BotProfile::Hint;
+    };
+    const std::vector<Case> cases = {
+        {"kept", 200, 120, {10, 40, 50, 20}, {}},
+        {"won in 30 % exactly", 200, 60, {5, 20, 25, 10}, {}},
+        {"won in 95 % exactly", 200, 190, {5, 80, 85, 20}, {}},
+        {"won too seldom", 200, 58, {5, 20, 23, 10}, {"level 7: won in 29 % of 200 runs (30 to 95 % wanted)"}},
+        {"won too often", 200, 192, {5, 80, 87, 20}, {"level 7: won in 96 % of 200 runs (30 to 95 % wanted)"}},
+        {"every win has a star", 200, 120, {0, 40, 50, 30}, {"level 7: every win reaches 1 star"}},
+        {"every win has three stars", 200, 120, {0, 0, 0, 120},
+         {"level 7: every win reaches 1 star", "level 7: every win reaches 2 stars", "level 7: every win reaches 3 stars"}},
+        {"no third star", 200, 120, {10, 60, 50, 0}, {"level 7: no win reaches 3 stars"}},
+        {"no second star", 200, 120, {10, 110, 0, 0}, {"level 7: no win reaches 2 stars", "level 7: no win reaches 3 stars"}},
+        {"never won", 200, 0, {0, 0, 0, 0}, {"level 7: won in 0 % of 200 runs (30 to 95 % wanted)"}},
+        {"another profile's row", 200, 200, {0, 0, 0, 200}, {}, BotProfile::Greedy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimReport report;
+        LevelSummary s;
+        s.bot = c.bot;
+        s.level = 7;
+        s.runs = c.runs;
+        s.wins = c.wins;
+        s.losses = c.runs - c.wins;
+        for (int k = 0; k < 4; ++k) s.starsCount[k] = c.stars[static_cast<std::size_t>(k)];
+        report.levels.push_back(s);
+        EXPECT_EQ(BalanceRuleBreaches(report), c.faults);
+    }
+}
+
 TEST(BalanceSim, LevelListsReadAsNumbersAndRanges) {
     struct Case {
         const char* text;
@@ -192,6 +232,17 @@ TEST(BalanceSim, TheCommandFailsARunThatDoesNotEndAndNamesItsReplay) {
 
     Command bad = runSim("--levels 3-1");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
+}
+
+// --check-balance fails a sweep that breaks the rule with its own status, naming the level; it
+// refuses a sweep the hint bot did not play.
+TEST(BalanceSim, TheCommandChecksTheBalanceRule) {
+    // Two runs won of two: too easy for the rule.
+    Command c = runSim("--levels 1 --seeds 2 --threads 2 --check-balance");
+    EXPECT_EQ(c.exitCode, 3) << c.output;
+    EXPECT_NE(c.output.find("  level 1: won in 100 % of 2 runs (30 to 95 % wanted)\n"), std::string::npos) << c.output;
+    Command greedy = runSim("--levels 1 --seeds 1 --bot greedy --check-balance");
+    EXPECT_EQ(greedy.exitCode, 2) << greedy.output;
 }
 
 TEST(BalanceSim, TheCommandWritesCsvAndTheChart) {
