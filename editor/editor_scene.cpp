@@ -375,7 +375,7 @@ private:
             t->fontSize = std::min(t->fontSize, static_cast<int>(size.x / (0.62f * std::max<float>(3, static_cast<float>(text.size())))));
     }
     // A number with its "-" and "+" buttons: NAME/Value, NAME/Less, NAME/More.
-    void row(GameObject& parent, const std::string& name, float y, float left, std::function<void(int)> by) {
+    void row(GameObject& parent, const std::string& name, float y, float left, const std::function<void(int)>& by) {
         GameObject& group = ui::element(&parent, name, {left + 110, y}, {220, 50}, 4);
         button(group, "Less", "-", {left + 25, y}, {46, 44}, [this, by] { change([by] { by(-1); }); });
         GameObject& value = ui::element(&group, "Value", {left + 110, y}, {120, 44}, 5);

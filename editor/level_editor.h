@@ -138,6 +138,7 @@ public:
     [[nodiscard]] static std::string Text(const Json& document);
 
 private:
+    // NOLINTNEXTLINE(bugprone-exception-escape): its members' moves do not throw
     struct Document {
         Json level;
         Json targets;
