@@ -222,6 +222,7 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "orvanta: " << *damaged << "\n";
         return kExitFailed;
     }
+    GameFilesChecked(folders.shipped);
     for (const std::string& file : folders.overrides())
         Log::infof("Content override: {} is {} in place of the shipped file", file, (folders.overlay / file).string());
     if (options.autoplay) return runAutoplayCommand(options, actions, out, err, frontEnd);

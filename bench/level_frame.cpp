@@ -93,9 +93,10 @@ const std::vector<int>& levels8x8() {
     return levels;
 }
 
-// Whole bot games: the complete levels per second on one core (goal: 100 of 8x8), and the time
-// per frame over the games next to an empty frame. Argument: the level, or 0 for every 8x8 level
-// in turn.
+// Whole bot games: the complete levels per second on one core (goal: 1,000 of 8x8), and the time
+// per frame over the games next to an empty frame. Argument 0: the level, or 0 for every 8x8 level
+// in turn; argument 1: whether the bot plays in the game's own scenes (menus, counters, ads), as
+// the simulator does, or in its least scene.
 void BM_BotLevel(benchmark::State& state) {
     double frames = 0;
     unsigned seed = 1;
@@ -105,17 +106,27 @@ void BM_BotLevel(benchmark::State& state) {
         int level = static_cast<int>(state.range(0));
         if (level == 0) level = mix[next++ % mix.size()];
         AutoplayOptions options;
+        if (state.range(1)) options.registerScenes = registerScenes;
         AutoplayResult r = runAutoplay(level, seed++, options);
         frames += r.seconds * 60;
     }
     state.counters["levels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["goal_levels/s"] = 100;
+    state.counters["goal_levels/s"] = 1000;
     if (state.range(0) == 0) state.counters["levels_in_turn"] = static_cast<double>(mix.size());
     state.counters["frame_us"] = benchmark::Counter(
         frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["empty_frame_us"] = emptyFrameMicroseconds();
 }
-BENCHMARK(BM_BotLevel)->Arg(1)->Arg(9)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BotLevel)
+    ->ArgNames({"level", "gameScenes"})
+    ->Args({1, 0})
+    ->Args({9, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // Objects made and torn down with their world: each should cost the same whatever the count.
 void BM_WorldTeardown(benchmark::State& state) {

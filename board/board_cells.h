@@ -69,26 +69,42 @@ struct CellBits {
 
     // Writes cell (col, row) from its bytes; `oldColour` is the colour it held.
     void set(int col, int row, int oldColour, std::int8_t colour_, std::uint8_t piece, std::uint8_t square) {
-        const auto r = static_cast<std::size_t>(row);
         const auto bit = static_cast<std::uint16_t>(1u << col);
-        auto put = [&](Rows& b, bool on) { b[r] = static_cast<std::uint16_t>(on ? b[r] | bit : b[r] & ~bit); };
-        auto all = [](std::uint8_t v, std::uint8_t f) { return (v & f) == f; };
-        if (oldColour >= 0 && oldColour < kColours) put(colour[static_cast<std::size_t>(oldColour)], false);
-        if (colour_ >= 0 && colour_ < kColours) put(colour[static_cast<std::size_t>(colour_)], true);
-        put(matchable, all(piece, PiecePresent | PieceMatchable));
-        put(present, all(piece, PiecePresent));
-        put(combinable, all(piece, PiecePresent | PieceCombinable));
-        put(special, all(piece, PieceSpecial));
-        put(pairStarter, all(piece, PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus));
-        put(partner, all(piece, PiecePresent | PieceSpecial | PieceWithBonus));
-        put(out, all(square, SquareCanGoOut));
-        put(in, all(square, SquareCanGoInto));
-        put(tutorial, all(square, SquareTutorial));
-        put(rLeft, all(square, RestrictLeft));
-        put(rRight, all(square, RestrictRight));
-        put(rUp, all(square, RestrictUp));
-        put(rDown, all(square, RestrictDown));
+        setColour(row, bit, oldColour, colour_);
+        setPiece(row, bit, piece);
+        setSquare(row, bit, square);
     }
+    // The three parts of a write: a cell write leaves out those whose byte stays the same.
+    void setColour(int row, std::uint16_t bit, int oldColour, int colour_) {
+        const auto r = static_cast<std::size_t>(row);
+        if (oldColour >= 0 && oldColour < kColours) colour[static_cast<std::size_t>(oldColour)][r] &= static_cast<std::uint16_t>(~bit);
+        if (colour_ >= 0 && colour_ < kColours) colour[static_cast<std::size_t>(colour_)][r] |= bit;
+    }
+    void setPiece(int row, std::uint16_t bit, std::uint8_t piece) {
+        const auto r = static_cast<std::size_t>(row);
+        put(matchable[r], bit, all(piece, PiecePresent | PieceMatchable));
+        put(present[r], bit, all(piece, PiecePresent));
+        put(combinable[r], bit, all(piece, PiecePresent | PieceCombinable));
+        put(special[r], bit, all(piece, PieceSpecial));
+        put(pairStarter[r], bit, all(piece, PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus));
+        put(partner[r], bit, all(piece, PiecePresent | PieceSpecial | PieceWithBonus));
+    }
+    void setSquare(int row, std::uint16_t bit, std::uint8_t square) {
+        const auto r = static_cast<std::size_t>(row);
+        put(out[r], bit, all(square, SquareCanGoOut));
+        put(in[r], bit, all(square, SquareCanGoInto));
+        put(tutorial[r], bit, all(square, SquareTutorial));
+        put(rLeft[r], bit, all(square, RestrictLeft));
+        put(rRight[r], bit, all(square, RestrictRight));
+        put(rUp[r], bit, all(square, RestrictUp));
+        put(rDown[r], bit, all(square, RestrictDown));
+    }
+
+private:
+    static void put(std::uint16_t& word, std::uint16_t bit, bool on) {
+        word = static_cast<std::uint16_t>((word & ~bit) | (on ? bit : 0u));
+    }
+    static bool all(std::uint8_t v, std::uint8_t f) { return (v & f) == f; }
 };
 
 struct BoardCells {
@@ -135,17 +151,22 @@ struct BoardCells {
         for (std::size_t i = 0; i < line.size(); ++i) line[i] = noLine(i);
         bits = CellBits{};
     }
-    // Writes one cell of the board, bytes and bit boards.
+    // Writes one cell of the board, bytes and bit boards. The bit boards of a part whose byte
+    // stays the same (the square's flags, mostly) are left as they are.
     void set(int col, int row, std::int8_t colour_, std::uint8_t kind_, std::uint8_t piece_, std::uint8_t square_) {
         const auto i = static_cast<std::size_t>(index(col, row));
-        bits.set(col, row, color[i], colour_, piece_, square_);
+        const auto bit = static_cast<std::uint16_t>(1u << col);
+        if (color[i] != colour_) bits.setColour(row, bit, color[i], colour_);
+        if (piece[i] != piece_) bits.setPiece(row, bit, piece_);
+        if (square[i] != square_) bits.setSquare(row, bit, square_);
         color[i] = colour_;
         kind[i] = kind_;
         piece[i] = piece_;
         square[i] = square_;
+        // noLine(i) of a board cell, whose index is row * stride + col.
         line[i] = (piece_ & (PiecePresent | PieceMatchable)) == (PiecePresent | PieceMatchable) && colour_ >= 0
                       ? colour_
-                      : noLine(i);
+                      : static_cast<std::int8_t>(-1 - ((col + row) & 1));
     }
     [[nodiscard]] bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
     [[nodiscard]] int index(int col, int row) const { return row * stride + col; }

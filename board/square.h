@@ -24,7 +24,7 @@ class FieldBoard;
 class Item;
 class SpriteRenderer;
 
-class Square : public Component {
+class Square final : public Component {
 public:
     int score = 0;
     Handle<orv::Item> item;
@@ -97,6 +97,9 @@ public:
 
     // The pictures of the square's layers that exist, in order, or its own when it has none.
     [[nodiscard]] std::vector<SpriteRenderer*> GetSpriteRenderers() const;
+    // Calls `visit` with each of those renderers, in the same order, building no list.
+    template <class Visit>
+    void ForEachSpriteRenderer(Visit&& visit) const;
     [[nodiscard]] SpriteRenderer* spriteRenderer() const;
 
     // ---- Neighbours ----
@@ -139,5 +142,14 @@ public:
     // World position of the square.
     [[nodiscard]] Vec3 worldPosition() const { return transform().position(); }
 };
+
+template <class Visit>
+void Square::ForEachSpriteRenderer(Visit&& visit) const {
+    for (const auto& layer : subSquares)
+        if (Square* s = layer.get(); s && !s->destroyed())
+            if (SpriteRenderer* r = s->spriteRenderer()) visit(r);
+    if (subSquares.empty())
+        if (SpriteRenderer* r = spriteRenderer()) visit(r);
+}
 
 }  // namespace orv

@@ -1,7 +1,8 @@
 #include "board/target_counter.h"
 
 #include <algorithm>
-#include <set>
+#include <cstdint>
+#include <vector>
 
 #include "board/field_board.h"
 #include "board/item.h"
@@ -69,28 +70,82 @@ int TargetCounter::GetSquareTargetCount(bool subLevel) const {
     return total;
 }
 
+namespace {
+
+// The renderers already counted by one count, by address: an open-addressed table, cleared per
+// count. A layer that covers several squares (a big block) is counted once.
+class SeenRenderers {
+public:
+    explicit SeenRenderers(std::size_t expected) {
+        std::size_t size = 64;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, nullptr);
+    }
+    // Whether `r` is seen for the first time.
+    bool insert(const SpriteRenderer* r) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        const bool added = place(slots_, r);
+        count_ += added ? 1 : 0;
+        return added;
+    }
+
+private:
+    static bool place(std::vector<const SpriteRenderer*>& slots, const SpriteRenderer* r) {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = ((reinterpret_cast<std::uintptr_t>(r) >> 4) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+        for (;; i = (i + 1) & mask) {
+            if (slots[i] == r) return false;
+            if (!slots[i]) {
+                slots[i] = r;
+                return true;
+            }
+        }
+    }
+    void grow() {
+        std::vector<const SpriteRenderer*> bigger(2 * slots_.size(), nullptr);
+        for (const SpriteRenderer* r : slots_)
+            if (r) place(bigger, r);
+        slots_.swap(bigger);
+    }
+
+    std::size_t count_ = 0;
+    static thread_local std::vector<const SpriteRenderer*> slots_;
+};
+thread_local std::vector<const SpriteRenderer*> SeenRenderers::slots_;
+
+}  // namespace
+
+// Read every frame while a covering target is shown: it builds no list.
 int TargetCounter::GetSquareSpreadCount(bool subLevel) {
-    std::vector<FieldBoard*> boards = allBoards();
+    const std::vector<FieldBoard*> boards = allBoards();
     countALlsquares = 0;
+    std::size_t squares = 0;
     for (FieldBoard* b : boards)
-        for (Square* s : b->GetSquares())
-            if (s->IsAvailable()) ++countALlsquares;
+        for (Square* s : b->squaresArray)
+            if (s) {
+                ++squares;
+                if (s->IsAvailable()) ++countALlsquares;
+            }
     if (subLevel) {
         FieldBoard* current = LevelAccess::currentField();
         if (!current) return 0;
         int available = 0, covered = 0;
-        for (Square* s : current->GetSquares()) {
+        for (Square* s : current->squaresArray) {
+            if (!s) continue;
             if (s->IsAvailable()) ++available;
-            for (SpriteRenderer* r : s->GetSpriteRenderers()) covered += picturesShown(extraObjects, r);
+            s->ForEachSpriteRenderer([&](const SpriteRenderer* r) { covered += picturesShown(extraObjects, r); });
         }
         return available - covered;
     }
-    std::set<const SpriteRenderer*> seen;
+    // Each square has its own picture or its layers' (about two a square).
+    SeenRenderers seen(2 * squares + 8);
     int covered = 0;
     for (FieldBoard* b : boards)
-        for (Square* s : b->GetSquares())
-            for (SpriteRenderer* r : s->GetSpriteRenderers())
-                if (seen.insert(r).second) covered += picturesShown(extraObjects, r);
+        for (Square* s : b->squaresArray)
+            if (s)
+                s->ForEachSpriteRenderer([&](const SpriteRenderer* r) {
+                    if (seen.insert(r)) covered += picturesShown(extraObjects, r);
+                });
     return countALlsquares - covered;
 }
 

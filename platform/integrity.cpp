@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -11,7 +12,11 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/sha256.h"  // the browser build links no crypto library
 #else
-#include <openssl/evp.h>
+// The plain SHA-256 calls: the EVP interface looks the digest up among OpenSSL's providers, and
+// loading them costs more than hashing the whole content a start-up checks. They are marked
+// deprecated in OpenSSL 3 but stay supported.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #endif
 
 #include "platform/resources.h"
@@ -19,36 +24,29 @@
 namespace orv {
 
 std::optional<std::string> fileSha256(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Read with the C library: a stream's set-up and locale cost more than a small file's hash.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
     if (!in) return std::nullopt;
-#ifdef __EMSCRIPTEN__
-    Sha256 sha;
-    std::vector<char> chunk(1 << 16);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        if (in.gcount() > 0) sha.update(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return std::nullopt;
-    return sha.hexDigest();
-#else
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
     // Not cleared before use: the start-up check reads every content file, and zeroing a buffer per
     // file cost more than hashing the file.
     constexpr std::size_t kBuffer = 1 << 16;
     const std::unique_ptr<char[]> buffer(new char[kBuffer]);
-    while (in) {
-        in.read(buffer.get(), static_cast<std::streamsize>(kBuffer));
-        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(in.gcount())) != 1)
-            return std::nullopt;
-    }
-    if (in.bad()) return std::nullopt;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+    Sha256 sha;
+    for (std::size_t got; (got = std::fread(buffer.get(), 1, kBuffer, in.get())) > 0;) sha.update(buffer.get(), got);
+    if (std::ferror(in.get())) return std::nullopt;
+    return sha.hexDigest();
+#else
+    SHA256_CTX sha;
+    if (SHA256_Init(&sha) != 1) return std::nullopt;
+    for (std::size_t got; (got = std::fread(buffer.get(), 1, kBuffer, in.get())) > 0;)
+        if (SHA256_Update(&sha, buffer.get(), got) != 1) return std::nullopt;
+    if (std::ferror(in.get())) return std::nullopt;
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    if (SHA256_Final(digest, &sha) != 1) return std::nullopt;
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex(2 * length, '0');
-    for (unsigned int i = 0; i < length; ++i) {
+    std::string hex(2 * SHA256_DIGEST_LENGTH, '0');
+    for (std::size_t i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
         hex[2 * i] = kDigits[digest[i] >> 4];
         hex[2 * i + 1] = kDigits[digest[i] & 15];
     }

@@ -120,8 +120,18 @@ private:
     unsigned char idlePasses_ = 0;
     // Where the world keeps it in the lists of the three frame passes; -1 when not there.
     int slots_[3] = {-1, -1, -1};
+    // The tag of the type it was made as (see KindTag), set when it is added to its object.
+    const void* kindTag_ = nullptr;
     Liveness liveness_;
     friend class Scheduler;
+};
+
+// One address per component type: a component made as T carries &KindTag<T>::tag, so a search for
+// a final type compares two addresses instead of type records (whose comparison can fall back to
+// comparing their names).
+template <class T>
+struct KindTag {
+    static constexpr char tag = 0;
 };
 
 class GameObject {
@@ -209,6 +219,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    ref.kindTag_ = &KindTag<T>::tag;
     attachComponent(std::move(c));
     return ref;
 }
@@ -217,8 +228,10 @@ template <class T>
 T* GameObject::kindOf(Component* c) {
     if constexpr (std::is_final_v<T>) {
         // Nothing derives from a final type: the cast would succeed exactly when the type is T,
-        // which its type record tells without the cast's walk (the address settles it at once; the
-        // full comparison is for two copies of one record, as libraries loaded apart can give).
+        // which the tag it was made with tells without the cast's walk.
+        if (c->kindTag_) return c->kindTag_ == &KindTag<T>::tag ? static_cast<T*>(c) : nullptr;
+        // Otherwise its type record does (the address settles it at once; the full comparison is
+        // for two copies of one record, as libraries loaded apart can give).
         const std::type_info& type = typeid(*c);
         return &type == &typeid(T) || type == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {

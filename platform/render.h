@@ -63,7 +63,7 @@ struct ScreenRect {
 // Placement of a UI element in pixels of the portrait screen: the element's object position is
 // ignored; `center` and `size`, origin at the bottom left. On a portrait screen that is where it
 // is drawn; `onScreen()` says where it is drawn on any screen.
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     Vec2 center{360, 640};
     Vec2 size{100, 40};
@@ -91,7 +91,7 @@ public:
     std::optional<Rect> ownRect;
 };
 
-class UIImage : public Component {
+class UIImage final : public Component {
 public:
     std::string sprite;
     Color color = Color::white();
@@ -99,7 +99,7 @@ public:
     bool raycastTarget = false;
 };
 
-class UIText : public Component {
+class UIText final : public Component {
 public:
     std::string text;
     Color color = Color::white();

@@ -78,6 +78,8 @@ struct SimulatedAdNetwork::Showing {
     Handle<GameObject> view;
     Handle<UIText> status;
     Handle<GameObject> closeControl;
+    int shownSeconds = -1;  // the seconds the status counts down, as last written
+    std::string shownText;
 };
 
 namespace {
@@ -406,11 +408,19 @@ void SimulatedAdNetwork::tickFullScreen() {
         if (s.closeControl) s.closeControl->setActive(true);
     }
     if (s.status) {
-        if (rewarded)
-            s.status->text = s.rewardEarned ? "Reward earned"
-                                            : fmt::format("Reward in {} s", static_cast<int>(std::ceil(settings_.rewardedLength - elapsed)));
-        else
-            s.status->text = s.closable ? "" : fmt::format("Close in {} s", static_cast<int>(std::ceil(settings_.closableAfter - elapsed)));
+        // The count-down is written again only when its number changes.
+        const bool counting = rewarded ? !s.rewardEarned : !s.closable;
+        const int seconds = static_cast<int>(std::ceil((rewarded ? settings_.rewardedLength : settings_.closableAfter) - elapsed));
+        if (!counting) {
+            s.status->text = rewarded ? "Reward earned" : "";
+            s.shownSeconds = -1;
+        } else {
+            if (seconds != s.shownSeconds || s.status->text != s.shownText) {
+                s.shownText = rewarded ? fmt::format("Reward in {} s", seconds) : fmt::format("Close in {} s", seconds);
+                s.shownSeconds = seconds;
+            }
+            s.status->text = s.shownText;
+        }
     }
     if (autoClose_ && s.closable && (!rewarded || s.rewardEarned)) close();
 }

@@ -1,6 +1,7 @@
 #include "shell/loading_splash.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/cached_instance.h"
 #include "platform/number_format.h"
@@ -23,7 +24,15 @@ void LoadingSplash::onEnable() {
 
 void LoadingSplash::update() {
     const float fill = bar ? bar->fillAmount : 0;
-    if (UIText* t = barText.get()) t->text = percentText(fill);
+    UIText* t = barText.get();
+    if (!t) return;
+    // The text shows the rounded percent: it changes a few dozen times over the fill.
+    const double percent = std::round(static_cast<double>(fill) * 100);
+    if (percent != shownPercent_ || t->text != shownText_ || !std::isfinite(percent)) {
+        shownPercent_ = percent;
+        shownText_ = percentText(fill);
+    }
+    t->text = shownText_;
 }
 
 Routine LoadingSplash::FillImage() {

@@ -34,6 +34,9 @@ private:
     Routine Load();
     Routine FillImage();
     bool begun_ = false;
+    // The percent the text was last written for (it is formatted again only when it changes).
+    double shownPercent_ = -1;
+    std::string shownText_;
 };
 
 class loadingScript : public Component {

@@ -1,5 +1,9 @@
 #include "shell/root_device_check.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "gui/gui_events.h"
@@ -21,10 +25,29 @@ std::optional<std::string> DamagedGameFiles(const std::filesystem::path& assetsR
     return std::nullopt;
 }
 
+namespace {
+
+std::mutex checkedMutex;
+std::vector<std::filesystem::path> checkedRoots;  // content that passed the check in this process
+
+bool checkedBefore(const std::filesystem::path& assetsRoot) {
+    const std::lock_guard lock(checkedMutex);
+    return std::find(checkedRoots.begin(), checkedRoots.end(), assetsRoot) != checkedRoots.end();
+}
+
+}  // namespace
+
+void GameFilesChecked(const std::filesystem::path& assetsRoot) {
+    const std::lock_guard lock(checkedMutex);
+    if (std::find(checkedRoots.begin(), checkedRoots.end(), assetsRoot) == checkedRoots.end())
+        checkedRoots.push_back(assetsRoot);
+}
+
 void RootDeviceCheck::onEnable() {
     if (checked_) return;
     checked_ = true;
     World& world = World::current();
+    if (manifest.empty() && checkedBefore(world.resources().root())) return;
     if (auto damaged = DamagedGameFiles(world.resources().root(), manifest)) {
         Log::error(*damaged);
         world.quit(1);

@@ -19,6 +19,11 @@ namespace orv {
                                                           const std::filesystem::path& manifest = {},
                                                           bool media = false);
 
+// Records that the content under `assetsRoot` passed that check against its own manifest in this
+// process (the game's start does it before the first scene): the start screen's check of the same
+// content then reads nothing again.
+void GameFilesChecked(const std::filesystem::path& assetsRoot);
+
 class RootDeviceCheck : public Component {
 public:
     // The manifest the files are checked against; empty means the build's own.

@@ -8,10 +8,16 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include "platform/asset_folders.h"
 #include "platform/input.h"
@@ -90,6 +96,32 @@ std::string softwareRasterizer(SDL_Renderer* renderer) {
     return {};
 }
 
+// Why Mesa's OpenGL could only draw in software here, known without loading it: it is told to
+// (LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER), or there is no graphics card's device this user may
+// open. Empty when OpenGL may have a card (then the renderer made tells).
+std::string softwareOnlyOpenGl() {
+#ifdef __linux__
+    if (const char* s = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s) {
+        const std::string_view v = s;
+        if (v == "1" || v == "true" || v == "yes" || v == "y") return "software (LIBGL_ALWAYS_SOFTWARE)";
+    }
+    if (const char* g = SDL_getenv("GALLIUM_DRIVER"); g)
+        for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+            if (std::string_view(g) == soft) return std::string(soft) + " (GALLIUM_DRIVER)";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.starts_with("renderD") || name.starts_with("card")) && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return {};
+    }
+    // A card whose driver makes no such device (NVIDIA's own without its DRM module).
+    if (::access("/dev/nvidia0", R_OK | W_OK) == 0) return {};
+    return "a software rasterizer (no graphics card to open)";
+#else
+    return {};
+#endif
+}
+
 // The size and place kept from the last run, when they still fit on a display of this one.
 std::optional<SdlWindow::Place> readPlace(const std::filesystem::path& file) {
     if (file.empty()) return std::nullopt;
@@ -158,6 +190,7 @@ std::optional<Key> keyForButton(Uint8 button) {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow(world, std::move(settings)));
+    w->openedAt_ = std::chrono::steady_clock::now();
     // The class is read when the video starts.
     // (SDL 2.26 reads it from the environment as well as from its hints.)
     for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
@@ -205,13 +238,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
     const auto makeWindow = [&] {
         return SDL_CreateWindow(w->settings_.title.c_str(), winX, winY, winW, winH, flags);
     };
+    // Where OpenGL could only draw in software, SDL's software renderer is taken at once: loading
+    // OpenGL to find that out costs tens of MiB and much of the first frame's time.
+    const bool driverAsked = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!driverAsked) w->softwareGl_ = softwareOnlyOpenGl();
+    if (!w->softwareGl_.empty()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->window_ = makeWindow();
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (w->sdl_ && !SDL_getenv("SDL_RENDER_DRIVER")) {
+    if (w->softwareGl_.empty())
+        w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w->sdl_ && !driverAsked) {
         w->softwareGl_ = softwareRasterizer(w->sdl_);
         if (!w->softwareGl_.empty()) {
             // A software OpenGL draws with the processor, as SDL's own software renderer does, but
@@ -467,6 +506,11 @@ bool SdlWindow::pollEvents() {
 }
 
 void SdlWindow::present() {
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - openedAt_;
+        Log::infof("The first frame was shown {:.0f} ms after the window was asked for", took.count());
+    }
     if (!keptSurface_) {
         SDL_RenderPresent(sdl_);
         return;

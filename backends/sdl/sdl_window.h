@@ -3,6 +3,7 @@
 // as touch (through UIPointer, so the UI gets it first) and Escape as the back key.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -100,6 +101,8 @@ private:
     bool vsync_ = false;
     bool keptSurface_ = false;  // drawing straight onto the window's surface
     std::string softwareGl_;
+    std::chrono::steady_clock::time_point openedAt_;
+    bool firstFrameShown_ = false;
     SdlRenderer::Area sent_;
     bool paused_ = false;
     int raised_ = 0;
