@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -77,11 +78,13 @@ TEST(ShippedLevels, EveryRunEndsAndItsReplayCommandPlaysTheSameGame) {
     SimOptions options;
     options.levels = shippedLevels();
     ASSERT_GE(options.levels.size(), 40u);
+    // ORVANTA_SHIPPED_LEVEL_SEEDS plays fewer (CI's sanitizer build plays one seed a level).
     options.seeds = 3;
+    if (const char* seeds = std::getenv("ORVANTA_SHIPPED_LEVEL_SEEDS")) options.seeds = std::clamp(std::atoi(seeds), 1, 3);
     // The suite runs beside other tests: a few worlds at once are enough.
     options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     const SimReport report = Simulate(options);
-    ASSERT_EQ(report.runs.size(), options.levels.size() * 3);
+    ASSERT_EQ(report.runs.size(), options.levels.size() * static_cast<std::size_t>(options.seeds));
     for (const LevelSummary& s : report.levels)
         for (const SimRun& r : s.unfinished) ADD_FAILURE() << ReplayCommand(r, report) << ": " << r.line;
     for (const SimRun& r : report.runs) {
