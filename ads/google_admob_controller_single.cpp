@@ -176,8 +176,8 @@ Routine GoogleAdMobController_Single::leftBannerTimer() {
 
 GoogleAdMobController_Single::LocalTime GoogleAdMobController_Single::localNow() const {
     const double elapsed = World::current().time().unscaledTime - createdUnscaled_;
-    return createdWall_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                              std::chrono::duration<double>(elapsed));
+    return createdWall_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
 }
 
 void GoogleAdMobController_Single::PrintStatus(const std::string& message) { Log::info(message); }
@@ -271,10 +271,8 @@ void GoogleAdMobController_Single::OpenAdInspector() {
     MobileAds* ads = sdk();
     if (!ads) return;
     ads->openAdInspector([](std::optional<AdError> error) {
-        if (error)
-            PrintStatus("Ad inspector failed to open with error: " + error->GetMessage());
-        else
-            PrintStatus("Ad inspector opened successfully.");
+        if (error) PrintStatus("Ad inspector failed to open with error: " + error->GetMessage());
+        else PrintStatus("Ad inspector opened successfully.");
     });
 }
 
@@ -283,11 +281,11 @@ void GoogleAdMobController_Single::OpenAdInspector() {
 GoogleAdMobController_Single::FamilyParts GoogleAdMobController_Single::family(Family f) {
     switch (f) {
         case Family::Left:
-            return {Left_bannerView, Left_bannerAd_ID, AdSize::banner(), Left_BannerPosition, "Left_Request_Banner1",
-                    "bannerView"};
+            return {Left_bannerView,     Left_bannerAd_ID,       AdSize::banner(),
+                    Left_BannerPosition, "Left_Request_Banner1", "bannerView"};
         case Family::Right:
-            return {Right_bannerView, Right_bannerAd_ID, AdSize::banner(), Right_BannerPosition, "Request_Banner",
-                    "bannerView_1"};
+            return {Right_bannerView,     Right_bannerAd_ID, AdSize::banner(),
+                    Right_BannerPosition, "Request_Banner",  "bannerView_1"};
         case Family::Rect: break;
     }
     return {bannerViewRect, rectBannerAd_ID, AdSize::mediumRectangle(), RectBannerPosition, "", ""};

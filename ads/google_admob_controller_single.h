@@ -119,7 +119,8 @@ private:
     void gatedBannerShow(Family f);
     void HandleInitCompleteAction(const InitializationStatus& status);
     template <class Ad>
-    [[nodiscard]] AdLoadCallback<Ad> whenLoaded(AdFormat format, std::shared_ptr<Ad> GoogleAdMobController_Single::*field);
+    [[nodiscard]] AdLoadCallback<Ad> whenLoaded(AdFormat format,
+                                                std::shared_ptr<Ad> GoogleAdMobController_Single::*field);
     void subscribeFullScreen(FullScreenAd& ad, AdFormat format);
     void firstInstall();
     Routine leftBannerTimer();

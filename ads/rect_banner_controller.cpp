@@ -17,8 +17,9 @@ void RectBannerController::onEnable() {
     auto* ads = GoogleAdMobController_Single::instance;
     screenChangesSeen_ = World::current().screenChanges();
     if (!ads || !ads->bannerViewRect) return;
-    ads->bannerViewRect->setPosition(World::current().landscape() ? GoogleAdMobController_Single::RectBannerLandscapePosition
-                                                                   : GoogleAdMobController_Single::RectBannerPosition);
+    ads->bannerViewRect->setPosition(World::current().landscape()
+                                         ? GoogleAdMobController_Single::RectBannerLandscapePosition
+                                         : GoogleAdMobController_Single::RectBannerPosition);
     ads->bannerViewRect->show();
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "app/run_pictures.h"
@@ -19,9 +19,9 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/replaceable_file.h"
+#include "platform/resources.h"
 #include "platform/stop_signals.h"
 #include "platform/texts.h"
-#include "platform/resources.h"
 #include "platform/world.h"
 #include "play/settings_records.h"
 #include "shell/root_device_check.h"
@@ -89,9 +89,13 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
         ->check(numberFrom(0, false));
     app.add_option("--shown", options.shown,
                    "Write what the screen shows with the screenshot: one \"ui|world<TAB>path<TAB>text\" line each");
-    app.add_option("--tap", options.taps, "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
-    app.add_option("--wheel", options.wheels, "Turn the mouse wheel at a moment: NOTCHES@SECONDS (repeatable); + towards the top of the map");
-    app.add_option("--key", options.keys, "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, Right, Up, Down");
+    app.add_option("--tap", options.taps,
+                   "Tap a button or map level at a moment, or once it is shown after: NAME@SECONDS (repeatable)");
+    app.add_option("--wheel", options.wheels,
+                   "Turn the mouse wheel at a moment: NOTCHES@SECONDS (repeatable); + towards the top of the map");
+    app.add_option("--key", options.keys,
+                   "Press a key at a moment: KEY@SECONDS (repeatable); Escape, Space, Return, Tab, BackTab, Left, "
+                   "Right, Up, Down");
     app.add_option("--scene", options.scene, "The first scene: splash, main, game or gameStatic")
         ->check(CLI::IsMember({"splash", "main", "game", "gameStatic"}));
     app.add_option("--font", options.fontPath, "Font file of the texts (default: DejaVu Sans)");
@@ -112,7 +116,8 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
                  "Lay the game out on a landscape screen of 1280 x 720 instead of the portrait 720 x 1280 (the "
                  "window opens wide; resizing it turns the screen either way)");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches while playing)");
-    app.add_flag("--verbose", options.verbose, "Print the game's log on stderr as well as into orvanta.log in the data folder");
+    app.add_flag("--verbose", options.verbose,
+                 "Print the game's log on stderr as well as into orvanta.log in the data folder");
     auto* autoplay = app.add_flag("--autoplay", options.autoplay,
                                   "Let the bot play --level with the hinted moves, headless, and print how it went");
     app.add_option("--level", options.level, "The level the bot plays")->needs(autoplay)->check(numberFrom(0, true));
@@ -121,10 +126,10 @@ void addGameOptions(CLI::App& app, GameOptions& options) {
                    "planner (most with the cascade of the pieces that fall after it)")
         ->needs(autoplay)
         ->check(CLI::IsMember({"hint", "greedy", "planner"}));
-    auto* edit = app.add_option("--edit", options.edit,
-                                "Open level N in the level editor (a new level when the game has none)")
-                     ->check(CLI::Range(1, kMaxLevelNumber))
-                     ->excludes(autoplay);
+    auto* edit =
+        app.add_option("--edit", options.edit, "Open level N in the level editor (a new level when the game has none)")
+            ->check(CLI::Range(1, kMaxLevelNumber))
+            ->excludes(autoplay);
     app.add_option("--edit-folder", options.editFolder,
                    "Folder the level editor saves into, laid out as the assets (Levels/Level_N.json); default: "
                    "the data folder's assets-overlay, which the game reads in place of the shipped levels")
@@ -205,7 +210,8 @@ int orvantaMain(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
     if (options.at && options.seconds && *options.at > *options.seconds) {
-        err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds << ")\n";
+        err << "orvanta: --at " << *options.at << " is after the end of the run (--seconds " << *options.seconds
+            << ")\n";
         return kExitUsage;
     }
     // A font that was asked for and does not open is an error, not a game without words.
@@ -302,14 +308,17 @@ int runAutoplayCommand(const GameOptions& options, const std::vector<ScriptedAct
         // A level decided before the signal keeps its result; one that was not is not claimed.
         const bool decided = result.status == AutoplayStatus::Won || result.status == AutoplayStatus::Lost;
         if (decided) out << result.line << "\n";
-        err << fmt::format("orvanta: level {}, seed {}: stopped by {} after {:.1f} s of play{}; what was played is saved\n",
-                           options.level, options.seed.value_or(1), StopSignals::name(signal), result.seconds,
-                           decided ? "" : ", before it was decided");
+        err << fmt::format(
+            "orvanta: level {}, seed {}: stopped by {} after {:.1f} s of play{}; what was played is saved\n",
+            options.level, options.seed.value_or(1), StopSignals::name(signal), result.seconds,
+            decided ? "" : ", before it was decided");
         return StopSignals::exitStatus(signal);
     }
     const int code = autoplayExitCode(result.status);
     for (const std::string& stuck : result.stuckMoves) err << "orvanta: " << stuck << "\n";
-    if (code == 0) out << result.line << "\n" << fmt::format("played {} moves in {:.1f} s of game time\n", result.moves, result.seconds);
+    if (code == 0)
+        out << result.line << "\n"
+            << fmt::format("played {} moves in {:.1f} s of game time\n", result.moves, result.seconds);
     else err << "orvanta: " << result.line << "\n";
     if (!result.sounds.empty()) out << "sounds: " << result.sounds << "\n";
     out << picturesOut.str();

@@ -40,9 +40,9 @@ struct GameOptions {
     bool verbose = false;             // the engine's log goes to stderr as well as to its file
     bool autoplay = false;            // the bot plays `level` instead of the player
     int level = 1;
-    std::string bot = "hint";         // how the bot chooses its moves: hint, greedy or planner
-    std::optional<int> edit;          // the level the level editor opens (a new one if there is none)
-    std::string editFolder;           // where the editor saves; empty: the data folder's assets-overlay
+    std::string bot = "hint";  // how the bot chooses its moves: hint, greedy or planner
+    std::optional<int> edit;   // the level the level editor opens (a new one if there is none)
+    std::string editFolder;    // where the editor saves; empty: the data folder's assets-overlay
     // Set by the program, not the command line: scenes it adds to the game's (the level editor's),
     // registered on the run's world with the run's options.
     std::function<void(World&, const GameOptions&)> moreScenes;

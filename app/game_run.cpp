@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <utility>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <ostream>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,11 +13,10 @@
 #include "app/exit_status.h"
 #include "app/game_wiring.h"
 #include "app/keyboard_play.h"
-#include "app/scenes.h"
 #include "app/run_pictures.h"
-#include "gui/game_language.h"
-#include "play/game_state.h"
+#include "app/scenes.h"
 #include "core/level_manager.h"
+#include "gui/game_language.h"
 #include "platform/analytics.h"
 #include "platform/android.h"
 #include "platform/audio.h"
@@ -29,6 +28,7 @@
 #include "platform/stop_signals.h"
 #include "platform/web.h"
 #include "platform/world.h"
+#include "play/game_state.h"
 
 namespace orv {
 namespace {
@@ -188,9 +188,10 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     audio.emplace(speakers ? static_cast<AudioOutput&>(*speakers) : recorder);
     if (window) {
         const WindowDrawing drawing = window->drawing();
-        out << fmt::format("orvanta: drawing with SDL's {} renderer ({}{}{})\n", drawing.renderer,
-                           drawing.accelerated ? "accelerated" : "software", drawing.vsync ? ", vsync" : "",
-                           drawing.softwareGl.empty() ? "" : "; OpenGL here is " + drawing.softwareGl + ", in software too");
+        out << fmt::format(
+            "orvanta: drawing with SDL's {} renderer ({}{}{})\n", drawing.renderer,
+            drawing.accelerated ? "accelerated" : "software", drawing.vsync ? ", vsync" : "",
+            drawing.softwareGl.empty() ? "" : "; OpenGL here is " + drawing.softwareGl + ", in software too");
     }
 
     // The outside world: the window reaches the network and the desktop's clipboard; a headless
@@ -207,8 +208,9 @@ int runGame(const GameOptions& options, const std::vector<ScriptedAction>& actio
     DesktopAndroid android(DesktopAndroid::appsFromSettings());
 
     const std::string language = GameLanguage::Choose(options.language);
-    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}, texts in {}\n", options.headless ? "headless" : "window",
-                       config.seed, dataDir ? dataDir->string() : "none (the store stays in memory)",
+    out << fmt::format("orvanta: {}, seed {}, data folder {}, assets {}, texts in {}\n",
+                       options.headless ? "headless" : "window", config.seed,
+                       dataDir ? dataDir->string() : "none (the store stays in memory)",
                        world->resources().root().string(), language);
     world->loadScene(options.scene);
     Trail trail(*world, out);

@@ -90,9 +90,7 @@ struct Entry {
     bool set;
 };
 
-void add(std::vector<Entry>& out, std::string name, bool set) {
-    out.push_back({std::move(name), set});
-}
+void add(std::vector<Entry>& out, std::string name, bool set) { out.push_back({std::move(name), set}); }
 
 // Boost buttons that a tap would not reach are as good as missing.
 bool tappable(const Handle<BoostIcon>& icon) {
@@ -108,8 +106,7 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
     controller.popupScore = scorePopup;
     controller.scoresColors.assign(kPieceColours.begin(), kPieceColours.end());
     controller.scoresColorsOutline.clear();
-    for (Color c : kPieceColours)
-        controller.scoresColorsOutline.push_back({c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1});
+    for (Color c : kPieceColours) controller.scoresColorsOutline.push_back({c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1});
     controller.stripesEffect = stripesEffect;
     controller.winTrail = winTrail;
     if (screen.movesLabel) {
@@ -135,8 +132,7 @@ void wireGameScene(LevelManager& controller, const GameMenus& menus, const Level
 
     controller.InGameBoosts.clear();
     if (screen.boostBar)
-        for (const Handle<BoostIcon>& button : screen.boostBar->buttons)
-            controller.InGameBoosts.push_back(button);
+        for (const Handle<BoostIcon>& button : screen.boostBar->buttons) controller.InGameBoosts.push_back(button);
 
     controller.hooks.targetPosition = [](const TargetCounter& counter) {
         if (auto at = TargetGUI::GetTargetGUIPosition(counter)) return *at;
@@ -214,8 +210,7 @@ std::vector<std::string> unsetGameHooks(const LevelManager& controller) {
         add(e, "MenuReference::Settings", bool(menus->Settings));
         add(e, "MenuReference::Reward", bool(menus->Reward));
         if (GameObject* play = menus->MenuPlay.get())
-            for (const char* path :
-                 {"Image/Boosters/Boost1", "Image/Boosters/Boost2", "Image/Boosters/Boost3"}) {
+            for (const char* path : {"Image/Boosters/Boost1", "Image/Boosters/Boost2", "Image/Boosters/Boost3"}) {
                 GameObject* slot = play->find(path);
                 add(e, fmt::format("MenuPlay {} (tappable)", path),
                     slot && tappable(Handle<BoostIcon>(slot->getComponent<BoostIcon>())));

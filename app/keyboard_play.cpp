@@ -6,13 +6,13 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/game_state.h"
 #include "core/level_manager.h"
 #include "core/map_selection.h"
 #include "match/swap_input.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "play/game_state.h"
 
 namespace orv {
 namespace {
@@ -97,7 +97,8 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::targets() const {
         for (const Handle<MapLevel>& h : LevelsMap::instance->MapLevels)
             if (MapLevel* level = h.get(); level && !level->IsLocked && level->gameObject().activeInHierarchy())
                 levels.push_back(level);
-        std::sort(levels.begin(), levels.end(), [](const MapLevel* a, const MapLevel* b) { return a->Number < b->Number; });
+        std::sort(levels.begin(), levels.end(),
+                  [](const MapLevel* a, const MapLevel* b) { return a->Number < b->Number; });
         const float pixelsPerUnit = static_cast<float>(world_.screenHeight()) / (2 * camera->orthographicSize);
         for (MapLevel* level : levels) {
             const Vec2 at = camera->worldToScreenPoint(level->transform().position());
@@ -115,7 +116,8 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::targets() const {
 std::optional<KeyboardPlay::Target> KeyboardPlay::focusedTarget() const {
     if (!focusButton_ && !focusLevel_) return std::nullopt;
     for (const Target& t : targets())
-        if ((focusButton_ && t.button.get() == focusButton_.get()) || (focusLevel_ && t.level.get() == focusLevel_.get()))
+        if ((focusButton_ && t.button.get() == focusButton_.get()) ||
+            (focusLevel_ && t.level.get() == focusLevel_.get()))
             return t;
     return std::nullopt;  // gone, covered or disabled
 }
@@ -132,7 +134,8 @@ void KeyboardPlay::moveFocus(int step) {
     if (all.empty()) return;
     int index = -1;
     for (std::size_t i = 0; i < all.size(); ++i)
-        if ((focusButton_ && all[i].button.get() == focusButton_.get()) || (focusLevel_ && all[i].level.get() == focusLevel_.get()))
+        if ((focusButton_ && all[i].button.get() == focusButton_.get()) ||
+            (focusLevel_ && all[i].level.get() == focusLevel_.get()))
             index = static_cast<int>(i);
     const int n = static_cast<int>(all.size());
     // With nothing focused yet, the first step lands on the first (or, backwards, the last) one.
@@ -179,8 +182,8 @@ void KeyboardPlay::moveCursor(int dc, int dr) {
     FieldBoard* board = boardInPlay();
     if (!board) return;
     // The cursor jumps over holes in the board and stops at its edge.
-    for (Cell c{cursor_.col + dc, cursor_.row + dr}; c.col >= 0 && c.row >= 0 && c.col < board->maxCols() && c.row < board->maxRows();
-         c = {c.col + dc, c.row + dr})
+    for (Cell c{cursor_.col + dc, cursor_.row + dr};
+         c.col >= 0 && c.row >= 0 && c.col < board->maxCols() && c.row < board->maxRows(); c = {c.col + dc, c.row + dr})
         if (isSquare(*board, c.col, c.row)) {
             cursor_ = c;
             return;

@@ -1,22 +1,21 @@
 // Play without the mouse: the arrow keys move a cursor over the board, Space or Return picks the
 // piece under it and an arrow then swaps that piece with its neighbour that way; Tab (Shift+Tab
 // back) moves a focus through the buttons the player can reach and the open levels of the map,
-// and Return presses the focused one (during the win sequence it skips the sequence). On the map the arrows walk its open levels; elsewhere, where
-// no board is in play, they move the focus as Tab does. A
-// game controller arrives as the same keys (the window maps its pad and buttons). Everything
-// goes through the pointer as a tap would, so the game sees a player's touches. The cursor and the
-// focus are drawn once the keyboard has been used. The window and headless runs call it after
-// every frame.
+// and Return presses the focused one (during the win sequence it skips the sequence). On the map the arrows walk its
+// open levels; elsewhere, where no board is in play, they move the focus as Tab does. A game controller arrives as the
+// same keys (the window maps its pad and buttons). Everything goes through the pointer as a tap would, so the game sees
+// a player's touches. The cursor and the focus are drawn once the keyboard has been used. The window and headless runs
+// call it after every frame.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui_pointer.h"
 #include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/ui_pointer.h"
 
 namespace orv {
 

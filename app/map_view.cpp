@@ -8,8 +8,8 @@
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
-#include "platform/time.h"
 #include "platform/texts.h"
+#include "platform/time.h"
 #include "play/preference_keys.h"
 
 namespace orv {
@@ -39,7 +39,8 @@ void MapTaps::update() {
         MapLevel* pressed = pressed_.get();
         pressed_.reset();
         bool moved = Vec2::distance(input.mousePosition(), pressedAt_) > kTapSlop;
-        if (pressed && !moved && !input.isPointerOverUI() && levelAt(input.mousePosition()) == pressed) pressed->OnTap();
+        if (pressed && !moved && !input.isPointerOverUI() && levelAt(input.mousePosition()) == pressed)
+            pressed->OnTap();
     }
 }
 
@@ -145,7 +146,8 @@ void MapLevelView::lateUpdate() {
     // A locked level shows none of what is stored for it: its stars and best score come with it.
     const int starsShown = level->IsLocked ? 0 : level->StarsCount;
     for (int i = 0; i < 3; ++i)
-        if (SpriteRenderer* s = stars[i].get()) s->color = i < starsShown ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.3f, 0.35f, 0.8f};
+        if (SpriteRenderer* s = stars[i].get())
+            s->color = i < starsShown ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.3f, 0.35f, 0.8f};
     if (SpriteRenderer* f = face.get()) f->sprite = level->IsLocked ? "map/locked" : "map/level";
     if (TextMesh* best = bestScore.get()) {
         // Read again only when the stars change: a new best comes with a win, which stores both.

@@ -32,12 +32,12 @@ public:
     // goes as far as the portrait view's edges do.
     float minY = 0;
     float maxY = 0;
-    Handle<LevelsMap> map;        // whose next level to play is shown on entering
-    float wheelStep = 1.6f;       // world units a wheel notch scrolls
-    float glideDamping = 3.5f;    // the glide loses this share of its speed per second (exponential)
-    float focusBelowCentre = 1;   // the next level stands this far below the view's centre
-    float followReach = 2;        // a walking avatar is kept within this of where a level is shown
-    float followRate = 6;         // the share of the distance to it that the view makes up per second
+    Handle<LevelsMap> map;       // whose next level to play is shown on entering
+    float wheelStep = 1.6f;      // world units a wheel notch scrolls
+    float glideDamping = 3.5f;   // the glide loses this share of its speed per second (exponential)
+    float focusBelowCentre = 1;  // the next level stands this far below the view's centre
+    float followReach = 2;       // a walking avatar is kept within this of where a level is shown
+    float followRate = 6;        // the share of the distance to it that the view makes up per second
 
     // Where the camera stops to show `levelY`, within the scroll's bounds.
     [[nodiscard]] float viewFor(float levelY) const;
@@ -58,8 +58,8 @@ private:
     bool following_ = false;  // the view goes with the avatar's walk
     int followedLevel_ = 0;   // the level that walk goes to
     float lastWorldY_ = 0;
-    float velocity_ = 0;     // of the camera, while dragged (measured) or gliding
-    float wheelLeft_ = 0;    // wheel scrolling still to do
+    float velocity_ = 0;   // of the camera, while dragged (measured) or gliding
+    float wheelLeft_ = 0;  // wheel scrolling still to do
 };
 
 // Shows a level button's stars, lock and best score from the button's state and the store.

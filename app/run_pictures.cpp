@@ -31,8 +31,10 @@ void RunPictures::take(World& world) {
         return;
     }
     const std::string moment = fmt::format("{:.2f} s", world.time().unscaledTime);
-    if (!options_.screenshot.empty()) notes_.push_back(fmt::format("screenshot written to {} ({})", options_.screenshot, moment));
-    if (!options_.shown.empty()) notes_.push_back(fmt::format("shown objects written to {} ({})", options_.shown, moment));
+    if (!options_.screenshot.empty())
+        notes_.push_back(fmt::format("screenshot written to {} ({})", options_.screenshot, moment));
+    if (!options_.shown.empty())
+        notes_.push_back(fmt::format("shown objects written to {} ({})", options_.shown, moment));
 }
 
 int RunPictures::finish(World& world, std::ostream& out, std::ostream& err) {
@@ -41,8 +43,7 @@ int RunPictures::finish(World& world, std::ostream& out, std::ostream& err) {
         if (options_.at)
             problems_.push_back(fmt::format("the run ended at {:.2f} s of game time, before --at {:g}",
                                             world.time().unscaledTime, *options_.at));
-        else
-            take(world);
+        else take(world);
     }
     for (const std::string& left : script_.notDone())
         problems_.push_back(fmt::format("{}: the run ended before it was shown to tap", left));

@@ -11,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/game_wiring.h"
 #include "app/map_view.h"
-#include "gui/daily_reward.h"
 #include "app/shell_scenes.h"
 #include "app/ui_build.h"
 #include "core/crossscene_data.h"
@@ -19,6 +18,7 @@
 #include "core/level_manager.h"
 #include "core/map_selection.h"
 #include "core/orientation_game_camera_handle.h"
+#include "gui/daily_reward.h"
 #include "gui/game_menus.h"
 #include "gui/landscape_layout.h"
 #include "gui/level_hud.h"
@@ -31,9 +31,9 @@
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/resources.h"
-#include "play/settings_records.h"
-#include "platform/world.h"
 #include "platform/texts.h"
+#include "platform/world.h"
+#include "play/settings_records.h"
 #include "shell/shell_settings.h"
 
 namespace orv {
@@ -95,9 +95,9 @@ constexpr float kMapTopLevelUnderCamera = 2.1f;
 struct Episode {
     int firstLevel;
     std::string_view title;  // English, translated where it is drawn
-    Color ground;  // drawn behind the episode's part of the map; clear: the camera's background
-    Color path;    // the dots between its levels
-    Color sky;     // the small stars scattered over its ground
+    Color ground;            // drawn behind the episode's part of the map; clear: the camera's background
+    Color path;              // the dots between its levels
+    Color sky;               // the small stars scattered over its ground
 };
 constexpr Color kClear{0, 0, 0, 0};
 constexpr std::array<Episode, 2> kEpisodes{{
@@ -144,8 +144,9 @@ void buildEpisodeScenery(GameObject& root, int levels) {
         for (int i = 0; static_cast<float>(i) * 0.9f < top - bottom; ++i) {
             const float side = i % 2 == 0 ? -1.f : 1.f;
             const float x = side * (2.25f + 0.45f * std::abs(std::sin(static_cast<float>(i) * 2.3f)));
-            SpriteRenderer& star = sprite(&scenery, "SkyStar", "fx/star", {x, bottom + 0.45f + 0.9f * static_cast<float>(i), 0},
-                                          0.22f + 0.12f * std::abs(std::cos(static_cast<float>(i) * 1.7f)), -2);
+            SpriteRenderer& star =
+                sprite(&scenery, "SkyStar", "fx/star", {x, bottom + 0.45f + 0.9f * static_cast<float>(i), 0},
+                       0.22f + 0.12f * std::abs(std::cos(static_cast<float>(i) * 1.7f)), -2);
             star.color = episode.sky;
         }
         const Vec3 sign{0, bottom + kEpisodeGap * 0.5f + kMapStep * 0.25f, 0};
@@ -169,7 +170,8 @@ GameObject& buildMap(int levels) {
     map.tellPlayer = [](const std::string& why) { Notice::Show(why); };
     root.addComponent<MapTaps>();
     root.addComponent<LevelSelectionLink>();
-    for (int n = 1; n <= levels; ++n) map.pathStops.push_back({1.6f * std::sin(static_cast<float>(n) * 1.1f), mapLevelY(n), 0});
+    for (int n = 1; n <= levels; ++n)
+        map.pathStops.push_back({1.6f * std::sin(static_cast<float>(n) * 1.1f), mapLevelY(n), 0});
     buildEpisodeScenery(root, levels);
     // Dots along the path between two levels, clear of both buttons, in the look of the episode
     // they lead into.
@@ -177,7 +179,8 @@ GameObject& buildMap(int levels) {
         const bool intoNext = episodeOf(n + 1).firstLevel == n + 1 && n + 1 > 1;
         const int dots = intoNext ? 6 : 3;
         for (int d = 0; d < dots; ++d) {
-            const float at = static_cast<float>(n - 1) + 0.35f + 0.3f / static_cast<float>(dots - 1) * static_cast<float>(d);
+            const float at =
+                static_cast<float>(n - 1) + 0.35f + 0.3f / static_cast<float>(dots - 1) * static_cast<float>(d);
             SpriteRenderer& dot = sprite(&root, "PathDot", "map/dot", PathPoint(map.pathStops, at), 0.16f, 0);
             dot.color = episodeOf(n + 1).path;
         }
@@ -321,7 +324,8 @@ void buildGame(Scene& scene) {
     const GameMenus menus = installGameMenus(controller, &clock);
     if (GameObject* canvas = menus.canvas.get()) landscape::layOutPopups(*canvas);
     // Once a day the map opens the daily reward.
-    if (GameObject* daily = menus.popups.Daily.get()) map.addComponent<DailyPanelOpener>().panel = daily->getComponent<DailyPanel>();
+    if (GameObject* daily = menus.popups.Daily.get())
+        map.addComponent<DailyPanelOpener>().panel = daily->getComponent<DailyPanel>();
     if (GameObject* canvas = menus.canvas.get()) addTournamentPanel(*canvas, controller);
     wireGameScene(controller, menus, screen);
     requireGameHooks(scene.name(), controller);

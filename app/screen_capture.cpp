@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/ui_pointer.h"
 #include "platform/render.h"
+#include "platform/ui_pointer.h"
 #include "platform/world.h"
 
 namespace orv {

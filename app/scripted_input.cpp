@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/char_conv.h"
 #include "platform/camera.h"
+#include "platform/char_conv.h"
 #include "platform/render.h"
-#include "platform/world.h"
 #include "platform/ui_pointer.h"
+#include "platform/world.h"
 
 namespace orv {
 namespace {
@@ -48,7 +48,8 @@ std::optional<ScriptedAction> parseScriptedAction(const std::string& text, bool 
     if (isKey) {
         action.key = keyNamed(action.target);
         if (!action.key) {
-            error = fmt::format("\"{}\": the keys are Escape, Space, Return, Tab, BackTab, Left, Right, Up and Down", text);
+            error =
+                fmt::format("\"{}\": the keys are Escape, Space, Return, Tab, BackTab, Left, Right, Up and Down", text);
             return std::nullopt;
         }
     }
@@ -142,7 +143,8 @@ void ScriptedInput::afterFrame(World& world, InputSink& sink) {
 std::vector<std::string> ScriptedInput::notDone() const {
     std::vector<std::string> left;
     for (std::size_t i = next_; i < actions_.size(); ++i)
-        left.push_back(fmt::format("{}{}@{:g}", actions_[i].wheel ? "wheel " : "", actions_[i].target, actions_[i].seconds));
+        left.push_back(
+            fmt::format("{}{}@{:g}", actions_[i].wheel ? "wheel " : "", actions_[i].target, actions_[i].seconds));
     return left;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/ui_pointer.h"
 
 namespace orv {
 
@@ -27,9 +27,9 @@ public:
 };
 
 struct ScriptedAction {
-    double seconds = 0;       // game time at which it happens
-    std::string target;       // a tap's object name or path
-    std::optional<Key> key;   // set for a key press
+    double seconds = 0;          // game time at which it happens
+    std::string target;          // a tap's object name or path
+    std::optional<Key> key;      // set for a key press
     std::optional<float> wheel;  // set for a turn of the mouse wheel: notches, + towards the top
 };
 
@@ -67,8 +67,8 @@ private:
     };
     std::optional<Held> held_;
     static constexpr double kSettleSeconds = 1;
-    bool waited_ = false;             // the next tap's object was not shown when it was due
-    std::optional<double> seenAt_;    // ... and has been shown since then
+    bool waited_ = false;           // the next tap's object was not shown when it was due
+    std::optional<double> seenAt_;  // ... and has been shown since then
 };
 
 // Scripted input into a headless world: through the UI pointer, as the window's mouse goes.

@@ -13,9 +13,9 @@
 #include "gui/screen_layout.h"
 #include "platform/camera.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 #include "platform/ui_widgets.h"
 #include "platform/world.h"
-#include "platform/texts.h"
 #include "shell/check_internet_connection.h"
 #include "shell/level_icon_selection.h"
 #include "shell/loading_splash.h"
@@ -66,13 +66,19 @@ void buildExitPanel(GameObject& canvas, GUIEvents& hub) {
     GameObject& exit = modal(&canvas, "ExitPanel", {560, 360}, 300);
     label(&exit, "Title", tr("Leave the game?"), {360, 730}, {520, 70}, 44, 302);
     Handle<GameObject> self = exit;
-    ui::labelledButton(&exit, "Stay", tr("Stay"), {240, 570}, {200, 90}, kBlue, [self] {
-        if (self) self->setActive(false);
-    }, 303);
+    ui::labelledButton(
+        &exit, "Stay", tr("Stay"), {240, 570}, {200, 90}, kBlue,
+        [self] {
+            if (self) self->setActive(false);
+        },
+        303);
     Handle<GUIEvents> events = hub;
-    ui::labelledButton(&exit, "Quit", tr("Quit"), {480, 570}, {200, 90}, kRed, [events] {
-        if (events) events->exitFunction();
-    }, 303);
+    ui::labelledButton(
+        &exit, "Quit", tr("Quit"), {480, 570}, {200, 90}, kRed,
+        [events] {
+            if (events) events->exitFunction();
+        },
+        303);
     exit.setActive(false);
     hub.ExitPanel = exit;
 }
@@ -87,10 +93,12 @@ void buildConnectivityPanel(GameObject& canvas, const ShellSettings& settings) {
     ui::text(error, tr("No internet connection"), 32, kRed);
     auto& check = root.addComponent<CheckInternetConnection>();
     Handle<CheckInternetConnection> component = check;
-    GameObject& retry = ui::labelledButton(&root, "InternetCheckButton", tr("Try again"), {360, 85}, {380, 80}, kBlue,
-                                           [component] {
-                                               if (component) component->TryAgain();
-                                           }, 391);
+    GameObject& retry = ui::labelledButton(
+        &root, "InternetCheckButton", tr("Try again"), {360, 85}, {380, 80}, kBlue,
+        [component] {
+            if (component) component->TryAgain();
+        },
+        391);
     // The first check runs behind the start screen; the cover shows only while a retry runs.
     loading.setActive(false);
     error.setActive(false);
@@ -109,8 +117,11 @@ void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
     Handle<LevelIconSelectionScript> self = choice;
     Handle<TurnOnToasterScript> toast = toaster;
     const std::array<const char*, 5> symbols{"BTC", "BNB", "ETH", "SHIB", "SOL"};
-    const std::array<Color, 5> colours{{{0.97f, 0.6f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.45f, 0.5f, 0.9f, 1},
-                                         {0.9f, 0.45f, 0.2f, 1}, {0.6f, 0.3f, 0.95f, 1}}};
+    const std::array<Color, 5> colours{{{0.97f, 0.6f, 0.1f, 1},
+                                        {0.95f, 0.75f, 0.1f, 1},
+                                        {0.45f, 0.5f, 0.9f, 1},
+                                        {0.9f, 0.45f, 0.2f, 1},
+                                        {0.6f, 0.3f, 0.95f, 1}}};
     const std::array<void (LevelIconSelectionScript::*)(), 5> pick{
         &LevelIconSelectionScript::icon1selected, &LevelIconSelectionScript::icon2selected,
         &LevelIconSelectionScript::icon3selected, &LevelIconSelectionScript::icon4selected,
@@ -121,11 +132,13 @@ void buildCoinChoice(GameObject& screen, TurnOnToasterScript& toaster) {
     for (std::size_t i = 0; i < 5; ++i) {
         const float x = 120 + 120 * static_cast<float>(i);
         auto what = pick[i];
-        GameObject& button = ui::labelledButton(&screen, fmt::format("Coin{}", i + 1), symbols[i], {x, 900}, {104, 70},
-                                                colours[i], [self, toast, what] {
-                                                    if (self) ((*self).*what)();
-                                                    if (toast) toast->turnontoaster();
-                                                }, 212);
+        GameObject& button = ui::labelledButton(
+            &screen, fmt::format("Coin{}", i + 1), symbols[i], {x, 900}, {104, 70}, colours[i],
+            [self, toast, what] {
+                if (self) ((*self).*what)();
+                if (toast) toast->turnontoaster();
+            },
+            212);
         GameObject& chosen = ui::element(&button, "Chosen", {x, 850}, {40, 40}, 214);
         ui::image(chosen, "ui/gem", colours[i]);
         chosen.setActive(i == 0);
@@ -178,9 +191,12 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     counter.errorMessage = label(&panel, "ErrorMessage", "", {360, 535}, {600, 40}, 28, 207, kRed);
     counter.EmptyField2 = label(&panel, "EmptyField2", "", {360, 505}, {600, 30}, 22, 207, kDim);
     Handle<Withdraw> hand = withdraw;
-    GameObject& button = ui::labelledButton(&panel, "WithdrawBtn", tr("Withdraw"), {360, 420}, {320, 100}, kGreen, [hand] {
-        if (hand) hand->WithdrawBTN();
-    }, 209);
+    GameObject& button = ui::labelledButton(
+        &panel, "WithdrawBtn", tr("Withdraw"), {360, 420}, {320, 100}, kGreen,
+        [hand] {
+            if (hand) hand->WithdrawBTN();
+        },
+        209);
     auto& withdrawButton = *button.getComponent<UIButton>();
     withdrawButton.interactable = false;  // until the typed amount is the balance
     counter.withDrawButton = withdrawButton;
@@ -206,11 +222,13 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     GameObject& outer = ui::element(&install, "OuterBtn", {360, 440}, {330, 104}, 222);
     ui::image(outer, "ui/button");
     Handle<GameObject> installHandle = install, panelHandle = panel;
-    GameObject& ok = ui::labelledButton(&install, "CenterBtn", tr("OK"), {360, 440}, {310, 88}, Color::white(),
-                                        [installHandle, panelHandle] {
-                                            if (installHandle) installHandle->setActive(false);
-                                            if (panelHandle) panelHandle->setActive(true);
-                                        }, 223);
+    GameObject& ok = ui::labelledButton(
+        &install, "CenterBtn", tr("OK"), {360, 440}, {310, 88}, Color::white(),
+        [installHandle, panelHandle] {
+            if (installHandle) installHandle->setActive(false);
+            if (panelHandle) panelHandle->setActive(true);
+        },
+        223);
     look.BGInstallPanel = install;
     look.OneInstallPanel = inner;
     look.BtnInstallOuterColor = outer;
@@ -219,9 +237,12 @@ void buildWalletScreen(GameObject& canvas, const ShellSettings& settings) {
     withdraw.InstallPanel = install;
 
     Handle<GameObject> self = screen;
-    ui::labelledButton(&screen, "Close", tr("Back"), {360, 210}, {260, 90}, kBlue, [self] {
-        if (self) self->setActive(false);
-    }, 230);
+    ui::labelledButton(
+        &screen, "Close", tr("Back"), {360, 210}, {260, 90}, kBlue,
+        [self] {
+            if (self) self->setActive(false);
+        },
+        230);
     landscape::layOutWallet(screen);
     screen.setActive(false);
 }
@@ -267,9 +288,12 @@ void addTournamentPanel(GameObject& canvas, LevelManager& controller) {
     GameObject& score = ui::element(&done, "Score", {360, 630}, {520, 60}, 322);
     score.addComponent<ShowScoreScript>().ScoreText = ui::text(score, "0", 48, kGold);
     Handle<AnimationEventManager> submit = menu;
-    ui::labelledButton(&done, "Submit", tr("Submit score"), {360, 520}, {400, 90}, kGreen, [submit] {
-        if (submit) submit->OnSubmitScore();
-    }, 323);
+    ui::labelledButton(
+        &done, "Submit", tr("Submit score"), {360, 520}, {400, 90}, kGreen,
+        [submit] {
+            if (submit) submit->OnSubmitScore();
+        },
+        323);
     done.setActive(false);
     timer.com = done;
     controller.hooks.showTournamentComplete = [] {

@@ -114,7 +114,8 @@ void BM_GetCombines_AfterSwap(benchmark::State& state) {
         if (++i == list.size()) i = 0;
     }
     state.counters["boards"] = static_cast<double>(list.size());
-    state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["combines/scan"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetCombines_AfterSwap);
 
@@ -144,7 +145,9 @@ struct BoardSet {
             rows.push_back(row);
             pieces.push_back(piece);
         }
-        nlohmann::json node = {{"limitType", "MOVES"}, {"limit", 30}, {"colorLimit", 6},
+        nlohmann::json node = {{"limitType", "MOVES"},
+                               {"limit", 30},
+                               {"colorLimit", 6},
                                {"fields", nlohmann::json::array({{{"rows", rows}, {"pieces", pieces}}})}};
         levels.push_back(std::make_unique<LevelData>(1));
         std::vector<LevelProblem> problems;
@@ -183,7 +186,8 @@ void BM_GetCombines_Board_AfterSwap(benchmark::State& state) {
         found += cm.GetCombines(*set.swapped[i]).size();
         if (++i == set.swapped.size()) i = 0;
     }
-    state.counters["combines/scan"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["combines/scan"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetCombines_Board_AfterSwap);
 

@@ -18,11 +18,11 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "match/ai.h"
-#include "play/game_state.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "play/game_state.h"
 #include "play/preference_keys.h"
 
 namespace {
@@ -36,8 +36,8 @@ double median(std::vector<double> xs) {
     return xs[xs.size() / 2];
 }
 
-// Arguments: the level and the screen's width and height. Each iteration is one frame; the level is played by the hint from the
-// start, so the figures cover its swaps, cascades and rests.
+// Arguments: the level and the screen's width and height. Each iteration is one frame; the level is played by the hint
+// from the start, so the figures cover its swaps, cascades and rests.
 void BM_DrawnLevelFrame(benchmark::State& state) {
     Log::setQuiet(true);
     WorldConfig config;
@@ -51,8 +51,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
     LevelManager& controller = *LevelManager::THIS;
     controller.gameStatus(GameState::PrepareGame);
-    runner.runUntil([&] { return controller.gameStatus() == GameState::WaitForPopup && !controller.animStarted; },
-                    10);
+    runner.runUntil([&] { return controller.gameStatus() == GameState::WaitForPopup && !controller.animStarted; }, 10);
     if (MenuReference::THIS && MenuReference::THIS->PrePlay) MenuReference::THIS->PrePlay->setActive(false);
     controller.gameStatus(GameState::Tutorial);
     runner.runFor(3);
@@ -82,7 +81,8 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawnLevelFrame)
     ->Args({1, 720, 1280})
     ->Args({1, 780, 1387})
-    ->Iterations(1500)->Unit(benchmark::kMicrosecond);
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

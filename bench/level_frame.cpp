@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "backends/headless/headless.h"
 #include "board/level_data.h"
 #include "board/loading_manager.h"
-#include "backends/headless/headless.h"
 #include "bot/autoplay.h"
-#include "play/game_state.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -22,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/game_state.h"
 #include "play/preference_keys.h"
 
 namespace {
@@ -53,8 +53,7 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
     runner.runUntil([] { return LevelManager::THIS && LevelManager::THIS->initialized(); }, 5);
     LevelManager& controller = *LevelManager::THIS;
     controller.gameStatus(GameState::PrepareGame);
-    runner.runUntil([&] { return controller.gameStatus() == GameState::WaitForPopup && !controller.animStarted; },
-                    10);
+    runner.runUntil([&] { return controller.gameStatus() == GameState::WaitForPopup && !controller.animStarted; }, 10);
     if (MenuReference::THIS && MenuReference::THIS->PrePlay) MenuReference::THIS->PrePlay->setActive(false);
     controller.gameStatus(GameState::Tutorial);
     runner.runFor(3);
@@ -110,11 +109,12 @@ void BM_BotLevel(benchmark::State& state) {
         AutoplayResult r = runAutoplay(level, seed++, options);
         frames += r.seconds * 60;
     }
-    state.counters["levels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["levels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["goal_levels/s"] = 1000;
     if (state.range(0) == 0) state.counters["levels_in_turn"] = static_cast<double>(mix.size());
-    state.counters["frame_us"] = benchmark::Counter(
-        frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["frame_us"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::kIs1000);
     state.counters["empty_frame_us"] = emptyFrameMicroseconds();
 }
 BENCHMARK(BM_BotLevel)

@@ -34,9 +34,11 @@ bool lineAt(const std::string& d, int side) {
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c) {
             char v = d[static_cast<std::size_t>(r * side + c)];
-            if (c + 2 < side && d[static_cast<std::size_t>(r * side + c + 1)] == v && d[static_cast<std::size_t>(r * side + c + 2)] == v)
+            if (c + 2 < side && d[static_cast<std::size_t>(r * side + c + 1)] == v &&
+                d[static_cast<std::size_t>(r * side + c + 2)] == v)
                 return true;
-            if (r + 2 < side && d[static_cast<std::size_t>((r + 1) * side + c)] == v && d[static_cast<std::size_t>((r + 2) * side + c)] == v)
+            if (r + 2 < side && d[static_cast<std::size_t>((r + 1) * side + c)] == v &&
+                d[static_cast<std::size_t>((r + 2) * side + c)] == v)
                 return true;
         }
     return false;
@@ -81,7 +83,9 @@ struct MoveScene {
             rows.push_back(row);
             pieces.push_back(piece);
         }
-        nlohmann::json node = {{"limitType", "MOVES"}, {"limit", 30}, {"colorLimit", 6},
+        nlohmann::json node = {{"limitType", "MOVES"},
+                               {"limit", 30},
+                               {"colorLimit", 6},
                                {"fields", nlohmann::json::array({{{"rows", rows}, {"pieces", pieces}}})}};
         level = std::make_unique<LevelData>(1);
         std::vector<LevelProblem> problems;

@@ -21,7 +21,8 @@ std::shared_ptr<const BlockerTemplates> BlockerTemplates::Load(Resources& resour
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     auto result = std::make_shared<BlockerTemplates>();
-    for (int i = 0; i < kSquareTypesCount; ++i) result->byKind_[static_cast<std::size_t>(i)].kind = static_cast<SquareTypes>(i);
+    for (int i = 0; i < kSquareTypesCount; ++i)
+        result->byKind_[static_cast<std::size_t>(i)].kind = static_cast<SquareTypes>(i);
     // A hole takes no piece.
     result->byKind_[0].canMoveIn = false;
     result->byKind_[0].canMoveOut = false;

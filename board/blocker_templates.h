@@ -21,7 +21,7 @@ struct BlockerTemplate {
     bool canMoveOut = true;
     bool undestroyable = false;
     bool cannotBeDestroy = false;
-    bool aboveItem = false;  // drawn above the piece
+    bool aboveItem = false;            // drawn above the piece
     std::vector<std::string> sprites;  // picture per layer, bottom first
     int score = 0;
     bool targetMarker = false;  // layers of this kind count towards targets that name their pictures

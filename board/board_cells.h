@@ -54,10 +54,10 @@ struct CellBits {
     using Rows = std::array<std::uint16_t, kMaxSide>;
 
     alignas(32) std::array<Rows, kColours> colour{};  // pieces of that colour (any kind)
-    alignas(32) Rows matchable{};    // PiecePresent | PieceMatchable
-    alignas(32) Rows present{};      // PiecePresent
-    alignas(32) Rows combinable{};   // PiecePresent | PieceCombinable
-    alignas(32) Rows special{};      // PieceSpecial
+    alignas(32) Rows matchable{};                     // PiecePresent | PieceMatchable
+    alignas(32) Rows present{};                       // PiecePresent
+    alignas(32) Rows combinable{};                    // PiecePresent | PieceCombinable
+    alignas(32) Rows special{};                       // PieceSpecial
     alignas(32) Rows pairStarter{};  // PiecePresent | PiecePairStarter | PieceCombinable | PieceWithBonus
     alignas(32) Rows partner{};      // PiecePresent | PieceSpecial | PieceWithBonus
     alignas(32) Rows out{};          // SquareCanGoOut
@@ -77,7 +77,8 @@ struct CellBits {
     // The three parts of a write: a cell write leaves out those whose byte stays the same.
     void setColour(int row, std::uint16_t bit, int oldColour, int colour_) {
         const auto r = static_cast<std::size_t>(row);
-        if (oldColour >= 0 && oldColour < kColours) colour[static_cast<std::size_t>(oldColour)][r] &= static_cast<std::uint16_t>(~bit);
+        if (oldColour >= 0 && oldColour < kColours)
+            colour[static_cast<std::size_t>(oldColour)][r] &= static_cast<std::uint16_t>(~bit);
         if (colour_ >= 0 && colour_ < kColours) colour[static_cast<std::size_t>(colour_)][r] |= bit;
     }
     void setPiece(int row, std::uint16_t bit, std::uint8_t piece) {
@@ -120,11 +121,11 @@ struct BoardCells {
 
     int rows = 0;
     int cols = 0;
-    int stride = kSpare;  // cols + kSpare
-    std::array<std::int8_t, kCapacity> color{};   // colour of the piece, -1 when none
-    std::array<std::uint8_t, kCapacity> kind{};   // ItemsTypes of the piece
-    std::array<std::uint8_t, kCapacity> piece{};  // PieceFlag bits
-    std::array<std::uint8_t, kCapacity> square{}; // SquareFlag bits
+    int stride = kSpare;                           // cols + kSpare
+    std::array<std::int8_t, kCapacity> color{};    // colour of the piece, -1 when none
+    std::array<std::uint8_t, kCapacity> kind{};    // ItemsTypes of the piece
+    std::array<std::uint8_t, kCapacity> piece{};   // PieceFlag bits
+    std::array<std::uint8_t, kCapacity> square{};  // SquareFlag bits
     // The colour where the piece takes part in lines (PiecePresent | PieceMatchable); elsewhere
     // (spare cells and past the last row too) -1 or -2 by the parity of index % stride plus
     // index / stride, so that three cells in a row or a column never hold the same code without
@@ -134,7 +135,7 @@ struct BoardCells {
         const auto s = static_cast<std::size_t>(stride);
         return static_cast<std::int8_t>(-1 - static_cast<int>((i % s + i / s) & 1));
     }
-    CellBits bits;                                 // the same cells as bit boards
+    CellBits bits;  // the same cells as bit boards
 
     BoardCells() { clear(0, 0); }
     bool operator==(const BoardCells&) const = default;

@@ -7,11 +7,11 @@ namespace orv {
 
 namespace {
 constexpr std::array<const char*, kSquareTypesCount> kSquareNames = {
-    "NONE",        "EmptySquare", "SugarSquare", "WireBlock",  "SolidBlock", "ThrivingBlock",
-    "JellyBlock",  "SpiralBlock", "UndestrBlock", "BigBlock",  "Marshmello", "ChocoSpread"};
+    "NONE",       "EmptySquare", "SugarSquare",  "WireBlock", "SolidBlock", "ThrivingBlock",
+    "JellyBlock", "SpiralBlock", "UndestrBlock", "BigBlock",  "Marshmello", "ChocoSpread"};
 constexpr std::array<const char*, kItemsTypesCount> kItemNames = {
-    "NONE",     "MULTICOLOR", "MARMALADE", "PACKAGE", "VERTICAL_STRIPED", "HORIZONTAL_STRIPED",
-    "INGREDIENT", "SPIRAL",   "TimeBomb"};
+    "NONE",       "MULTICOLOR", "MARMALADE", "PACKAGE", "VERTICAL_STRIPED", "HORIZONTAL_STRIPED",
+    "INGREDIENT", "SPIRAL",     "TimeBomb"};
 }  // namespace
 
 const char* squareTypeName(SquareTypes type) {

@@ -1,9 +1,9 @@
 #include "board/field_board.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "board/board_cycle.h"
 #include "board/item.h"
@@ -176,7 +176,8 @@ void FieldBoard::FindBigBlocks() {
 }
 
 void FieldBoard::AddBigBlockLayer(Square& square) {
-    int group = bigBlockGroup_.empty() ? -1 : bigBlockGroup_[static_cast<std::size_t>(square.row * maxCols() + square.col)];
+    int group =
+        bigBlockGroup_.empty() ? -1 : bigBlockGroup_[static_cast<std::size_t>(square.row * maxCols() + square.col)];
     if (group >= 0)
         if (Square* shared = bigBlockLayers_[static_cast<std::size_t>(group)].get()) {
             square.AddSharedLayer(*shared);
@@ -198,7 +199,8 @@ void FieldBoard::AddBigBlockLayer(Square& square) {
     layer->sizeInSquares = {maxC - minC + 1, maxR - minR + 1};
     Vec3 anchor = SquareLocalPosition(square.col, square.row);
     Vec3 centre = (SquareLocalPosition(minC, minR) + SquareLocalPosition(maxC, maxR)) / 2;
-    layer->transform().setLocalPosition({centre.x - anchor.x, centre.y - anchor.y, layer->transform().localPosition().z});
+    layer->transform().setLocalPosition(
+        {centre.x - anchor.x, centre.y - anchor.y, layer->transform().localPosition().z});
     if (auto* sprite = layer->spriteRenderer())
         sprite->size = {squareWidth * static_cast<float>(layer->sizeInSquares.x),
                         squareHeight * static_cast<float>(layer->sizeInSquares.y)};
@@ -414,7 +416,8 @@ std::vector<Square*> FieldBoard::GetSquares(bool) const {
     return out;
 }
 
-std::vector<Item*> FieldBoard::GetItems(bool onlySimple, const std::vector<Item*>* exceptItems, bool nonDestroying) const {
+std::vector<Item*> FieldBoard::GetItems(bool onlySimple, const std::vector<Item*>* exceptItems,
+                                        bool nonDestroying) const {
     std::vector<Item*> out;
     for (Square* s : squaresArray) {
         Item* i = s ? s->Item() : nullptr;
@@ -478,8 +481,9 @@ std::vector<ILongDestroyable*> FieldBoard::GetDestroyingItems() const {
     for (Component* c : world->findObjectsOfType<Component>())
         if (auto* d = dynamic_cast<ILongDestroyable*>(c); d && !d->IsAnimationFinished() && d->CanBeStarted())
             out.push_back(d);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ILongDestroyable* a, const ILongDestroyable* b) { return a->GetPriority() < b->GetPriority(); });
+    std::stable_sort(out.begin(), out.end(), [](const ILongDestroyable* a, const ILongDestroyable* b) {
+        return a->GetPriority() < b->GetPriority();
+    });
     return out;
 }
 
@@ -490,8 +494,7 @@ bool FieldBoard::DestroyingItemsExist() const {
     if (!world) return false;
     for (const ILongDestroyable* d : ILongDestroyable::All()) {
         const auto* component = dynamic_cast<const Component*>(d);
-        if (component && world->searchFinds(*component) && !d->IsAnimationFinished() && d->CanBeStarted())
-            return true;
+        if (component && world->searchFinds(*component) && !d->IsAnimationFinished() && d->CanBeStarted()) return true;
     }
     return false;
 }
@@ -675,12 +678,12 @@ void FieldBoard::SyncCell(const Square& square) {
         pf |= PiecePresent;
         if (item->Combinable) pf |= PieceCombinable;
         // A colour bomb and an ingredient carry a colour but never join a line of it.
-        if (item->Combinable && item->currentType != ItemsTypes::MULTICOLOR && item->currentType != ItemsTypes::INGREDIENT)
+        if (item->Combinable && item->currentType != ItemsTypes::MULTICOLOR &&
+            item->currentType != ItemsTypes::INGREDIENT)
             pf |= PieceMatchable;
         if (item->CombinableWithBonus) pf |= PieceWithBonus;
         if (item->currentType != ItemsTypes::NONE) pf |= PieceSpecial;
-        if (item->currentType != ItemsTypes::NONE && item->currentType != ItemsTypes::TimeBomb)
-            pf |= PiecePairStarter;
+        if (item->currentType != ItemsTypes::NONE && item->currentType != ItemsTypes::TimeBomb) pf |= PiecePairStarter;
         if (item->currentType == ItemsTypes::MULTICOLOR) pf |= PieceMulticolor;
         if (item->destroying) pf |= PieceDestroying;
         if (item->tutorialItem) sf |= SquareTutorial;

@@ -6,13 +6,9 @@ namespace {
 thread_local GameSounds* player = nullptr;
 }  // namespace
 
-GameSounds* GameSounds::current() {
-    return player;
-}
+GameSounds* GameSounds::current() { return player; }
 
-void GameSounds::use(GameSounds* p) {
-    player = p;
-}
+void GameSounds::use(GameSounds* p) { player = p; }
 
 void GameSounds::release(GameSounds* p) {
     if (player == p) player = nullptr;

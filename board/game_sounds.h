@@ -19,29 +19,29 @@ enum class SoundPlay {
 };
 
 // name, files, how it plays, held back while it sounds
-#define ORV_SOUNDS(X)                               \
-    X(click, 1, Single, false)                      \
-    X(alert, 1, Single, false)                      \
-    X(timeOut, 1, Single, false)                    \
-    X(cash, 1, Single, false)                       \
-    X(boostBomb, 1, Single, false)                  \
-    X(boostColorReplace, 1, Single, false)          \
-    X(explosion, 1, Single, false)                  \
-    X(explosion2, 1, Single, true)                  \
-    X(getStarIngr, 1, Single, false)                \
-    X(strippedExplosion, 1, Single, true)           \
-    X(block_destroy, 1, Single, false)              \
-    X(wrongMatch, 1, Single, false)                 \
-    X(noMatch, 1, Single, false)                    \
-    X(appearStipedColorBomb, 1, Single, true)       \
-    X(appearPackage, 1, Single, false)              \
-    X(destroyPackage, 1, Single, false)             \
-    X(colorBombExpl, 1, Single, false)              \
-    X(swish, 2, InTurn, false)                      \
+#define ORV_SOUNDS(X)                                \
+    X(click, 1, Single, false)                       \
+    X(alert, 1, Single, false)                       \
+    X(timeOut, 1, Single, false)                     \
+    X(cash, 1, Single, false)                        \
+    X(boostBomb, 1, Single, false)                   \
+    X(boostColorReplace, 1, Single, false)           \
+    X(explosion, 1, Single, false)                   \
+    X(explosion2, 1, Single, true)                   \
+    X(getStarIngr, 1, Single, false)                 \
+    X(strippedExplosion, 1, Single, true)            \
+    X(block_destroy, 1, Single, false)               \
+    X(wrongMatch, 1, Single, false)                  \
+    X(noMatch, 1, Single, false)                     \
+    X(appearStipedColorBomb, 1, Single, true)        \
+    X(appearPackage, 1, Single, false)               \
+    X(destroyPackage, 1, Single, false)              \
+    X(colorBombExpl, 1, Single, false)               \
+    X(swish, 2, InTurn, false)                       \
     X(drop, 3, InTurn, true) /* land many at once */ \
-    X(star, 3, InTurn, false)                       \
-    X(gameOver, 2, InTurn, false)                   \
-    X(destroy, 3, Drawn, false)                     \
+    X(star, 3, InTurn, false)                        \
+    X(gameOver, 2, InTurn, false)                    \
+    X(destroy, 3, Drawn, false)                      \
     X(complete, 2, InTurn, false)
 
 enum class Sound {
@@ -68,7 +68,7 @@ inline constexpr std::size_t kSoundCount = std::size(kSounds);
 [[nodiscard]] constexpr const SoundInfo& soundInfo(Sound s) { return kSounds[static_cast<std::size_t>(s)]; }
 
 class GameSounds {
-  public:
+public:
     virtual ~GameSounds() = default;
     // Plays the sound as the bank keeps it.
     virtual void Play(Sound sound) = 0;

@@ -1,9 +1,9 @@
 #include "board/item.h"
 
+#include "board/board_cycle.h"
 #include "board/color_generator.h"
 #include "board/field_board.h"
 #include "board/game_sounds.h"
-#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/level_access.h"
@@ -111,13 +111,9 @@ void Item::DestroyItem(bool showScore, bool particles, Item* explodedItemArg, bo
     cycleOf(field.get()).DestroyItem(*this, showScore, particles, explodedItemArg, explEffect);
 }
 
-void Item::Check(Item* item1, Item* item2) {
-    cycleOf(field.get()).Check(*this, item1, item2);
-}
+void Item::Check(Item* item1, Item* item2) { cycleOf(field.get()).Check(*this, item1, item2); }
 
-void Item::CheckSquareBelow() {
-    cycleOf(field.get()).CheckSquareBelow(*this);
-}
+void Item::CheckSquareBelow() { cycleOf(field.get()).CheckSquareBelow(*this); }
 
 std::vector<IItemInterface*> Item::GetItemInterfaces() const {
     return gameObject().getComponentsInChildren<IItemInterface>(true);
@@ -176,8 +172,7 @@ void Item::ChangeType(std::function<void(Item*)> callback, bool dontDestroyForTh
 }
 
 Routine Item::ChangeTypeCor(std::function<void(Item*)> callback, bool dontDestroy, bool destroyBlock) {
-    if (!LevelAccess::preparing())
-        playGameSound(Sound::appearStipedColorBomb);
+    if (!LevelAccess::preparing()) playGameSound(Sound::appearStipedColorBomb);
     Handle<Square> sq = square;
     // A piece that left its square before its end (a package clears it while it explodes) finds
     // it refilled by then: the new piece is not made there, over the piece that came in.

@@ -89,7 +89,8 @@ Item* ItemPool::GetItem(const std::string& entry) {
             Log::error("there is no " + entry + " in pool ");
             return nullptr;
         }
-        it = entries_.emplace(entry, std::make_unique<ObjectPool>([this, entry]() -> GameObject& { return Make(entry); }))
+        it = entries_
+                 .emplace(entry, std::make_unique<ObjectPool>([this, entry]() -> GameObject& { return Make(entry); }))
                  .first;
     }
     GameObject& obj = it->second->get();

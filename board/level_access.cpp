@@ -5,8 +5,8 @@
 #include "board/field_board.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "platform/random.h"
+#include "play/play_state.h"
 
 namespace orv {
 

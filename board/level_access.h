@@ -29,8 +29,8 @@ public:
         Stand(const Stand&) = delete;
         Stand& operator=(const Stand&) = delete;
 
-        bool preparing = true;   // the state is PrepareGame
-        bool playing = false;    // the state is Playing or Tutorial
+        bool preparing = true;  // the state is PrepareGame
+        bool playing = false;   // the state is Playing or Tutorial
         bool regenerating = false;
         bool dragBlocked = false;
         bool thrivingBlockDestroyed = false;

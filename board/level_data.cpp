@@ -73,9 +73,8 @@ void LevelData::InitTargetObjects(const TargetLevel& list, bool) {
         counter.showScores = entry.ShowTheScore;
         TargetCounters.push_back(std::move(counter));
     }
-    std::erase_if(TargetCounters, [](const TargetCounter& c) {
-        return c.targetLevel.setCount == SetCount::Manually && c.count == 0;
-    });
+    std::erase_if(TargetCounters,
+                  [](const TargetCounter& c) { return c.targetLevel.setCount == SetCount::Manually && c.count == 0; });
     subTargetContainers = list.targets;
     targetObject.subTargetContainers = list.targets;
     if (!subTargetContainers.empty()) {
@@ -94,7 +93,8 @@ void LevelData::RemoveAbsentBoardTargets() {
 }
 
 bool LevelData::IsTotalTargetReached() {
-    return std::all_of(TargetCounters.begin(), TargetCounters.end(), [](TargetCounter& c) { return c.IsTotalTargetReached(); });
+    return std::all_of(TargetCounters.begin(), TargetCounters.end(),
+                       [](TargetCounter& c) { return c.IsTotalTargetReached(); });
 }
 
 bool LevelData::IsTargetReachedSublevel() {

@@ -1,8 +1,8 @@
 #include "board/level_format.h"
 
+#include <fmt/format.h>
 #include <cctype>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 #include <sstream>
 
@@ -17,9 +17,9 @@ struct Code {
     SquareTypes kind;
 };
 constexpr Code kCellCodes[] = {
-    {'J', SquareTypes::JellyBlock},  {'S', SquareTypes::SugarSquare},   {'W', SquareTypes::WireBlock},
-    {'B', SquareTypes::SolidBlock},  {'C', SquareTypes::ThrivingBlock}, {'V', SquareTypes::SpiralBlock},
-    {'U', SquareTypes::UndestrBlock}, {'G', SquareTypes::BigBlock},     {'M', SquareTypes::Marshmello},
+    {'J', SquareTypes::JellyBlock},   {'S', SquareTypes::SugarSquare},   {'W', SquareTypes::WireBlock},
+    {'B', SquareTypes::SolidBlock},   {'C', SquareTypes::ThrivingBlock}, {'V', SquareTypes::SpiralBlock},
+    {'U', SquareTypes::UndestrBlock}, {'G', SquareTypes::BigBlock},      {'M', SquareTypes::Marshmello},
     {'D', SquareTypes::ChocoSpread},
 };
 
@@ -28,8 +28,9 @@ struct PieceCode {
     ItemsTypes kind;
 };
 constexpr PieceCode kPieceCodes[] = {
-    {'V', ItemsTypes::VERTICAL_STRIPED}, {'H', ItemsTypes::HORIZONTAL_STRIPED}, {'P', ItemsTypes::PACKAGE},
-    {'M', ItemsTypes::MULTICOLOR},       {'L', ItemsTypes::MARMALADE},          {'I', ItemsTypes::INGREDIENT},
+    {'V', ItemsTypes::VERTICAL_STRIPED}, {'H', ItemsTypes::HORIZONTAL_STRIPED},
+    {'P', ItemsTypes::PACKAGE},          {'M', ItemsTypes::MULTICOLOR},
+    {'L', ItemsTypes::MARMALADE},        {'I', ItemsTypes::INGREDIENT},
     {'T', ItemsTypes::TimeBomb},         {'Z', ItemsTypes::SPIRAL},
 };
 
@@ -57,7 +58,8 @@ constexpr long long kMaxLimit = 9999;
 // A board coordinate written in the file; anything far outside every board is not one.
 bool smallInt(const nlohmann::json& v, int& out) {
     if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() ? v.get<unsigned long long>() > 1000 : (v.get<long long>() < -1000 || v.get<long long>() > 1000))
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > 1000
+                               : (v.get<long long>() < -1000 || v.get<long long>() > 1000))
         return false;
     out = v.get<int>();
     return true;

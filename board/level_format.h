@@ -37,8 +37,7 @@ public:
 
     // A "tutorial" text the start popup cannot show well: more than one line, or too long. The
     // level still plays (the popup wraps what it gets); the validator reports it.
-    static void CheckTutorialText(const LevelData& level, const std::string& file,
-                                  std::vector<LevelProblem>& problems);
+    static void CheckTutorialText(const LevelData& level, const std::string& file, std::vector<LevelProblem>& problems);
 
     // Designer pieces that already line up three in a row or form a 2x2 block of one colour: the
     // clean-up never recolours them, so such a board could never start.

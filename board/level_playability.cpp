@@ -121,10 +121,11 @@ void LevelPlayability::CheckFallsComeToRest(const FieldData& board, int index, c
                     for (const Vector2Int& v : path) state[indexOf(v)] = 2;
                     continue;
                 }
-                problems.push_back({file, index, at->y, at->x,
-                                    fmt::format("the falls lead round in a circle that no other square falls into, "
-                                                "{}({}, {}): its pieces never come to rest and the level could never end",
-                                                text, at->x, at->y)});
+                problems.push_back(
+                    {file, index, at->y, at->x,
+                     fmt::format("the falls lead round in a circle that no other square falls into, "
+                                 "{}({}, {}): its pieces never come to rest and the level could never end",
+                                 text, at->x, at->y)});
             }
             for (const Vector2Int& v : path) state[indexOf(v)] = 2;
         }

@@ -46,10 +46,12 @@ int ingredientsAvailable(const LevelData& level, int kind) {
             if (cell.isHole()) continue;
             if (cell.item.ItemType == ItemsTypes::INGREDIENT && cell.item.Color == kind) ++placed;
             for (const SpawnerDescription& s : cell.spawners) {
-                const bool first = s.SpawnersType == Spawners::Ingredient &&
-                                   (kind == 0 ? s.IngredentSpawner_01.Ingredient_01 : s.IngredentSpawner_01.Ingredient_02);
-                const bool second = s.SpawnersType_2 == Spawners::Ingredient &&
-                                    (kind == 0 ? s.IngredentSpawner_02.Ingredient_01 : s.IngredentSpawner_02.Ingredient_02);
+                const bool first =
+                    s.SpawnersType == Spawners::Ingredient &&
+                    (kind == 0 ? s.IngredentSpawner_01.Ingredient_01 : s.IngredentSpawner_01.Ingredient_02);
+                const bool second =
+                    s.SpawnersType_2 == Spawners::Ingredient &&
+                    (kind == 0 ? s.IngredentSpawner_02.Ingredient_01 : s.IngredentSpawner_02.Ingredient_02);
                 if (first || second) return kEndless;
             }
         }
@@ -61,7 +63,8 @@ bool boardHoldsAny(const FieldData& fd, const std::vector<std::string>& prefabs)
         if (cell.isHole()) continue;
         for (const auto& layer : cell.blocks)
             if (std::count(prefabs.begin(), prefabs.end(), squareTypeName(layer.squareType))) return true;
-        if (cell.obstacle != SquareTypes::NONE && std::count(prefabs.begin(), prefabs.end(), squareTypeName(cell.obstacle)))
+        if (cell.obstacle != SquareTypes::NONE &&
+            std::count(prefabs.begin(), prefabs.end(), squareTypeName(cell.obstacle)))
             return true;
     }
     return false;
@@ -69,12 +72,13 @@ bool boardHoldsAny(const FieldData& fd, const std::vector<std::string>& prefabs)
 
 void checkStarThresholds(const LevelData& level, const std::string& levelFile, std::vector<LevelProblem>& problems) {
     if (level.star1 > level.star2 || level.star2 > level.star3)
-        problems.push_back({levelFile, -1, -1, -1,
-                            fmt::format("stars: {} / {} / {} are out of order", level.star1, level.star2, level.star3)});
+        problems.push_back(
+            {levelFile, -1, -1, -1,
+             fmt::format("stars: {} / {} / {} are out of order", level.star1, level.star2, level.star3)});
     else if (level.star1 == level.star3)
-        problems.push_back({levelFile, -1, -1, -1,
-                            fmt::format("stars: all three thresholds are {}: every win gets three stars or none",
-                                        level.star1)});
+        problems.push_back(
+            {levelFile, -1, -1, -1,
+             fmt::format("stars: all three thresholds are {}: every win gets three stars or none", level.star1)});
 }
 
 // On a level of several boards, play moves to the next board once the current one's targets are
@@ -127,7 +131,8 @@ void checkPictures(const LevelData& level, const TargetObject& t, const TargetCo
             continue;
         }
         if (number >= level.colorLimit) {
-            problem(fmt::format("{}: colour {} is not among the level's {} colours", picture, number, level.colorLimit));
+            problem(
+                fmt::format("{}: colour {} is not among the level's {} colours", picture, number, level.colorLimit));
             continue;
         }
         if (piece == "marmalade" && !level.enableMarmalade && !placesPiece(level, ItemsTypes::MARMALADE) &&

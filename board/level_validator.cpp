@@ -1,10 +1,10 @@
 #include "board/level_validator.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
-#include <optional>
-#include <fmt/format.h>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -77,32 +77,34 @@ void LevelValidator::CheckLevel(Resources& resources, int number, Report& report
     std::string targetsPath = TargetLevel::resourcePathFor(number);
     std::string targetsFile = targetsPath + ".json";
     if (!resources.exists(targetsPath)) {
-        report.problems.push_back({targetsFile, -1, -1, -1, fmt::format("missing: level {} has no target list", number)});
+        report.problems.push_back(
+            {targetsFile, -1, -1, -1, fmt::format("missing: level {} has no target list", number)});
         return;
     }
     try {
         auto kinds = TargetEditorScriptable::Load(resources);
         TargetLevel list = TargetLevel::Load(resources, number, *kinds);
-        if (list.targets.empty()) report.problems.push_back({targetsFile, -1, -1, -1, "targets: the level has no target"});
+        if (list.targets.empty())
+            report.problems.push_back({targetsFile, -1, -1, -1, "targets: the level has no target"});
         std::set<std::string> onBoards = kindsOnBoards(level);
         for (std::size_t i = 0; i < list.targets.size(); ++i) {
             const TargetObject& t = list.targets[i];
             const TargetContainer& kind = kinds->targets[static_cast<std::size_t>(t.type)];
             std::string where = fmt::format("targets[{}] ({})", i, kind.name);
             if (kind.setCount == SetCount::Manually && t.count <= 0)
-                report.problems.push_back({targetsFile, -1, -1, -1, where + ": count: a written-in target needs a count above 0"});
+                report.problems.push_back(
+                    {targetsFile, -1, -1, -1, where + ": count: a written-in target needs a count above 0"});
             if (kind.setCount == SetCount::FromLevel && !kind.prefabs.empty() &&
                 std::none_of(kind.prefabs.begin(), kind.prefabs.end(),
                              [&](const std::string& p) { return onBoards.count(p) > 0; }))
-                report.problems.push_back({targetsFile, -1, -1, -1,
-                                           where + ": none of its blocks is on the level's boards"});
+                report.problems.push_back(
+                    {targetsFile, -1, -1, -1, where + ": none of its blocks is on the level's boards"});
             if (kind.collectAction == CollectingTypes::ReachBottom && !hasIngredientSource(level) && t.count <= 0)
                 report.problems.push_back({targetsFile, -1, -1, -1, where + ": no ingredient to bring down"});
             for (const TargetSprite& s : t.sprites) {
                 std::smatch m;
                 static const std::regex plain("item/([0-9]+)");
-                if (std::regex_match(s.icon, m, plain) &&
-                    (m[1].length() > 2 || std::stoi(m[1]) >= level.colorLimit))
+                if (std::regex_match(s.icon, m, plain) && (m[1].length() > 2 || std::stoi(m[1]) >= level.colorLimit))
                     report.problems.push_back({targetsFile, -1, -1, -1,
                                                fmt::format("{}: sprites: colour {} is not among the level's {} colours",
                                                            where, m[1].str(), level.colorLimit)});
@@ -125,8 +127,7 @@ LevelValidator::Report LevelValidator::CheckFolder(const std::filesystem::path& 
             }
             if (std::string(shared) == TargetEditorScriptable::resourcePath)
                 (void)TargetEditorScriptable::Load(resources);
-            else
-                (void)BlockerTemplates::Load(resources);
+            else (void)BlockerTemplates::Load(resources);
         } catch (const ContentError& e) {
             report.problems.push_back({"", -1, -1, -1, e.what()});
         }
@@ -146,7 +147,8 @@ LevelValidator::Report LevelValidator::CheckFolder(const std::filesystem::path& 
         if (!std::regex_match(p, m, targetName)) continue;
         auto n = levelNumber(m[1].str(), p, report);
         if (n && !levels.count(*n))
-            report.problems.push_back({p + ".json", -1, -1, -1, fmt::format("a target list for level {}, which has no level file", *n)});
+            report.problems.push_back(
+                {p + ".json", -1, -1, -1, fmt::format("a target list for level {}, which has no level file", *n)});
     }
     if (levels.empty()) report.problems.push_back({"Levels", -1, -1, -1, "no level file (Levels/Level_<n>.json)"});
     int expected = 1;

@@ -54,7 +54,9 @@ int LoadingManager::LastLevel(Resources& resources) {
     return last;
 }
 
-LevelLoadResult LoadingManager::LoadForPlay(int currentLevel) { return LoadForPlay(Resources::current(), currentLevel); }
+LevelLoadResult LoadingManager::LoadForPlay(int currentLevel) {
+    return LoadForPlay(Resources::current(), currentLevel);
+}
 
 std::shared_ptr<LevelData> LoadingManager::LoadForPlay(int currentLevel, const std::shared_ptr<LevelData>&) {
     return LoadForPlay(currentLevel).level;

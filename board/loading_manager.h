@@ -41,7 +41,7 @@ public:
     [[nodiscard]] static LevelLoadResult LoadForPlay(Resources& resources, int currentLevel);
     // The form the controller calls: the loaded description, or null (error logged).
     [[nodiscard]] static std::shared_ptr<LevelData> LoadForPlay(int currentLevel,
-                                                                 const std::shared_ptr<LevelData>& levelData);
+                                                                const std::shared_ptr<LevelData>& levelData);
 
     [[nodiscard]] static std::string LevelResourcePath(int level);
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/blocker_templates.h"
+#include "board/board_cycle.h"
 #include "board/color_generator.h"
 #include "board/field_board.h"
 #include "board/item.h"
-#include "board/board_cycle.h"
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/level_access.h"
@@ -25,7 +25,9 @@ constexpr Vec2 kLeft{-1, 0};
 constexpr Vec2 kRight{1, 0};
 
 // The grid step of a world direction: down on the screen is row + 1.
-Vector2Int gridStep(Vec2 d) { return {static_cast<int>(mathf::roundHalfAway(d.x)), static_cast<int>(mathf::roundHalfAway(-d.y))}; }
+Vector2Int gridStep(Vec2 d) {
+    return {static_cast<int>(mathf::roundHalfAway(d.x)), static_cast<int>(mathf::roundHalfAway(-d.y))};
+}
 }  // namespace
 
 // ---- The piece ----
@@ -280,9 +282,7 @@ void Square::RemoveTopLayer() {
     if (field) field->SyncCell(*this);
 }
 
-void Square::DestroyBlock() {
-    cycleOf(field).DestroyBlock(*this);
-}
+void Square::DestroyBlock() { cycleOf(field).DestroyBlock(*this); }
 
 int Square::LayersCount() const {
     int n = 0;
@@ -296,6 +296,5 @@ bool Square::CheckBigBlockCleared() const {
         if (l && !l->destroyed() && l->type == SquareTypes::BigBlock) return false;
     return true;
 }
-
 
 }  // namespace orv

@@ -5,8 +5,9 @@
 namespace orv {
 
 namespace {
-constexpr std::array<const char*, kSpawnersCount> kNames = {
-    "None", "SpiralBlock", "TimeBomb", "Ingredient", "HORIZONTAL_STRIPED", "VERTICAL_STRIPED", "MARMALADE", "MULTICOLOR"};
+constexpr std::array<const char*, kSpawnersCount> kNames = {"None",       "SpiralBlock",        "TimeBomb",
+                                                            "Ingredient", "HORIZONTAL_STRIPED", "VERTICAL_STRIPED",
+                                                            "MARMALADE",  "MULTICOLOR"};
 }
 
 const char* spawnersName(Spawners s) {

@@ -109,8 +109,7 @@ struct SquareBlocks {
         if (!blocks.empty() && blocks.back().squareType != SquareTypes::NONE &&
             blocks.back().squareType != SquareTypes::EmptySquare)
             return true;
-        return static_cast<int>(block) > static_cast<int>(SquareTypes::EmptySquare) ||
-               obstacle != SquareTypes::NONE;
+        return static_cast<int>(block) > static_cast<int>(SquareTypes::EmptySquare) || obstacle != SquareTypes::NONE;
     }
 };
 

@@ -18,7 +18,7 @@ public:
     std::string targetPrefab;  // tag of the kind's first template; empty when it has none
     int count = 0;             // amount still to collect
     int Savecount = 0;
-    int preCount = 0;          // the last count written
+    int preCount = 0;  // the last count written
     std::string extraObject;
     std::vector<std::string> extraObjects;  // pictures that count (sprite ids)
     int color = -1;

@@ -27,7 +27,6 @@ bool holdsPlainNeighbour(const Square& s) {
 }
 }  // namespace
 
-
 bool ThrivingBlock::MayEat(const Item& item) { return item.currentType == ItemsTypes::NONE; }
 
 void ThrivingBlock::onEnable() {
@@ -48,7 +47,8 @@ void ThrivingBlock::OnTurnEnd() {
     // Only the board being played grows, so its cool-down holds every block that could.
     FieldBoard& board = *square->field;
     if (Time::timeExact() < board.chocolateCoolDownUntil) return;
-    if (board.SpreadChocolateFrom(*square, &ThrivingBlock::MayEat)) board.chocolateCoolDownUntil = Time::timeExact() + kCoolDown;
+    if (board.SpreadChocolateFrom(*square, &ThrivingBlock::MayEat))
+        board.chocolateCoolDownUntil = Time::timeExact() + kCoolDown;
 }
 
 bool ChocoSpreadBlock::MayEat(const Item& item) {

@@ -122,8 +122,8 @@ std::vector<Vector2Int> TutorialSteps::MatchOf(const FieldData& board, const Tut
         for (int dx = -1; dx <= 0; ++dx)
             for (int dy = -1; dy <= 0; ++dy) {
                 const Vector2Int corner{at.x + dx, at.y + dy};
-                const Vector2Int block[] = {corner, {corner.x + 1, corner.y}, {corner.x, corner.y + 1},
-                                            {corner.x + 1, corner.y + 1}};
+                const Vector2Int block[] = {
+                    corner, {corner.x + 1, corner.y}, {corner.x, corner.y + 1}, {corner.x + 1, corner.y + 1}};
                 if (!std::all_of(std::begin(block), std::end(block), [&](Vector2Int v) { return colourAt(v) == k; }))
                     continue;
                 made = true;
@@ -145,7 +145,8 @@ void TutorialSteps::Check(const LevelData& level, const std::string& file, std::
         if (step.text.empty()) problem(-1, -1, "text: a step says what its move does");
         if (step.text.find('\n') != std::string::npos) problem(-1, -1, "text: no line break; the panel wraps it");
         if (step.text.size() > textLimit)
-            problem(-1, -1, fmt::format("text: at most {} characters fit the panel, not {}", textLimit, step.text.size()));
+            problem(-1, -1,
+                    fmt::format("text: at most {} characters fit the panel, not {}", textLimit, step.text.size()));
         if (!board.inside(step.from.x, step.from.y) || !board.inside(step.to.x, step.to.y)) {
             problem(-1, -1,
                     fmt::format("the move ({}, {}) to ({}, {}) leaves the first board ({} x {})", step.from.x,
@@ -160,10 +161,8 @@ void TutorialSteps::Check(const LevelData& level, const std::string& file, std::
             why = fmt::format("square ({}, {}) holds no designer piece that can be moved",
                               movable(board, step.from) ? step.to.x : step.from.x,
                               movable(board, step.from) ? step.to.y : step.from.y);
-        else if (wallBetween(board, step.from, step.to))
-            why = "a wall stands between the two squares";
-        else
-            why = "the swap makes no match of the designer pieces, so the game would undo it";
+        else if (wallBetween(board, step.from, step.to)) why = "a wall stands between the two squares";
+        else why = "the swap makes no match of the designer pieces, so the game would undo it";
         problem(step.from.y, step.from.x,
                 fmt::format("the hand's move to ({}, {}) is not a swap the game takes: {}", step.to.x, step.to.y, why));
     }

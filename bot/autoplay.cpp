@@ -11,9 +11,9 @@
 #include "backends/headless/headless.h"
 #include "board/field_board.h"
 #include "board/item.h"
-#include "board/square.h"
 #include "board/level_data.h"
 #include "board/loading_manager.h"
+#include "board/square.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -26,18 +26,18 @@
 #include "match/board_regeneration.h"
 #include "match/falling_down.h"
 #include "match/move_grid_reader.h"
-#include "match/ordered_move_search.h"
 #include "match/moves_installer.h"
+#include "match/ordered_move_search.h"
 #include "match/possible_moves.h"
 #include "match/swap_input.h"
-#include "platform/reachability.h"
-#include "platform/camera.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/render.h"
 #include "platform/random.h"
+#include "platform/reachability.h"
+#include "platform/render.h"
 #include "platform/world.h"
 #include "play/preference_keys.h"
 
@@ -152,8 +152,8 @@ public:
         waitFrames_ = 0;
         Item* piece = from->Item();
         if (!piece || !SwapInput::Touch(*piece)) return true;
-        SwapInput::SwitchDirection(*piece, Vec2(static_cast<float>(from->col - to->col),
-                                                static_cast<float>(to->row - from->row)));
+        SwapInput::SwitchDirection(
+            *piece, Vec2(static_cast<float>(from->col - to->col), static_cast<float>(to->row - from->row)));
         return true;
     }
 
@@ -234,8 +234,8 @@ public:
 
 private:
     static bool resting(LevelManager& controller, FieldBoard* board) {
-        if (controller.gameStatus() != GameState::Playing || controller.findMatchesStarted || controller.DragBlocked() ||
-            !board)
+        if (controller.gameStatus() != GameState::Playing || controller.findMatchesStarted ||
+            controller.DragBlocked() || !board)
             return false;
         for (Item* it : board->GetItems(false, nullptr, true))
             if (it->falling || it->destroying) return false;
@@ -307,8 +307,7 @@ public:
         LevelManager* lm = LevelManager::THIS;
         if (!lm) return true;
         if (outcome_ == WinLoseOutcome::Lose) return true;
-        if (outcome_ == WinLoseOutcome::Win)
-            return !options_.finishWinSequence || lm->gameStatus() == GameState::Win;
+        if (outcome_ == WinLoseOutcome::Win) return !options_.finishWinSequence || lm->gameStatus() == GameState::Win;
         return false;
     }
 
@@ -369,10 +368,8 @@ private:
 // the reason in the result's line, when the scene cannot play.
 LevelManager* openScene(World& world, HeadlessRunner& runner, int level, const AutoplayOptions& options,
                         AutoplayResult& result) {
-    if (options.registerScenes)
-        options.registerScenes(world);
-    else
-        world.registerScene(options.sceneName, buildAutoplayScene);
+    if (options.registerScenes) options.registerScenes(world);
+    else world.registerScene(options.sceneName, buildAutoplayScene);
     if (!world.hasScene(options.sceneName)) {
         result.line = fmt::format("the game has no scene \"{}\" to play in", options.sceneName);
         return nullptr;

@@ -59,15 +59,15 @@ enum class AutoplayStatus {
 
 struct AutoplayResult {
     AutoplayStatus status = AutoplayStatus::Unfinished;
-    std::string line;     // "win  score … stars … moves/time rest …", or why there is none
-    double seconds = 0;   // virtual time played
-    int moves = 0;        // moves made (the controller's move number)
-    std::string notSaved; // why the store does not hold what was played; empty when it does
+    std::string line;      // "win  score … stars … moves/time rest …", or why there is none
+    double seconds = 0;    // virtual time played
+    int moves = 0;         // moves made (the controller's move number)
+    std::string notSaved;  // why the store does not hold what was played; empty when it does
     // The result the line gives: after a win, as the win sequence stored it.
     int score = 0;
     int stars = 0;
-    int limitLeft = 0;    // moves or seconds left when the level was decided
-    std::string sounds;   // what a player would have heard, as "destroy1 x4, wrongMatch"
+    int limitLeft = 0;   // moves or seconds left when the level was decided
+    std::string sounds;  // what a player would have heard, as "destroy1 x4, wrongMatch"
     // Moves the cascade had to end because nothing moved any more, with the error it logged for
     // each (they name the pieces that held the move up). None in a sound game.
     std::vector<std::string> stuckMoves;

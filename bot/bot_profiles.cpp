@@ -48,7 +48,8 @@ int markMatchesThrough(const MoveGrid& g, int col, int row, Marks& marks) {
         const int length = first + last + 1;
         if (length < 3) continue;
         longest = std::max(longest, length);
-        for (int k = -first; k <= last; ++k) marks[static_cast<std::size_t>(g.index(col + k * dc, row + k * dr))] = true;
+        for (int k = -first; k <= last; ++k)
+            marks[static_cast<std::size_t>(g.index(col + k * dc, row + k * dr))] = true;
     }
     for (const auto& [dc, dr] : {std::pair{-1, -1}, std::pair{0, -1}, std::pair{-1, 0}, std::pair{0, 0}}) {
         const int c0 = col + dc, r0 = row + dr;
@@ -127,8 +128,8 @@ std::vector<RatedSwap> rateSwaps(const MoveGrid& grid) {
                 std::swap(after.color[a], after.color[b]);
                 std::swap(after.piece[a], after.piece[b]);
                 Marks marks{};
-                const int longest = std::max(markMatchesThrough(after, c, r, marks),
-                                             markMatchesThrough(after, c + dc, r + dr, marks));
+                const int longest =
+                    std::max(markMatchesThrough(after, c, r, marks), markMatchesThrough(after, c + dc, r + dr, marks));
                 const int cleared = count(after, marks);
                 if (!cleared) continue;
                 RatedSwap s;

@@ -29,11 +29,11 @@ enum class BotProfile { Hint, Greedy, Planner };
 
 // One swap of two neighbouring pieces and what it is worth to a profile.
 struct RatedSwap {
-    GridCell from;  // the piece that moves
-    GridCell to;    // its neighbour, which takes its place
-    int clearedNow = 0;      // pieces its own match clears
-    int longestLine = 0;     // the longest line of one colour it makes
-    int clearedAfter = 0;    // pieces the falling pieces' matches clear after it
+    GridCell from;         // the piece that moves
+    GridCell to;           // its neighbour, which takes its place
+    int clearedNow = 0;    // pieces its own match clears
+    int longestLine = 0;   // the longest line of one colour it makes
+    int clearedAfter = 0;  // pieces the falling pieces' matches clear after it
 };
 
 // Every swap that makes a colour match on the grid, in the grid's order (row by row, the swap to

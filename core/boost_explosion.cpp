@@ -81,15 +81,11 @@ void BoostAnimation::OnFinished(BoostType type) {
             pieces.emplace_back(piece);
             if (piece->square) squares.push_back(piece->square.get());
         }
-        if (spread)
-            TargetChecks::CheckSquares(squares);
+        if (spread) TargetChecks::CheckSquares(squares);
         for (const Handle<Item>& piece : pieces)
             if (piece && explodable(*piece)) explode(*piece);
     }
-    if (controller)
-        Tweens::current().delayedCall(*controller, kFindMatchDelay, [] {
-            FallingDown::FindMatches();
-        });
+    if (controller) Tweens::current().delayedCall(*controller, kFindMatchDelay, [] { FallingDown::FindMatches(); });
     destroy(&gameObject());
 }
 

@@ -4,10 +4,10 @@
 // around it, turning squares into jelly on levels whose target spreads jelly.
 #pragma once
 
-#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

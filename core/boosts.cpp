@@ -5,13 +5,13 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/level_data.h"
-#include "play/boost_icon.h"
 #include "core/level_flow.h"
 #include "core/level_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "play/boost_icon.h"
 #include "play/preference_keys.h"
 
 namespace orv {
@@ -64,7 +64,8 @@ void Boosts::SetActivated(LevelManager& controller, BoostIcon* value) {
     controller.LockBoosts();
     if (IsInstant(value->type)) {
         if (controller.levelData)
-            controller.levelData->limit += controller.levelData->limitType == LIMIT::MOVES ? kExtraMoves : kExtraSeconds;
+            controller.levelData->limit +=
+                controller.levelData->limitType == LIMIT::MOVES ? kExtraMoves : kExtraSeconds;
         SetActivated(controller, nullptr);
     }
 }

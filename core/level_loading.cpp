@@ -79,8 +79,8 @@ bool LevelManager::LoadLevel(int level) {
     if (GameStatus == GameState::Map) return true;
 
     for (const auto& fieldData : levelData->fields) {
-        FieldBoard& board = FieldBoardPrefab ? FieldBoardPrefab(nullptr)
-                                             : GameObject::create("FieldBoard").addComponent<FieldBoard>();
+        FieldBoard& board =
+            FieldBoardPrefab ? FieldBoardPrefab(nullptr) : GameObject::create("FieldBoard").addComponent<FieldBoard>();
         board.fieldData = fieldData;
         board.levelData = levelData.get();
         InstallMatchCycle(board);

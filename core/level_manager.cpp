@@ -30,7 +30,6 @@ constexpr float bombFailedPopupDelay = 0.3f;
 // A drag block that nothing released lifts after this long.
 constexpr double dragBlockTimeout = 3.0;
 
-
 }  // namespace
 
 LevelManager::LevelManager() {
@@ -136,13 +135,9 @@ void LevelManager::enterState(GameState state) {
             levelLoaded = true;
             OnLevelLoaded.raise();
             break;
-        case GameState::RegenLevel:
-            break;
-        case GameState::Tutorial:
-            OnWaitForTutorial.raise();
-            break;
-        case GameState::Pause:
-            break;
+        case GameState::RegenLevel: break;
+        case GameState::Tutorial: OnWaitForTutorial.raise(); break;
+        case GameState::Pause: break;
         case GameState::Playing:
             if (hooks.startPossibleMoveSearch) hooks.startPossibleMoveSearch();
             break;
@@ -183,8 +178,7 @@ void LevelManager::enterState(GameState state) {
             startFieldMove();
             break;
         case GameState::WaitAfterClose:
-        case GameState::BlockedGame:
-            break;
+        case GameState::BlockedGame: break;
         case GameState::BombFailed:
             Tweens::current().delayedCall(*this, bombFailedPopupDelay, [this] {
                 if (!MenuReference::THIS || !MenuReference::THIS->PreFailed) return;
@@ -206,9 +200,7 @@ void LevelManager::CurrentSubLevel(int value) {
     setSublevelIndex(value - 1);
 }
 
-BoostIcon* LevelManager::ActivatedBoost() const {
-    return activatedBoost ? activatedBoost.get() : emptyBoostIcon.get();
-}
+BoostIcon* LevelManager::ActivatedBoost() const { return activatedBoost ? activatedBoost.get() : emptyBoostIcon.get(); }
 
 void LevelManager::ActivatedBoost(BoostIcon* value) { Boosts::SetActivated(*this, value); }
 

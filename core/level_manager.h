@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "play/play_state.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -56,7 +56,7 @@ public:
     bool enableInApps = false;
     float squareWidth = 1.2f;
     int currentLevel = 1;
-    int FailedCost = 0;       // gems asked for a continue; set by the scene
+    int FailedCost = 0;  // gems asked for a continue; set by the scene
     int ExtraFailedMoves = 5;
     int ExtraFailedSecs = 30;
     std::vector<GemProduct> gemsProducts;

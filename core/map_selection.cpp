@@ -16,10 +16,10 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
-#include "platform/texts.h"
 #include "play/preference_keys.h"
 
 namespace orv {
@@ -95,7 +95,7 @@ std::string LevelsMap::CappedText(int level, std::chrono::system_clock::time_poi
     const int sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     const int minutesLeft = std::max((24 * 3600 - sinceMidnight + 59) / 60, 1);
     return trf("Level {0} was won 3 times today. It opens again at midnight, in {1} h {2:02} min.", level,
-                       minutesLeft / 60, minutesLeft % 60);
+               minutesLeft / 60, minutesLeft % 60);
 }
 
 int LevelsMap::LoadLevelStarsCount(int level) { return pref::LevelStars(level).get(); }

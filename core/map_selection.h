@@ -72,8 +72,8 @@ public:
     bool IsConfirmationEnabled = false;
     orv::TranslationType TranslationType = orv::TranslationType::Teleportation;
     std::vector<Handle<MapLevel>> MapLevels;
-    Handle<GameObject> avatar;  // the walking character; moved by GoToLevel
-    float walkSpeed = 5;        // world units per second of a walk, along the path
+    Handle<GameObject> avatar;    // the walking character; moved by GoToLevel
+    float walkSpeed = 5;          // world units per second of a walk, along the path
     std::vector<Vec3> pathStops;  // the path through the level buttons (local positions, level 1 first)
     int avatarLevel = 1;          // the level the avatar stands at, or walks to
     // Tells the player why a tap on a level did nothing; set where the scene is built (the menus'

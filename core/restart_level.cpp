@@ -23,10 +23,8 @@ Routine RestartLevel::startLevelWhenReady() {
     co_await until([] { return LevelManager::THIS && LevelManager::THIS->initialized(); });
     Log::info("restart");
     LevelManager& controller = *LevelManager::THIS;
-    if (controller.hooks.startGameCheck)
-        controller.hooks.startGameCheck();
-    else
-        controller.gameStatus(GameState::PrepareGame);
+    if (controller.hooks.startGameCheck) controller.hooks.startGameCheck();
+    else controller.gameStatus(GameState::PrepareGame);
     destroy(&gameObject());
 }
 

@@ -99,8 +99,7 @@ void TutorialManager::onStartPlay() {
 
 bool TutorialManager::show(LevelManager& controller, std::size_t index) {
     FieldBoard* board = controller.field();
-    if (!board || !controller.levelData || controller.levelData->fields.empty() || index >= steps_.size())
-        return false;
+    if (!board || !controller.levelData || controller.levelData->fields.empty() || index >= steps_.size()) return false;
     const FieldData& description = controller.levelData->fields.front();
     const TutorialStep& step = steps_[index];
     std::vector<Vector2Int> lit = TutorialSteps::MatchOf(description, step);

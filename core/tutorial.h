@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/tutorial_steps.h"
-#include "play/game_state_events.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "play/game_state_events.h"
 
 namespace orv {
 
@@ -57,14 +57,14 @@ private:
     EventSubscription levelLoaded_;
 
     std::vector<TutorialStep> steps_;
-    std::size_t next_ = 0;       // the step to show next
-    bool holding_ = false;       // a step's move is awaited
-    bool resuming_ = false;      // the next Tutorial state was set here, for step next_
+    std::size_t next_ = 0;   // the step to show next
+    bool holding_ = false;   // a step's move is awaited
+    bool resuming_ = false;  // the next Tutorial state was set here, for step next_
     int level_ = 0;
-    int moveAtShow_ = 0;         // the move number when the step was shown
-    float handClock_ = 0;        // unscaled seconds into the hand's loop
+    int moveAtShow_ = 0;   // the move number when the step was shown
+    float handClock_ = 0;  // unscaled seconds into the hand's loop
     std::vector<Vector2Int> lit_;
-    Vec3 fromAt_{}, toAt_{};     // world positions of the hand's two squares
+    Vec3 fromAt_{}, toAt_{};         // world positions of the hand's two squares
     std::array<int, 3> builtFor_{};  // where the board showed when the overlay was laid out
     Handle<GameObject> overlay_;
     Handle<GameObject> hand_;

@@ -19,7 +19,7 @@ struct WinLoseFacts {
     bool waitForMoveOut = false;         // a target keeps the level going until the limit is used up
     bool sublevelTargetReached = false;  // the targets of the board being played are met
     int boardCount = 1;
-    bool bombExpired = false;            // a time bomb on the board has run out
+    bool bombExpired = false;  // a time bomb on the board has run out
 };
 
 enum class WinLoseOutcome { None, Win, Lose };

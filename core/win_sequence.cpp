@@ -13,15 +13,15 @@
 #include "core/menu_reference.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
-#include "platform/math.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 #include "platform/world.h"
-#include "platform/texts.h"
 #include "play/preference_keys.h"
 
 namespace orv {

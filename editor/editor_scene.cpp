@@ -70,11 +70,11 @@ void placeForLandscape(GameObject& obj) {
 
 const char* const kSquareBrushes[] = {".", "_", "J", "S", "W", "B", "C", "D", "V", "U", "G", "M"};
 const char* const kPieceBrushes[] = {"0", "1", "2", "3", "4", "5", "V", "H", "P", "L", "T", "M", "Z", "I0", "I1", "."};
-const char* const kSpawnerBrushes[] = {"TimeBomb", "Ingredient", "HORIZONTAL_STRIPED", "VERTICAL_STRIPED",
+const char* const kSpawnerBrushes[] = {"TimeBomb",  "Ingredient", "HORIZONTAL_STRIPED", "VERTICAL_STRIPED",
                                        "MARMALADE", "MULTICOLOR", "SpiralBlock"};
 const char* const kSides[] = {"top", "bottom", "left", "right"};
-const char* const kTargetKinds[] = {"Stars", "Items", "Ingredients", "Jelly", "Sugar", "Solid", "Chocolate",
-                                    "Wire", "Marshmallow", "Spiral", "BigBlock", "Dispenser"};
+const char* const kTargetKinds[] = {"Stars",     "Items", "Ingredients", "Jelly",  "Sugar",    "Solid",
+                                    "Chocolate", "Wire",  "Marshmallow", "Spiral", "BigBlock", "Dispenser"};
 
 // The picture of a designer piece's code, and whether its colour is drawn at play.
 std::string pieceSprite(const std::string& code, bool& drawnColour) {
@@ -129,9 +129,9 @@ void openLevel(EditorSession& session, int level) {
     if (session.editors.contains(session.level)) return;
     World& world = World::current();
     std::error_code ec;
-    const bool existed = world.resources().exists(LoadingManager::LevelResourcePath(session.level)) ||
-                         (!session.folder.empty() &&
-                          fs::is_regular_file(LevelFiles{session.folder, session.level}.levelFile(), ec));
+    const bool existed =
+        world.resources().exists(LoadingManager::LevelResourcePath(session.level)) ||
+        (!session.folder.empty() && fs::is_regular_file(LevelFiles{session.folder, session.level}.levelFile(), ec));
     try {
         session.editors.emplace(session.level, LevelEditor::Open(world.resources(), session.folder, session.level));
         session.status = existed ? "" : "A new level";
@@ -190,8 +190,8 @@ private:
 // One line per bot profile: "hint: wins 64 %, stars 1/2/3: 20/30/14 %, moves left 5.0".
 std::string estimateLine(const LevelSummary& s) {
     const auto share = [&](int n) { return s.runs ? static_cast<int>(std::lround(100.0 * n / s.runs)) : 0; };
-    return fmt::format("{}: wins {} %  stars 1/2/3: {}/{}/{} %  {} left {:.1f}", botProfileName(s.bot),
-                       share(s.wins), share(s.starsCount[1]), share(s.starsCount[2]), share(s.starsCount[3]),
+    return fmt::format("{}: wins {} %  stars 1/2/3: {}/{}/{} %  {} left {:.1f}", botProfileName(s.bot), share(s.wins),
+                       share(s.starsCount[1]), share(s.starsCount[2]), share(s.starsCount[3]),
                        s.timed ? "seconds" : "moves", s.limitLeftMedian);
 }
 
@@ -244,14 +244,17 @@ public:
         // The targets: the chosen one's count, the one after, and one more of a kind.
         label(c, "Target", {190, 1030}, {360, 40}, 24);
         button(c, "TargetNext", ">", {400, 1030}, {50, 44}, [this] { pickTarget(1); });
-        button(c, "TargetLess", "-", {460, 1030}, {50, 44}, [this] { change([this] { editor().changeTargetAmount(session->target, -1); }); });
-        button(c, "TargetMore", "+", {520, 1030}, {50, 44}, [this] { change([this] { editor().changeTargetAmount(session->target, 1); }); });
+        button(c, "TargetLess", "-", {460, 1030}, {50, 44},
+               [this] { change([this] { editor().changeTargetAmount(session->target, -1); }); });
+        button(c, "TargetMore", "+", {520, 1030}, {50, 44},
+               [this] { change([this] { editor().changeTargetAmount(session->target, 1); }); });
         button(c, "TargetRemove", "x", {580, 1030}, {50, 44}, [this] {
             change([this] { editor().removeTarget(session->target); });
             session->target = std::clamp(session->target, 0, std::max(0, editor().targetCount() - 1));
             refresh();
         });
-        button(c, "Marmalade", "Marmalade off", {640, 975}, {150, 44}, [this] { change([this] { editor().toggleMarmalade(); }); });
+        button(c, "Marmalade", "Marmalade off", {640, 975}, {150, 44},
+               [this] { change([this] { editor().toggleMarmalade(); }); });
         button(c, "TargetKind", "Items", {230, 975}, {200, 44}, [this] {
             session->targetKind = (session->targetKind + 1) % static_cast<int>(std::size(kTargetKinds));
             refresh();
@@ -266,7 +269,8 @@ public:
         label(c, "BoardName", {112, 385}, {110, 40}, 20);
         button(c, "BoardNext", ">", {194, 385}, {48, 44}, [this] { pickBoard(1); });
         button(c, "BoardAdd", "+Board", {273, 385}, {100, 44}, [this] { change([this] { editor().addBoard(); }); });
-        button(c, "BoardRemove", "-Board", {378, 385}, {100, 44}, [this] { change([this] { editor().removeBoard(); }); });
+        button(c, "BoardRemove", "-Board", {378, 385}, {100, 44},
+               [this] { change([this] { editor().removeBoard(); }); });
         button(c, "ColLess", "-Col", {466, 385}, {70, 44}, [this] { resize(-1, 0); });
         button(c, "ColMore", "+Col", {540, 385}, {70, 44}, [this] { resize(1, 0); });
         button(c, "RowLess", "-Row", {614, 385}, {70, 44}, [this] { resize(0, -1); });
@@ -274,17 +278,22 @@ public:
         // The estimate's bar and lines.
         GameObject& bar = ui::element(&c, "EstimateBar", {360, 345}, {680, 18}, 5);
         ui::image(bar, "ui/bar", {0.3f, 0.9f, 0.5f, 1}).fillAmount = 0;
-        for (int i = 0; i < 3; ++i) label(c, fmt::format("Estimate{}", i + 1), {360, 318.f - 24.f * static_cast<float>(i)}, {700, 24}, 19);
+        for (int i = 0; i < 3; ++i)
+            label(c, fmt::format("Estimate{}", i + 1), {360, 318.f - 24.f * static_cast<float>(i)}, {700, 24}, 19);
         // The brushes.
         float x = 30;
         for (const char* code : kSquareBrushes) {
-            brushButton(c, fmt::format("Square{}", code == std::string(".") ? "Plain" : code == std::string("_") ? "Hole" : code),
+            brushButton(c,
+                        fmt::format("Square{}", code == std::string(".")   ? "Plain"
+                                                : code == std::string("_") ? "Hole"
+                                                                           : code),
                         {x, 205}, {BrushKind::Square, code});
             x += 60;
         }
         x = 24;
         for (const char* code : kPieceBrushes) {
-            brushButton(c, fmt::format("Piece{}", code == std::string(".") ? "None" : code), {x, 148}, {BrushKind::Piece, code});
+            brushButton(c, fmt::format("Piece{}", code == std::string(".") ? "None" : code), {x, 148},
+                        {BrushKind::Piece, code});
             x += 45;
         }
         x = 26;
@@ -317,7 +326,8 @@ public:
         setText("Colours/Value", fmt::format("{} colours", e.colours()));
         setText("LimitType/Text", e.timed() ? "Time" : "Moves");
         setText("Limit/Value", e.timed() ? fmt::format("{} s", e.limit()) : fmt::format("{} moves", e.limit()));
-        for (int i = 0; i < 3; ++i) setText(fmt::format("Star{}/Value", i + 1), fmt::format("{}: {}", i + 1, e.star(i)));
+        for (int i = 0; i < 3; ++i)
+            setText(fmt::format("Star{}/Value", i + 1), fmt::format("{}: {}", i + 1, e.star(i)));
         session->target = std::clamp(session->target, 0, std::max(0, e.targetCount() - 1));
         if (e.targetCount() == 0) {
             setText("Target", "No target");
@@ -343,9 +353,10 @@ public:
         if (!job_->finished()) return;
         if (std::optional<SimReport> report = job_->report()) {
             for (std::size_t i = 0; i < 3; ++i)
-                setText(fmt::format("Estimate{}", i + 1), i < report->levels.size() ? estimateLine(report->levels[i]) : "");
-            session->status = fmt::format("Estimated from {} seeds per bot in {:.1f} s", session->settings.estimateSeeds,
-                                          report->wallSeconds);
+                setText(fmt::format("Estimate{}", i + 1),
+                        i < report->levels.size() ? estimateLine(report->levels[i]) : "");
+            session->status = fmt::format("Estimated from {} seeds per bot in {:.1f} s",
+                                          session->settings.estimateSeeds, report->wallSeconds);
         } else {
             session->status = "The estimate failed: " + job_->error();
         }
@@ -372,7 +383,8 @@ private:
         GameObject& b = ui::labelledButton(&parent, name, text, at, size, kButton, std::move(onClick));
         // Short words on narrow buttons: the caption's size follows the width too.
         if (auto* t = b.find("Text")->getComponent<UIText>())
-            t->fontSize = std::min(t->fontSize, static_cast<int>(size.x / (0.62f * std::max<float>(3, static_cast<float>(text.size())))));
+            t->fontSize = std::min(
+                t->fontSize, static_cast<int>(size.x / (0.62f * std::max<float>(3, static_cast<float>(text.size())))));
     }
     // A number with its "-" and "+" buttons: NAME/Value, NAME/Less, NAME/More.
     void row(GameObject& parent, const std::string& name, float y, float left, const std::function<void(int)>& by) {
@@ -384,7 +396,8 @@ private:
     }
     static std::string brushName(const Brush& b) {
         switch (b.kind) {
-            case BrushKind::Square: return fmt::format("Square{}", b.code == "." ? "Plain" : b.code == "_" ? "Hole" : b.code);
+            case BrushKind::Square:
+                return fmt::format("Square{}", b.code == "." ? "Plain" : b.code == "_" ? "Hole" : b.code);
             case BrushKind::Piece: return fmt::format("Piece{}", b.code == "." ? "None" : b.code);
             case BrushKind::Spawner: return "Spawner" + b.code;
             case BrushKind::Separator: return "Wall" + b.code;
@@ -417,7 +430,9 @@ private:
                 text = "in";
                 tint = kDim;
                 break;
-            case BrushKind::Separator: text = std::string(1, static_cast<char>(std::toupper(brush.code[0]))) + " wall"; break;
+            case BrushKind::Separator:
+                text = std::string(1, static_cast<char>(std::toupper(brush.code[0]))) + " wall";
+                break;
             case BrushKind::Enter: text = "enter"; break;
             case BrushKind::Fall: text = "fall"; break;
             case BrushKind::Teleport: text = "tele"; break;
@@ -480,16 +495,22 @@ private:
         ui::image(cell, (c + r) % 2 ? "square/1" : "square/0");
         const float inner = cell_ * 0.86f;
         int order = 2;
-        for (const char* part : {"Under", "Piece", "Over", "Top"}) ui::image(ui::element(&cell, part, at, {inner, inner}, order++), "");
-        GameObject& mark = ui::element(&cell, "Mark", at + Vec2{cell_ * 0.25f, cell_ * 0.25f}, {cell_ * 0.45f, cell_ * 0.45f}, 7);
+        for (const char* part : {"Under", "Piece", "Over", "Top"})
+            ui::image(ui::element(&cell, part, at, {inner, inner}, order++), "");
+        GameObject& mark =
+            ui::element(&cell, "Mark", at + Vec2{cell_ * 0.25f, cell_ * 0.25f}, {cell_ * 0.45f, cell_ * 0.45f}, 7);
         ui::image(mark, "");
-        GameObject& text = ui::element(&cell, "Text", at + Vec2{-cell_ * 0.22f, -cell_ * 0.28f}, {cell_ * 0.5f, cell_ * 0.3f}, 8);
+        GameObject& text =
+            ui::element(&cell, "Text", at + Vec2{-cell_ * 0.22f, -cell_ * 0.28f}, {cell_ * 0.5f, cell_ * 0.3f}, 8);
         ui::text(text, "", std::max(10, static_cast<int>(cell_ * 0.26f)));
         const float t = std::max(3.f, cell_ * 0.08f);
-        const Vec2 sides[4][2] = {{{0, cell_ / 2}, {cell_, t}}, {{0, -cell_ / 2}, {cell_, t}},
-                                  {{-cell_ / 2, 0}, {t, cell_}}, {{cell_ / 2, 0}, {t, cell_}}};
+        const Vec2 sides[4][2] = {{{0, cell_ / 2}, {cell_, t}},
+                                  {{0, -cell_ / 2}, {cell_, t}},
+                                  {{-cell_ / 2, 0}, {t, cell_}},
+                                  {{cell_ / 2, 0}, {t, cell_}}};
         for (int s = 0; s < 4; ++s)
-            ui::image(ui::element(&cell, fmt::format("Wall_{}", kSides[s]), at + sides[s][0], sides[s][1], 9), "ui/bar", kWall);
+            ui::image(ui::element(&cell, fmt::format("Wall_{}", kSides[s]), at + sides[s][0], sides[s][1], 9), "ui/bar",
+                      kWall);
         Handle<EditorView> self(this);
         ui::button(cell, [self, c, r] {
             if (self) self->change([&] { self->editor().paint(c, r); });
@@ -524,7 +545,8 @@ private:
             bool above = false;
             const std::string sprite = blockerSprite(first, parsed.blockLayer, &above);
             (above ? over : under) = sprite;
-            if (plus != std::string::npos) top = blockerSprite(code.substr(plus + 1), std::max(1, parsed.obstacleLayer), nullptr);
+            if (plus != std::string::npos)
+                top = blockerSprite(code.substr(plus + 1), std::max(1, parsed.obstacleLayer), nullptr);
         }
         setPicture(*cell, "Under", under);
         setPicture(*cell, "Over", over);
@@ -542,7 +564,8 @@ private:
             if (d->contains("enter") && (*d)["enter"].is_boolean()) flag = (*d)["enter"].get<bool>() ? "in" : "no in";
             if (d->contains("separators") && (*d)["separators"].is_array())
                 for (const auto& s : (*d)["separators"])
-                    for (int i = 0; i < 4; ++i) walls[static_cast<std::size_t>(i)] = walls[static_cast<std::size_t>(i)] || s == kSides[i];
+                    for (int i = 0; i < 4; ++i)
+                        walls[static_cast<std::size_t>(i)] = walls[static_cast<std::size_t>(i)] || s == kSides[i];
             if (d->contains("fall") && (*d)["fall"].is_string()) {
                 const std::string fall = (*d)["fall"].get<std::string>();
                 flag += fall == "up" ? "\u2191" : fall == "left" ? "\u2190" : fall == "right" ? "\u2192" : "\u2193";
@@ -552,7 +575,8 @@ private:
         // The other end of a teleport, and a first tap waiting for its second.
         for (int rr = 0; rr < e.rows(); ++rr)
             for (int cc = 0; cc < e.cols(); ++cc)
-                if (const LevelEditor::Json* o = e.cellDetails(cc, rr); o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
+                if (const LevelEditor::Json* o = e.cellDetails(cc, rr);
+                    o && o->contains("teleport") && (*o)["teleport"] == LevelEditor::Json::array({c, r}))
                     flag += " out";
         if (e.teleportStart() == std::pair{c, r}) flag += " tp?";
         // The squares a tutorial step's hand swaps, on the first board where the steps play.
@@ -561,7 +585,8 @@ private:
             const LevelEditor::Json here = LevelEditor::Json::array({c, r});
             for (std::size_t i = 0; i < level["tutorialSteps"].size(); ++i) {
                 const LevelEditor::Json& step = level["tutorialSteps"][i];
-                if (step.is_object() && (step.value("from", LevelEditor::Json()) == here || step.value("to", LevelEditor::Json()) == here))
+                if (step.is_object() &&
+                    (step.value("from", LevelEditor::Json()) == here || step.value("to", LevelEditor::Json()) == here))
                     flag += fmt::format(" h{}", i + 1);
             }
         }
@@ -569,7 +594,8 @@ private:
         setPicture(*cell, "Mark", spawner);
         if (GameObject* text = cell->find("Text")) text->getComponent<UIText>()->text = flag;
         for (int i = 0; i < 4; ++i)
-            if (GameObject* wall = cell->find(fmt::format("Wall_{}", kSides[i]))) wall->setActive(walls[static_cast<std::size_t>(i)]);
+            if (GameObject* wall = cell->find(fmt::format("Wall_{}", kSides[i])))
+                wall->setActive(walls[static_cast<std::size_t>(i)]);
     }
 
     template <class Change>
@@ -616,9 +642,7 @@ private:
             case 2: save(); break;
             case 3: play(); return;
             case 4: estimate(); break;
-            case 5:
-                World::current().loadScene("game");
-                return;
+            case 5: World::current().loadScene("game"); return;
         }
         refresh();
     }
@@ -635,7 +659,8 @@ private:
             session->status = "Nowhere to save: give --data-dir or --edit-folder";
             return;
         }
-        const SaveOutcome outcome = editor().save({session->folder, editor().level()}, World::current().resources().root());
+        const SaveOutcome outcome =
+            editor().save({session->folder, editor().level()}, World::current().resources().root());
         session->status = outcome.message;
         Log::infof("level editor: {}", outcome.message);
         for (const std::string& p : outcome.problems) Log::infof("level editor: {}", p);

@@ -27,8 +27,12 @@ bool liesUnderPiece(char kind) { return kind == 'J' || kind == 'G'; }
 // The layers a kind shows pictures for; painting it again goes round them.
 int mostLayers(char kind) {
     switch (kind) {
-        case 'J': case 'S': case 'B': case 'M': return 3;
-        case 'V': case 'G': return 2;
+        case 'J':
+        case 'S':
+        case 'B':
+        case 'M': return 3;
+        case 'V':
+        case 'G': return 2;
         default: return 1;
     }
 }
@@ -117,7 +121,10 @@ fs::path LevelFiles::targetsFile() const { return folder / (TargetLevel::resourc
 LevelEditor::LevelEditor(int level) : level_(level) {
     Json rows = Json::array();
     for (int r = 0; r < 8; ++r) rows.push_back(". . . . . . . .");
-    doc_.level = {{"limitType", "MOVES"}, {"limit", 25}, {"colorLimit", 5}, {"stars", {1000, 2000, 3000}},
+    doc_.level = {{"limitType", "MOVES"},
+                  {"limit", 25},
+                  {"colorLimit", 5},
+                  {"stars", {1000, 2000, 3000}},
                   {"fields", Json::array({Json{{"rows", rows}}})}};
     doc_.targets = {{"targets", Json::array({Json{{"type", "Stars"}, {"count", 1}}})}};
 }
@@ -129,7 +136,8 @@ LevelEditor::LevelEditor(int level, Json levelFile, Json targets) : level_(level
     if (!doc_.level.contains("fields") || !doc_.level["fields"].is_array() || doc_.level["fields"].empty())
         doc_.level["fields"] = Json::array({Json{{"rows", Json::array({". . . . . . . ."})}}});
     if (!doc_.targets.is_object()) doc_.targets = Json::object();
-    if (!doc_.targets.contains("targets") || !doc_.targets["targets"].is_array()) doc_.targets["targets"] = Json::array();
+    if (!doc_.targets.contains("targets") || !doc_.targets["targets"].is_array())
+        doc_.targets["targets"] = Json::array();
 }
 
 LevelEditor LevelEditor::Open(Resources& resources, const fs::path& folder, int level) {
@@ -141,8 +149,7 @@ LevelEditor LevelEditor::Open(Resources& resources, const fs::path& folder, int 
     if (!folder.empty() && fs::is_regular_file(own.levelFile(), ec)) levelFile = readFile(own.levelFile());
     else if (resources.exists(levelPath) && fs::is_regular_file(resources.fileFor(levelPath), ec))
         levelFile = readFile(resources.fileFor(levelPath));
-    else
-        return LevelEditor(level);
+    else return LevelEditor(level);
     if (!folder.empty() && fs::is_regular_file(own.targetsFile(), ec)) targets = readFile(own.targetsFile());
     else if (resources.exists(targetsPath) && fs::is_regular_file(resources.fileFor(targetsPath), ec))
         targets = readFile(resources.fileFor(targetsPath));
@@ -211,7 +218,8 @@ void LevelEditor::removeBoard() {
 }
 
 std::vector<std::string> LevelEditor::tokens(const Json& rows, int row) {
-    if (!rows.is_array() || row < 0 || row >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(row)].is_string())
+    if (!rows.is_array() || row < 0 || row >= static_cast<int>(rows.size()) ||
+        !rows[static_cast<std::size_t>(row)].is_string())
         return {};
     return LevelFormat::SplitRow(rows[static_cast<std::size_t>(row)].get<std::string>());
 }
@@ -309,7 +317,8 @@ void LevelEditor::dropEmptyDetails() {
 void LevelEditor::setBrush(Brush brush) {
     brush_ = std::move(brush);
     teleportFrom_ = {-1, -1};
-    if (brush_.kind == BrushKind::Piece && brush_.code.size() == 1 && std::isdigit(static_cast<unsigned char>(brush_.code[0])))
+    if (brush_.kind == BrushKind::Piece && brush_.code.size() == 1 &&
+        std::isdigit(static_cast<unsigned char>(brush_.code[0])))
         pieceColour_ = brush_.code[0] - '0';
 }
 
@@ -355,8 +364,7 @@ void LevelEditor::paint(int col, int row) {
                 Json& d = detailsFor(col, row);
                 if (d.contains("spawner") && d["spawner"].is_object() && d["spawner"].value("kind", "") == code)
                     d.erase("spawner");
-                else
-                    d["spawner"] = Json{{"kind", code}, {"chance", 0.05}};
+                else d["spawner"] = Json{{"kind", code}, {"chance", 0.05}};
                 break;
             }
             case BrushKind::Separator: {
@@ -520,9 +528,9 @@ SaveOutcome LevelEditor::save(const LevelFiles& into, const fs::path& assetsRoot
         const bool hadOne = current.exists(LoadingManager::LevelResourcePath(into.level));
         if (hadOne) LevelValidator::CheckLevel(current, into.level, before);
         if (hadOne && before.problems.empty()) {
-            outcome.message = fmt::format("Not saved: {} ({} problem{}); the saved level is kept",
-                                          outcome.problems.front(), outcome.problems.size(),
-                                          outcome.problems.size() == 1 ? "" : "s");
+            outcome.message =
+                fmt::format("Not saved: {} ({} problem{}); the saved level is kept", outcome.problems.front(),
+                            outcome.problems.size(), outcome.problems.size() == 1 ? "" : "s");
             return outcome;
         }
     }

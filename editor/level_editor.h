@@ -18,7 +18,8 @@ class Resources;
 // What a tap on a square does.
 enum class BrushKind {
     Square,     // the square's code: "." plain, "_" hole, a blocker letter (again: one more layer)
-    Piece,      // a designer piece: "0".."7", "V", "H", "P", "L", "T" (in the chosen colour), "M", "Z", "I0", "I1"; "." none
+    Piece,      // a designer piece: "0".."7", "V", "H", "P", "L", "T" (in the chosen colour), "M", "Z", "I0", "I1"; "."
+                // none
     Spawner,    // a spawner of the kind named in `code` on the square (again: none)
     Separator,  // a wall on the side named in `code`: top, bottom, left, right (again: none)
     Enter,      // new pieces enter here, or not, or as the board's edge says

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_content.h"
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include "platform/log.h"
 

@@ -1,9 +1,9 @@
 // Opening a preference file of any content: read-only and for writing, then a save.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Preferences look(file, Preferences::Access::ReadOnly);
         (void)look.entries();
-    } catch (const PreferencesError&) {
-    }
+    } catch (const PreferencesError&) {}
     try {
         Preferences store(file);
         (void)pref::ReachedLevel.get(store);
@@ -36,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pref::DateOfExit.set(store, "2026-12-23 12:00:00");
         store.save();
         (void)store.entries();
-    } catch (const PreferencesError&) {
-    }
+    } catch (const PreferencesError&) {}
     return 0;
 }

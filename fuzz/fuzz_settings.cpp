@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Resources resources(fuzz::scratchAssets());
         try {
             check.load(resources);
-        } catch (const ContentError&) {
-        }
+        } catch (const ContentError&) {}
     }
     return 0;
 }

@@ -17,13 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Resources resources(root);
     try {
         (void)TargetLevel::Load(resources, 1, *kinds);
-    } catch (const ContentError&) {
-    }
+    } catch (const ContentError&) {}
     // The same text as the list of kinds.
     try {
         ContentReader top(resources.loadJson("Levels/Targets/TargetLevel1"), "Levels/TargetEditorScriptable.json");
         (void)TargetEditorScriptable::Parse(top);
-    } catch (const ContentError&) {
-    }
+    } catch (const ContentError&) {}
     return 0;
 }

@@ -8,16 +8,16 @@
 #include "core/menu_reference.h"
 #include "core/restart_level.h"
 #include "gui/boost_icons.h"
+#include "gui/boost_shop.h"
+#include "gui/fondelli_packs.h"
 #include "gui/gui_utils.h"
 #include "gui/init_script.h"
+#include "gui/label_number.h"
 #include "gui/loading_overlay.h"
 #include "gui/notice.h"
 #include "gui/play_view.h"
 #include "gui/pre_failed.h"
 #include "gui/preference_writes.h"
-#include "gui/boost_shop.h"
-#include "gui/fondelli_packs.h"
-#include "gui/label_number.h"
 #include "gui/sound_base.h"
 #include "gui/sound_switch.h"
 #include "platform/input.h"
@@ -129,7 +129,8 @@ void AnimationEventManager::onEnable() {
     // The level is lost: the first of the game-over sounds (the second belongs to the buy-moves offer).
     if (named("MenuFailed")) playSoundAt(Sound::gameOver, 0);
     if (named("failed"))
-        if (auto* word = getComponent<UIText>()) word->text = PlayView::timeLevel() ? tr("Out of time!") : tr("Out of moves!");
+        if (auto* word = getComponent<UIText>())
+            word->text = PlayView::timeLevel() ? tr("Out of time!") : tr("Out of moves!");
     if (named("MenuComplete"))
         for (int i = 1; i <= 3; ++i) setActive(popup.find(fmt::format("Image/Star{}", i)), false);
     // A won level opens the complete popup and the gems reward together: the reward is shown
@@ -158,7 +159,7 @@ bool AnimationEventManager::escapeReleased() { return Input::current().getKeyUp(
 
 void AnimationEventManager::update() {
     if (!escapeReleased()) return;
-    static constexpr const char* closedByEscape[] = {"MenuPlay", "Settings", "BoostInfo", "GemsShop",
+    static constexpr const char* closedByEscape[] = {"MenuPlay", "Settings",  "BoostInfo", "GemsShop",
                                                      "LiveShop", "BoostShop", "Reward"};
     for (const char* name : closedByEscape)
         if (named(name)) {
@@ -192,13 +193,10 @@ void AnimationEventManager::CloseMenu() {
         startOpenMap();
     }
     if (named("MenuFailed")) setState(GameState::Map);
-    if (World::current().scene().name() == "game" && state() == GameState::Pause)
-        setState(GameState::WaitAfterClose);
+    if (World::current().scene().name() == "game" && state() == GameState::Pause) setState(GameState::WaitAfterClose);
     if (named("Settings")) {
-        if (state() != GameState::Map)
-            BackToMap();
-        else
-            World::current().loadScene("main");
+        if (state() != GameState::Map) BackToMap();
+        else World::current().loadScene("main");
     }
     gameObject().setActive(false);
 }
@@ -301,10 +299,8 @@ void AnimationEventManager::Play1() { startRoutine(Load()); }
 
 void AnimationEventManager::GoRate() {
     std::string url = InitScript::Instance ? InitScript::Instance->RateURL : std::string();
-    if (openURL)
-        openURL(url);
-    else
-        Log::infof("Rate the game at {}", url);
+    if (openURL) openURL(url);
+    else Log::infof("Rate the game at {}", url);
     pref::Rated.set(1);
     Prefs::save();
     CloseMenu();

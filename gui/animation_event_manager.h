@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "play/boost_type.h"
 #include "platform/animation.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "play/boost_type.h"
 
 namespace orv {
 
@@ -102,7 +102,6 @@ private:
     // On the reward popup: the complete popup it hid when it opened over it, shown again when the
     // reward is closed, so that the two come one after the other.
     Handle<GameObject> waitingForReward_;
-
 };
 
 }  // namespace orv

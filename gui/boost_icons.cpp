@@ -16,8 +16,7 @@ void InitBoost(BoostIcon& icon) {
     int owned = InitScript::boostCount(icon.type);
     if (icon.countLabel) {
         icon.countLabel->setActive(owned > 0);
-        if (auto* text = icon.countLabel->getComponent<UIText>())
-            text->text = std::to_string(owned);
+        if (auto* text = icon.countLabel->getComponent<UIText>()) text->text = std::to_string(owned);
         else if (auto* child = icon.countLabel->getComponentInChildren<UIText>(true))
             child->text = std::to_string(owned);
     }

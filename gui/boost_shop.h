@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

@@ -84,7 +84,8 @@ void Counter_::UpdateText() {
         if (controller) label.text = std::to_string(controller->FailedCost);
     } else if (name == "FailedCount") {
         if (controller)
-            label.text = "+" + std::to_string(PlayView::timeLevel() ? controller->ExtraFailedSecs : controller->ExtraFailedMoves);
+            label.text = "+" + std::to_string(PlayView::timeLevel() ? controller->ExtraFailedSecs
+                                                                    : controller->ExtraFailedMoves);
     } else if (name == "FailedDescription") {
         label.text = PlayView::failedDescription();
     } else if (name == "TargetDescription") {

@@ -148,8 +148,7 @@ void DailyPanel::Claim() {
     const std::optional<int> day = reward->claimGift(day_);
     if (!day) return;
     showStreak(*day);
-    if (result)
-        result->text = ClaimedText(*day, reward->record().streak[static_cast<std::size_t>(*day - 1)]);
+    if (result) result->text = ClaimedText(*day, reward->record().streak[static_cast<std::size_t>(*day - 1)]);
     setActive(claimButton.get(), false);
     setActive(spinButton.get(), reward->spinDue(day_));
 }
@@ -194,7 +193,9 @@ void DailyPanel::showStreak(int claimedThrough) {
         if (!tile) continue;
         const bool done = d <= claimedThrough, current = d == next && !done;
         if (auto* img = tile->getComponent<UIImage>())
-            img->color = done ? Color{0.3f, 0.62f, 0.36f, 1} : current ? Color{0.95f, 0.68f, 0.2f, 1} : Color{0.34f, 0.26f, 0.58f, 1};
+            img->color = done      ? Color{0.3f, 0.62f, 0.36f, 1}
+                         : current ? Color{0.95f, 0.68f, 0.2f, 1}
+                                   : Color{0.34f, 0.26f, 0.58f, 1};
         setActive(tile->find("Done"), done);
     }
 }

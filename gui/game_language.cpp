@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "core/crossscene_data.h"
-#include "play/preference_keys.h"
-#include "play/settings_records.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/texts.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
+#include "play/settings_records.h"
 
 namespace orv::GameLanguage {
 
@@ -28,8 +28,7 @@ std::string testLanguage() {
 
 std::string Choose(std::string_view commandLine) {
     const std::string system = texts::fromEnvironment([](const char* name) { return std::getenv(name); });
-    const std::string chosen =
-        texts::choose(commandLine, pref::Language.get(), testLanguage(), system);
+    const std::string chosen = texts::choose(commandLine, pref::Language.get(), testLanguage(), system);
     texts::use(chosen);
     CrosssceneData::selectedLanguage = chosen;
     return chosen;

@@ -5,6 +5,7 @@
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/boost_icons.h"
+#include "gui/boost_shop.h"
 #include "gui/gui_utils.h"
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
@@ -12,7 +13,6 @@
 #include "gui/pre_failed.h"
 #include "gui/progress_bar_script.h"
 #include "gui/server_time.h"
-#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -71,10 +71,8 @@ void connectLevelHooks(LevelManager& controller) {
         if (economy && !economy->losingLifeEveryGame && InitScript::lifes < economy->CapOfLife) economy->AddLife(1);
     };
     hooks.spendBoost = [](BoostType type) {
-        if (InitScript::Instance)
-            InitScript::Instance->SpendBoost(type);
-        else
-            Boosts::Spend(type);
+        if (InitScript::Instance) InitScript::Instance->SpendBoost(type);
+        else Boosts::Spend(type);
     };
     hooks.openBoostShop = [](BoostIcon& button) { openBoostShopFor(button); };
     hooks.setOpenLevel = [](int level) { InitScript::openLevel = level; };

@@ -9,10 +9,8 @@ namespace orv {
 void GUIUtils::StartGame() {
     LevelManager* controller = LevelManager::THIS;
     if (!controller) return;
-    if (InitScript::lifes > 0 || controller->DebugSettings.AI)
-        controller->gameStatus(GameState::PrepareGame);
-    else
-        BuyLifeShop();
+    if (InitScript::lifes > 0 || controller->DebugSettings.AI) controller->gameStatus(GameState::PrepareGame);
+    else BuyLifeShop();
 }
 
 void GUIUtils::BuyLifeShop() {

@@ -16,8 +16,8 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
-#include "platform/time.h"
 #include "platform/texts.h"
+#include "platform/time.h"
 #include "play/preference_keys.h"
 
 namespace orv {
@@ -111,9 +111,7 @@ void InitScript::SpendGems(int count) {
     writeBalance(saturatingAdd(Gems(), -count));
 }
 
-void InitScript::AddGems(int count) {
-    writeBalance(saturatingAdd(Gems(), count));
-}
+void InitScript::AddGems(int count) { writeBalance(saturatingAdd(Gems(), count)); }
 
 void InitScript::SetGems(int count) { writeBalance(count); }
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

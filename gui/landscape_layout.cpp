@@ -97,7 +97,8 @@ void layOutLevel(GameObject& canvas) {
 void layOutMap(GameObject& canvas) {
     // The path runs up the middle of the screen; the counters stand in the corners beside it, so
     // the bar that hides the map under them in portrait is not needed.
-    if (GameObject* bar = canvas.find("MapBar/Bar")) place(*bar, {}, 1).ownRect = LandscapePlacement::Rect{{0, 0}, {0, 0}};
+    if (GameObject* bar = canvas.find("MapBar/Bar"))
+        place(*bar, {}, 1).ownRect = LandscapePlacement::Rect{{0, 0}, {0, 0}};
     if (GameObject* lives = canvas.find("Lifes")) place(*lives, {120, 640}, 0.9f);
     // Right of the banner in the middle of the top strip (it ends 320 pixels from the edge).
     if (GameObject* balance = canvas.find("MapBar/Balance")) place(*balance, {kScreenWidth - 205, 650}, 0.9f);
@@ -121,7 +122,8 @@ void layOutStartScreen(GameObject& canvas, GameObject* camera) {
         auto* moved = camera->getComponent<LandscapeCamera>();
         if (!moved) moved = &camera->addComponent<LandscapeCamera>();
         moved->size = kScreenHeight / 2 / pixelsPerUnit;
-        moved->at = {(kScreenWidth / 2 - left) / pixelsPerUnit, 1.2f + (kScreenHeight / 2 - piecesY) / pixelsPerUnit, -10};
+        moved->at = {(kScreenWidth / 2 - left) / pixelsPerUnit, 1.2f + (kScreenHeight / 2 - piecesY) / pixelsPerUnit,
+                     -10};
     }
     // The right half: Play, and the wallet and share buttons under it.
     if (GameObject* play = canvas.find("Play")) place(*play, {right, 420}, 1);
@@ -142,7 +144,8 @@ void layOutWallet(GameObject& screen) {
                              "Coin3", "Coin4", "Coin5", "AmountCaption", "txt"})
         if (GameObject* part = screen.find(name)) place(*part, {left, middle + 25}, 1, upperHalf);
     for (const char* name : {"WithdrawPanel", "InstallPanel"})
-        if (GameObject* part = screen.find(name)) place(*part, {right, middle + 60}, 0.95f, Vec2{kPortraitWidth / 2, 500});
+        if (GameObject* part = screen.find(name))
+            place(*part, {right, middle + 60}, 0.95f, Vec2{kPortraitWidth / 2, 500});
     if (GameObject* close = screen.find("Close")) place(*close, {right, 90}, 0.9f);
     if (GameObject* toast = screen.find("Toaster")) place(*toast, {left, 60}, 1);
 }
@@ -150,7 +153,8 @@ void layOutWallet(GameObject& screen) {
 void layOutSplash(GameObject& canvas) {
     if (GameObject* title = canvas.find("Title")) place(*title, {kScreenWidth / 2, 430}, 1);
     for (const char* name : {"BarBack", "Bar"})
-        if (GameObject* part = canvas.find(name)) place(*part, {kScreenWidth / 2, 260}, 1.2f, Vec2{kPortraitWidth / 2, 420});
+        if (GameObject* part = canvas.find(name))
+            place(*part, {kScreenWidth / 2, 260}, 1.2f, Vec2{kPortraitWidth / 2, 420});
     if (GameObject* text = canvas.find("BarText")) place(*text, {kScreenWidth / 2, 200}, 1);
 }
 
@@ -181,7 +185,8 @@ void layOutPopups(GameObject& canvas) {
         const float left = popup->getComponent<RectBannerController>() ? kMediumRectangleWidth + margin : margin;
         const float right = kScreenWidth - margin;
         const float scale = std::min({1.f, (top - margin) / (e.top - e.bottom), (right - left) / (e.right - e.left)});
-        place(*popup, {(left + right) / 2, (top + margin) / 2}, scale, Vec2{(e.left + e.right) / 2, (e.bottom + e.top) / 2});
+        place(*popup, {(left + right) / 2, (top + margin) / 2}, scale,
+              Vec2{(e.left + e.right) / 2, (e.bottom + e.top) / 2});
     }
 }
 

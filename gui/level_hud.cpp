@@ -25,9 +25,7 @@ GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, 
 
 namespace {
 
-LevelData* playedLevel() {
-    return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr;
-}
+LevelData* playedLevel() { return LevelManager::THIS ? LevelManager::THIS->levelData.get() : nullptr; }
 
 UIImage& uiImage(GameObject& obj, const std::string& sprite) {
     auto& img = obj.addComponent<UIImage>();
@@ -70,10 +68,8 @@ std::optional<Vec2> TargetGUI::GetTargetGUIPosition(const TargetCounter& counter
 void TargetGUI::lateUpdate() {
     LevelData* level = playedLevel();
     TargetCounter* counter = nullptr;
-    const int shown =
-        level ? std::min(static_cast<int>(level->TargetCounters.size()), popups::kTargetSlots) : 0;
-    if (level && index >= 0 && index < shown)
-        counter = &level->TargetCounters[static_cast<std::size_t>(index)];
+    const int shown = level ? std::min(static_cast<int>(level->TargetCounters.size()), popups::kTargetSlots) : 0;
+    if (level && index >= 0 && index < shown) counter = &level->TargetCounters[static_cast<std::size_t>(index)];
     placeFor(shown);
     show(counter);
 }
@@ -113,9 +109,9 @@ GameObject& popups::buildTargets(GameObject& parent, Vec2 center, float slotSize
         gui.flightEnd = flightEnd;
         gui.rowCenterX = center.x;
         gui.step = step;
-        gui.picture = &uiImage(uiElement(slot, "Picture", at + Vec2{0, slotSize * 0.12f},
-                                         {slotSize * 0.8f, slotSize * 0.8f}, order + 1),
-                               "ui/star");
+        gui.picture = &uiImage(
+            uiElement(slot, "Picture", at + Vec2{0, slotSize * 0.12f}, {slotSize * 0.8f, slotSize * 0.8f}, order + 1),
+            "ui/star");
         const Vec2 corner = at + Vec2{slotSize * 0.42f, -slotSize * 0.36f};
         gui.countText = &uiText(uiElement(slot, "Count", corner, {slotSize, slotSize * 0.45f}, order + 2), "",
                                 static_cast<int>(slotSize * 0.4f));
@@ -129,8 +125,8 @@ GameObject& popups::buildTargets(GameObject& parent, Vec2 center, float slotSize
 
 // ---- Boost buttons ----
 
-BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center,
-                               float size, int order) {
+BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center, float size,
+                               int order) {
     GameObject& slot = uiElement(parent, name, center, {size, size}, order);
     uiImage(slot, "ui/boost/" + std::string(boostTypeName(type))).raycastTarget = true;
     auto& icon = slot.addComponent<BoostIcon>();
@@ -146,7 +142,8 @@ BoostIcon& popups::boostButton(GameObject& parent, const std::string& name, Boos
     uiImage(lock, "ui/lock");
     lock.setActive(false);
     // The owned count stands in the other corner, clear of the check mark of a chosen boost.
-    GameObject& count = uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.36f, size * 0.3f}, order + 2);
+    GameObject& count =
+        uiElement(slot, "Count", center + Vec2{size / 3, size / 3}, {size * 0.36f, size * 0.3f}, order + 2);
     uiImage(count, "ui/bar").color = {0.1f, 0.06f, 0.2f, 0.95f};  // a dark badge, legible over any picture
     uiText(count, "0", static_cast<int>(size * 0.19f));
     icon.check = &check;
@@ -170,8 +167,7 @@ BoostBar& popups::buildBoostBar(GameObject& parent) {
     for (BoostType type : kInGameBoosts) {
         if (type == BoostType::ExtraTime) --place;  // shares ExtraMoves' place
         const float x = 360 + (static_cast<float>(place) - 1.5f) * step;
-        view.buttons.emplace_back(
-            &boostButton(bar, std::string(boostTypeName(type)), type, {x, y}, size, order + 1));
+        view.buttons.emplace_back(&boostButton(bar, std::string(boostTypeName(type)), type, {x, y}, size, order + 1));
         ++place;
     }
     return view;
@@ -201,9 +197,7 @@ void ScreenAnchor::lateUpdate() {
     transform().setPosition(camera->screenToWorldPoint(rect->onScreen().center));
 }
 
-void ShownFor::onEnable() {
-    startRoutine(hideLater());
-}
+void ShownFor::onEnable() { startRoutine(hideLater()); }
 
 Routine ShownFor::hideLater() {
     co_await wait(seconds);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "play/boost_icon.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/routine.h"
+#include "play/boost_icon.h"
 
 namespace orv {
 
@@ -26,7 +26,7 @@ GameObject& uiElement(GameObject& parent, const std::string& name, Vec2 center, 
 // One display slot: shows the target counter at `index` of the level being played, or nothing
 // when the level has fewer targets.
 class TargetGUI : public Component {
-  public:
+public:
     int index = 0;
     // The in-level slots are where collected pieces fly; the start popup's only show.
     bool flightEnd = false;
@@ -43,11 +43,11 @@ class TargetGUI : public Component {
     // The picture a target is shown with: its first counted picture, the star for a score target.
     [[nodiscard]] static std::string pictureOf(const TargetCounter& counter);
 
-  protected:
+protected:
     // After the frame's flights have landed, so that the count shown is the frame's own.
     void lateUpdate() override;
 
-  private:
+private:
     void show(TargetCounter* counter);
     void placeFor(int shown);
 };
@@ -55,32 +55,32 @@ class TargetGUI : public Component {
 // Keeps the count labels, plus signs and check marks of its buttons up to date with the owned
 // counts and the armed boost.
 class BoostBar : public Component {
-  public:
+public:
     std::vector<Handle<BoostIcon>> buttons;
 
-  protected:
+protected:
     void update() override;
 };
 
 // Keeps its world object under the screen point of a UI element as the camera moves and zooms:
 // the win trails start from the moves label this way.
 class ScreenAnchor : public Component {
-  public:
+public:
     Handle<UIRect> rect;
 
-  protected:
+protected:
     void lateUpdate() override;
 };
 
 // Hides its object `seconds` after each time it is shown (the complete word).
 class ShownFor : public Component {
-  public:
+public:
     float seconds = 1.2f;
 
-  protected:
+protected:
     void onEnable() override;
 
-  private:
+private:
     Routine hideLater();
 };
 
@@ -97,8 +97,7 @@ inline constexpr BoostType kInGameBoosts[] = {BoostType::ExtraMoves, BoostType::
 GameObject& buildTargets(GameObject& parent, Vec2 center, float slotSize, int order, bool flightEnd);
 
 // A boost button: its picture, "Check", "Plus", "Lock" and "Count"; a tap goes to the boost rules.
-BoostIcon& boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center, float size,
-                       int order);
+BoostIcon& boostButton(GameObject& parent, const std::string& name, BoostType type, Vec2 center, float size, int order);
 
 // The boost bar under the board, "BoostBar", with one button per kInGameBoosts entry.
 BoostBar& buildBoostBar(GameObject& parent);

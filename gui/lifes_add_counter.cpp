@@ -7,8 +7,8 @@
 
 #include "gui/init_script.h"
 #include "gui/server_time.h"
-#include "platform/time.h"
 #include "platform/texts.h"
+#include "platform/time.h"
 
 namespace orv {
 
@@ -69,7 +69,8 @@ std::string LIFESAddCounter::labelText() const {
     if (!economy || InitScript::lifes >= economy->CapOfLife) return "   " + tr("Full");
     // The time left is shown within one period, whatever the timer holds (not a number included).
     const float period = std::isfinite(TotalTimeForRestLife) ? std::max(0.0f, TotalTimeForRestLife) : 0.0f;
-    const float left = std::isnan(InitScript::RestLifeTimer) ? 0.0f : std::clamp(InitScript::RestLifeTimer, 0.0f, period);
+    const float left =
+        std::isnan(InitScript::RestLifeTimer) ? 0.0f : std::clamp(InitScript::RestLifeTimer, 0.0f, period);
     auto whole = static_cast<long>(std::floor(left));
     long hours = whole / 3600, minutes = whole / 60 % 60, seconds = whole % 60;
     if (economy->TotalTimeForRestLifeHours > 0) return fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);

@@ -1,10 +1,10 @@
 #include "gui/menu_settings.h"
 
 #include "core/level_manager.h"
-#include "play/settings_records.h"
 #include "gui/init_script.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "play/settings_records.h"
 
 namespace orv {
 
@@ -19,7 +19,8 @@ MenuSettingsRecord MenuSettingsRecord::load(Resources& resources) {
         for (const ContentReader& pack : reader.array("gemsProducts"))
             r.gemsProducts.push_back({pack.getInt("count", {1, kMaxGemAmount}), pack.getFloat("price", {0, 1e6})});
     r.CapOfLife = reader.getInt("CapOfLife", r.CapOfLife, {1, 100});
-    r.TotalTimeForRestLifeHours = reader.getFloat("TotalTimeForRestLifeHours", r.TotalTimeForRestLifeHours, {0, 24 * 7});
+    r.TotalTimeForRestLifeHours =
+        reader.getFloat("TotalTimeForRestLifeHours", r.TotalTimeForRestLifeHours, {0, 24 * 7});
     r.TotalTimeForRestLifeMin = reader.getFloat("TotalTimeForRestLifeMin", r.TotalTimeForRestLifeMin, {0, 60 * 24});
     r.TotalTimeForRestLifeSec = reader.getFloat("TotalTimeForRestLifeSec", r.TotalTimeForRestLifeSec, {0, 3600 * 24});
     // Every life comes back after this period; none would come back at once, every frame.

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "play/game_state_events.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "play/game_state_events.h"
 
 namespace orv {
 

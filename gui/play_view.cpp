@@ -6,8 +6,8 @@
 #include "board/level_data.h"
 #include "core/level_manager.h"
 #include "gui/target_texts.h"
-#include "platform/tween.h"
 #include "platform/texts.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 
 namespace orv {
@@ -26,11 +26,14 @@ int PlayView::star1() { return level() ? level()->star1 : 0; }
 int PlayView::star2() { return level() ? level()->star2 : 0; }
 int PlayView::star3() { return level() ? level()->star3 : 0; }
 // The level's text is its English one, looked up in the language in use.
-std::string PlayView::tutorialText() { return level() && !level()->tutorialText.empty() ? tr(level()->tutorialText) : std::string(); }
+std::string PlayView::tutorialText() {
+    return level() && !level()->tutorialText.empty() ? tr(level()->tutorialText) : std::string();
+}
 std::string PlayView::failedDescription() {
     if (!level()) return {};
     for (TargetCounter& counter : level()->TargetCounters)
-        if (!counter.IsTotalTargetReached()) return trf("Not reached: {}", TargetTexts::shortfall(counter, targetLeft(counter)));
+        if (!counter.IsTotalTargetReached())
+            return trf("Not reached: {}", TargetTexts::shortfall(counter, targetLeft(counter)));
     return {};
 }
 int PlayView::targetLeft(TargetCounter& counter) {

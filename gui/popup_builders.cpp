@@ -5,11 +5,15 @@
 #include <fmt/format.h>
 
 #include "ads/rect_banner_controller.h"
-#include "play/boost_icon.h"
 #include "gui/animation_event_manager.h"
+#include "gui/boost_shop.h"
 #include "gui/counter.h"
 #include "gui/daily_reward.h"
+#include "gui/fondelli_packs.h"
+#include "gui/game_language.h"
+#include "gui/gui_events.h"
 #include "gui/level_hud.h"
+#include "gui/life_shop.h"
 #include "gui/lifes_add_counter.h"
 #include "gui/menu_settings.h"
 #include "gui/notice.h"
@@ -17,15 +21,11 @@
 #include "gui/progress_bar_script.h"
 #include "gui/reward_icon.h"
 #include "gui/screen_layout.h"
-#include "gui/boost_shop.h"
-#include "gui/fondelli_packs.h"
-#include "gui/game_language.h"
-#include "gui/gui_events.h"
-#include "gui/life_shop.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/texts.h"
+#include "play/boost_icon.h"
 
 namespace orv::popups {
 
@@ -91,8 +91,8 @@ GameObject& button(GameObject& parent, const std::string& name, const std::strin
 }
 
 // The popup root: hidden, with its panel "Image", its controller and its opening animation.
-GameObject& popupRoot(GameObject& canvas, const std::string& name, AnimationEventManager*& menu,
-                      bool opening = true, float openingLength = openingSeconds) {
+GameObject& popupRoot(GameObject& canvas, const std::string& name, AnimationEventManager*& menu, bool opening = true,
+                      float openingLength = openingSeconds) {
     GameObject& root = GameObject::create(name, &canvas);
     root.setActive(false);
     auto& rect = root.addComponent<UIRect>();
@@ -165,7 +165,8 @@ void audioSwitch(GameObject& panel, const std::string& kind, float y, AnimationE
     GameObject& holder = element(panel, kind, {360, y}, {300, 90});
     GameObject& picture = element(holder, kind, {290, y}, {90, 90}, popupOrder + 2);
     image(picture, "ui/" + fmt::format("{}", kind == "Sound" ? "sound" : "music")).raycastTarget = true;
-    label(holder, "Caption", {420, y}, kind == "Sound" ? tr("Sound") : tr("Music"), 36).getComponent<UIRect>()->size = {160, 60};
+    label(holder, "Caption", {420, y}, kind == "Sound" ? tr("Sound") : tr("Music"), 36).getComponent<UIRect>()->size = {
+        160, 60};
     GameObject& off = element(picture, kind + "Off", {290, y}, {90, 90}, popupOrder + 3);
     image(off, "ui/off");
     Handle<GameObject> marker(&off);
@@ -222,7 +223,8 @@ GameObject& buildMenuComplete(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "MenuComplete", menu);
     GameObject& panel = *root.find("Image");
     for (int i = 1; i <= 3; ++i) {
-        GameObject& star = element(panel, fmt::format("Star{}", i), {160.0f + 200.0f * static_cast<float>(i - 1), 880}, {150, 150});
+        GameObject& star =
+            element(panel, fmt::format("Star{}", i), {160.0f + 200.0f * static_cast<float>(i - 1), 880}, {150, 150});
         image(star, "ui/star");
         star.setActive(false);
     }
@@ -244,7 +246,8 @@ GameObject& buildMenuFailed(GameObject& canvas) {
     label(panel, "TargetCaption", {360, 860}, tr("One-star score"), 32).getComponent<UIRect>()->size = {260, 60};
     counterLabel(panel, "TargetScore", {540, 860}, 32).getComponent<UIRect>()->size = {120, 60};
     counterLabel(panel, "FailedDescription", {360, 720}).getComponent<UIRect>()->size = {560, 100};
-    button(panel, "Again", tr("Retry"), {360, 420}, {300, 110}, buttonColour, call(menu, &AnimationEventManager::Again));
+    button(panel, "Again", tr("Retry"), {360, 420}, {300, 110}, buttonColour,
+           call(menu, &AnimationEventManager::Again));
     button(panel, "Map", tr("Map"), {360, 290}, {300, 100}, closeColour, call(menu, &AnimationEventManager::Play));
     return root;
 }
@@ -288,7 +291,8 @@ GameObject& buildPreFailed(GameObject& canvas) {
     GameObject& video = button(buttons, "Video", tr("Watch"), {360, 520}, {180, 100}, buttonColour,
                                callWith(menu, &AnimationEventManager::ShowAds));
     video.setActive(false);
-    button(buttons, "GiveUp", tr("Give up"), {360, 400}, {300, 84}, closeColour, call(menu, &AnimationEventManager::GiveUp));
+    button(buttons, "GiveUp", tr("Give up"), {360, 400}, {300, 84}, closeColour,
+           call(menu, &AnimationEventManager::GiveUp));
     return root;
 }
 
@@ -297,7 +301,8 @@ GameObject& buildMenuPreGameOver(GameObject& canvas) {
     GameObject& root = popupRoot(canvas, "MenuPreGameOver", menu);
     GameObject& panel = *root.find("Image");
     label(panel, "Title", {360, 900}, tr("Out of moves"), 48).getComponent<UIRect>()->size = {560, 60};
-    button(panel, "Play", trf("Buy moves ({})", 12), {360, 500}, {360, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "Play", trf("Buy moves ({})", 12), {360, 500}, {360, 110}, buttonColour,
+           call(menu, &AnimationEventManager::Play));
     closeButton(panel, menu);
     return root;
 }
@@ -310,7 +315,8 @@ GameObject& buildMenuPause(GameObject& canvas) {
     label(panel, "Title", {360, top - 60}, tr("Paused"), 52);
     audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Play", tr("Resume"), {360, top - 415}, {320, 110}, buttonColour, call(menu, &AnimationEventManager::Play));
+    button(panel, "Play", tr("Resume"), {360, top - 415}, {320, 110}, buttonColour,
+           call(menu, &AnimationEventManager::Play));
     button(panel, "BackToMap", tr("Quit to map"), {360, top - 550}, {320, 100}, closeColour,
            call(menu, &AnimationEventManager::BackToMap));
     return root;
@@ -324,7 +330,8 @@ GameObject& buildSettings(GameObject& canvas) {
     label(panel, "Title", {360, top - 60}, tr("Settings"), 52);
     audioSwitch(root, "Sound", top - 165, menu, &AnimationEventManager::SoundOff);
     audioSwitch(root, "Music", top - 275, menu, &AnimationEventManager::MusicOff);
-    button(panel, "Rate", tr("Rate"), {360, top - 430}, {300, 100}, buttonColour, call(menu, &AnimationEventManager::GoRate));
+    button(panel, "Rate", tr("Rate"), {360, top - 430}, {300, 100}, buttonColour,
+           call(menu, &AnimationEventManager::GoRate));
     // The language the texts are in; a tap goes on to the next one.
     label(panel, "LanguageCaption", {360, top - 530}, tr("Language"), 30);
     button(panel, "Language", GameLanguage::Name(), {360, top - 610}, {360, 90}, {0.45f, 0.35f, 0.75f, 1},
@@ -349,7 +356,8 @@ std::string giftCount(const DailyGift& gift) {
 GameObject& giftTile(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, const DailyGift& gift) {
     GameObject& tile = element(parent, name, at, size, popupOrder + 1);
     image(tile, "ui/panel", {0.34f, 0.26f, 0.58f, 1});
-    image(element(tile, "Picture", {at.x, at.y + size.y * 0.08f}, {size.x * 0.5f, size.x * 0.5f}, popupOrder + 2), giftSprite(gift));
+    image(element(tile, "Picture", {at.x, at.y + size.y * 0.08f}, {size.x * 0.5f, size.x * 0.5f}, popupOrder + 2),
+          giftSprite(gift));
     text(element(tile, "Gift", {at.x, at.y - size.y * 0.32f}, {size.x, 40}, popupOrder + 3), giftCount(gift), 30);
     return tile;
 }
@@ -380,7 +388,8 @@ GameObject& buildDaily(GameObject& canvas) {
         const Vec2 at{x, first ? 830.f : 640.f};
         GameObject& tile = giftTile(streak, fmt::format("Day{}", d + 1), at, size, record.streak[d]);
         text(element(tile, "Label", {at.x, at.y + 62}, {size.x, 36}, popupOrder + 3), trf("Day {}", d + 1), 26);
-        GameObject& done = element(tile, "Done", {at.x + size.x / 2 - 20, at.y - size.y / 2 + 20}, {44, 44}, popupOrder + 4);
+        GameObject& done =
+            element(tile, "Done", {at.x + size.x / 2 - 20, at.y - size.y / 2 + 20}, {44, 44}, popupOrder + 4);
         image(done, "ui/check");
         done.setActive(false);
     }
@@ -402,9 +411,10 @@ GameObject& buildDaily(GameObject& canvas) {
     daily.claimButton = &button(panel, "Claim", tr("Claim"), {360, 330}, {320, 110}, buttonColour, [self](GameObject&) {
         if (self) self->Claim();
     });
-    daily.spinButton = &button(panel, "Spin", tr("Spin the wheel"), {360, 330}, {380, 110}, buttonColour, [self](GameObject&) {
-        if (self) self->Spin();
-    });
+    daily.spinButton =
+        &button(panel, "Spin", tr("Spin the wheel"), {360, 330}, {380, 110}, buttonColour, [self](GameObject&) {
+            if (self) self->Spin();
+        });
     daily.spinButton->setActive(false);
     return root;
 }
@@ -480,9 +490,10 @@ GameObject& buildBoostShop(GameObject& canvas, const MenuSettingsRecord& setting
         shop.boostProducts.push_back(product);
     }
     Handle<BoostShop> shopHandle(&shop);
-    GameObject& buy = button(panel, "BuyBoost", "", {360, 460}, {300, 110}, buttonColour, [shopHandle](GameObject& self) {
-        if (shopHandle) shopHandle->BuyBoost(&self);
-    });
+    GameObject& buy =
+        button(panel, "BuyBoost", "", {360, 460}, {300, 110}, buttonColour, [shopHandle](GameObject& self) {
+            if (shopHandle) shopHandle->BuyBoost(&self);
+        });
     text(element(buy, "Count", {270, 460}, {100, 60}, popupOrder + 3), "x1", 36);
     text(element(buy, "Price", {400, 460}, {110, 60}, popupOrder + 3), "0", 36);
     image(element(buy, "Gem", {470, 460}, {36, 36}, popupOrder + 3), "ui/gem", {0.45f, 0.85f, 1, 1});
@@ -517,7 +528,11 @@ GameObject& buildWord(GameObject& canvas, const std::string& name) {
     root.addComponent<Animation>().addClip(openingClip(wordSeconds));
     root.addComponent<AnimationEventManager>();
     // The failed word's text follows the level's limit when it shows.
-    text(root, name == "NoMoreMatches" ? tr("No more matches") : name == "failed" ? tr("Out of moves!") : tr("Sweet!"), 72);
+    text(root,
+         name == "NoMoreMatches" ? tr("No more matches")
+         : name == "failed"      ? tr("Out of moves!")
+                                 : tr("Sweet!"),
+         72);
     return root;
 }
 
@@ -623,9 +638,11 @@ GameObject& buildHud(GameObject& parent) {
     const Color caption{0.78f, 0.74f, 0.92f, 1};
     counterLabel(hud, "LimitCaption", {150, layout::kLimitY + 48}, 22).getComponent<UIText>()->color = caption;
     label(hud, "ScoreCaption", {520, layout::kScoreY + 44}, tr("Score"), 22).getComponent<UIText>()->color = caption;
-    auto& levelCaption = *label(hud, "LevelCaption", {360 - 6 - 200, layout::kLevelY}, tr("Level"), 28).getComponent<UIText>();
+    auto& levelCaption =
+        *label(hud, "LevelCaption", {360 - 6 - 200, layout::kLevelY}, tr("Level"), 28).getComponent<UIText>();
     levelCaption.align = UIText::Align::Right;
-    counterLabel(hud, "Level", {360 + 6 + 200, layout::kLevelY}, 28).getComponent<UIText>()->align = UIText::Align::Left;
+    counterLabel(hud, "Level", {360 + 6 + 200, layout::kLevelY}, 28).getComponent<UIText>()->align =
+        UIText::Align::Left;
     image(element(hud, "TargetStar", {360 - 20, layout::kTargetScoreY}, {28, 28}), "ui/star", {1, 0.84f, 0.3f, 1});
     counterLabel(hud, "TargetScore", {360 - 2 + 200, layout::kTargetScoreY}, 28).getComponent<UIText>()->align =
         UIText::Align::Left;
@@ -638,7 +655,9 @@ GameObject& buildHud(GameObject& parent) {
     for (std::size_t i = 0; i < 3; ++i) {
         GameObject& mark = element(hud, fmt::format("StarMark{}", i + 1), {360, layout::kScoreBarY}, {40, 40}, 6);
         image(mark, "ui/star/empty");
-        image(element(mark, "Awarded", {360, layout::kScoreBarY}, {40, 40}, 7), "ui/star").gameObject().setActive(false);
+        image(element(mark, "Awarded", {360, layout::kScoreBarY}, {40, 40}, 7), "ui/star")
+            .gameObject()
+            .setActive(false);
         progress.stars[i] = &mark;
     }
     return hud;

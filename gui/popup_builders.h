@@ -16,8 +16,8 @@ struct MenuSettingsRecord;
 
 // The popups of the map/board scene, by role.
 struct GamePopups {
-    Handle<GameObject> MenuPlay, PrePlay, MenuComplete, MenuFailed, PreFailed, MenuPreGameOver, MenuPause,
-        Settings, Daily, GemsShop, LiveShop, BoostShop, BoostInfo, Reward, NoMoreMatches, FailedWord, PreCompleteBanner;
+    Handle<GameObject> MenuPlay, PrePlay, MenuComplete, MenuFailed, PreFailed, MenuPreGameOver, MenuPause, Settings,
+        Daily, GemsShop, LiveShop, BoostShop, BoostInfo, Reward, NoMoreMatches, FailedWord, PreCompleteBanner;
 };
 
 namespace popups {

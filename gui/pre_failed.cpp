@@ -8,9 +8,9 @@
 #include "core/level_manager.h"
 #include "gui/play_view.h"
 #include "platform/animation.h"
-#include "platform/texts.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/texts.h"
 #include "platform/tween.h"
 
 namespace orv {

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "play/game_state_events.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "play/game_state_events.h"
 
 namespace orv {
 

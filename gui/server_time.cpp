@@ -1,8 +1,8 @@
 #include "gui/server_time.h"
 
+#include <fmt/format.h>
 #include <chrono>
 #include <cstdio>
-#include <fmt/format.h>
 
 #include "platform/handle.h"
 #include "platform/log.h"
@@ -34,8 +34,7 @@ std::string dateTimeText(DateTime date) {
 
 std::optional<DateTime> parseDateTime(std::string_view text) {
     // Exactly "YYYY-MM-DD HH:MM:SS".
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     auto number = [&](std::size_t at, std::size_t len, int& out) {
         out = 0;
@@ -114,10 +113,8 @@ void ServerTime::onEnable() {
 void ServerTime::receive(const std::string& answer) {
     DateTime date = deviceClockNow();
     if (!answer.empty()) {
-        if (auto parsed = parseDateTime(answer))
-            date = *parsed;
-        else
-            Log::errorf("time service answered \"{}\", which is not a date; using the device clock", logQuote(answer));
+        if (auto parsed = parseDateTime(answer)) date = *parsed;
+        else Log::errorf("time service answered \"{}\", which is not a date; using the device clock", logQuote(answer));
     }
     if (!TestDate.empty())
         if (auto test = parseDateTime(TestDate)) date = *test;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "play/game_state_events.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "play/game_state_events.h"
 
 namespace orv {
 

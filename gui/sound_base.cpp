@@ -93,20 +93,15 @@ void SoundBase::Play(Sound sound) {
     const std::vector<std::string>& list = clips(sound);
     switch (info.play) {
         case SoundPlay::Single:
-            if (info.limited)
-                PlayLimitSound(clip(sound));
-            else if (!clip(sound).empty())
-                PlayOneShot(clip(sound));
+            if (info.limited) PlayLimitSound(clip(sound));
+            else if (!clip(sound).empty()) PlayOneShot(clip(sound));
             return;
-        case SoundPlay::Drawn:
-            PlaySoundsRandom(list);
-            return;
+        case SoundPlay::Drawn: PlaySoundsRandom(list); return;
         case SoundPlay::InTurn:
             if (list.empty()) return;
             if (const std::string& next = list[inTurn_[index(sound)]++ % list.size()]; info.limited)
                 PlayLimitSound(next);
-            else
-                PlayOneShot(next);
+            else PlayOneShot(next);
             return;
     }
 }

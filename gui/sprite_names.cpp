@@ -21,9 +21,10 @@ const std::vector<std::string>& SpriteNames::ofTheCode() {
             // the map
             "map/avatar", "map/dot", "map/level", "map/locked",
             // menus, popups, counters, ads, the keyboard's focus frame
-            "shape/rect", "ui/bar", "ui/boost", "ui/button", "ui/check", "ui/frame", "ui/gear", "ui/gem", "ui/hand", "ui/heart", "ui/lock",
-            "ui/music", "ui/off", "ui/pack", "ui/panel", "ui/pause", "ui/plus", "ui/sound", "ui/star", "ui/star/empty",
-            "ui/uncheck", "ui/reward/gems", "ui/reward/lifes", "ui/failed/bomb", "ui/failed/moves", "ui/failed/time"};
+            "shape/rect", "ui/bar", "ui/boost", "ui/button", "ui/check", "ui/frame", "ui/gear", "ui/gem", "ui/hand",
+            "ui/heart", "ui/lock", "ui/music", "ui/off", "ui/pack", "ui/panel", "ui/pause", "ui/plus", "ui/sound",
+            "ui/star", "ui/star/empty", "ui/uncheck", "ui/reward/gems", "ui/reward/lifes", "ui/failed/bomb",
+            "ui/failed/moves", "ui/failed/time"};
         // A piece is item/<colour> or item/<kind>/<colour> (board/item_pool.cpp's prefixes).
         for (int c = 0; c < kPieceColours; ++c) {
             const std::string colour = std::to_string(c);

@@ -32,7 +32,8 @@ std::vector<SquareTypes> layersOf(const SquareBlocks& cell) {
         const int n = cell.block == SquareTypes::BigBlock ? 1 : std::max(cell.blockLayer, 1);
         out.insert(out.end(), static_cast<std::size_t>(n), cell.block);
     }
-    if (real(cell.obstacle)) out.insert(out.end(), static_cast<std::size_t>(std::max(cell.obstacleLayer, 1)), cell.obstacle);
+    if (real(cell.obstacle))
+        out.insert(out.end(), static_cast<std::size_t>(std::max(cell.obstacleLayer, 1)), cell.obstacle);
     return out;
 }
 
@@ -65,7 +66,8 @@ int layersCounted(const FieldData& board, const TargetCounter& counter, const Bl
                     const int c = j % board.maxCols, r = j / board.maxCols;
                     for (auto [dc, dr] : std::array<std::pair<int, int>, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
                         const int k = (r + dr) * board.maxCols + (c + dc);
-                        if (!board.inside(c + dc, r + dr) || bigSeen[static_cast<std::size_t>(k)] || !isBig(c + dc, r + dr))
+                        if (!board.inside(c + dc, r + dr) || bigSeen[static_cast<std::size_t>(k)] ||
+                            !isBig(c + dc, r + dr))
                             continue;
                         bigSeen[static_cast<std::size_t>(k)] = true;
                         stack.push_back(k);
@@ -122,20 +124,26 @@ TargetWords words(const TargetCounter& counter) {
         return {NP_("Collect {} piece", "Collect {} pieces"), NP_("{} piece left", "{} pieces left")};
     }
     static const std::map<std::string, TargetWords> byKind{
-        {"Ingredients", {NP_("Bring down {} ingredient", "Bring down {} ingredients"),
-                         NP_("{} ingredient left to bring down", "{} ingredients left to bring down")}},
-        {"Sugar", {NP_("Break {} sugar block", "Break {} sugar blocks"), NP_("{} sugar block left", "{} sugar blocks left")}},
-        {"Solid", {NP_("Break {} solid block", "Break {} solid blocks"), NP_("{} solid block left", "{} solid blocks left")}},
+        {"Ingredients",
+         {NP_("Bring down {} ingredient", "Bring down {} ingredients"),
+          NP_("{} ingredient left to bring down", "{} ingredients left to bring down")}},
+        {"Sugar",
+         {NP_("Break {} sugar block", "Break {} sugar blocks"), NP_("{} sugar block left", "{} sugar blocks left")}},
+        {"Solid",
+         {NP_("Break {} solid block", "Break {} solid blocks"), NP_("{} solid block left", "{} solid blocks left")}},
         {"Chocolate", {NP_("Break {} chocolate", "Break {} chocolate"), NP_("{} chocolate left", "{} chocolate left")}},
         {"Wire", {NP_("Break {} wire", "Break {} wires"), NP_("{} wire left", "{} wires left")}},
-        {"Marshmallow", {NP_("Break {} marshmallow", "Break {} marshmallows"),
-                         NP_("{} marshmallow left", "{} marshmallows left")}},
+        {"Marshmallow",
+         {NP_("Break {} marshmallow", "Break {} marshmallows"), NP_("{} marshmallow left", "{} marshmallows left")}},
         {"Spiral", {NP_("Break {} spiral", "Break {} spirals"), NP_("{} spiral left", "{} spirals left")}},
-        {"BigBlock", {NP_("Break {} big block", "Break {} big blocks"), NP_("{} big block left", "{} big blocks left")}},
-        {"Dispenser", {NP_("Break {} chocolate dispenser", "Break {} chocolate dispensers"),
-                       NP_("{} chocolate dispenser left", "{} chocolate dispensers left")}},
-        {"Jelly", {NP_("Cover {} square with jelly", "Cover {} squares with jelly"),
-                   NP_("{} square left to cover with jelly", "{} squares left to cover with jelly")}},
+        {"BigBlock",
+         {NP_("Break {} big block", "Break {} big blocks"), NP_("{} big block left", "{} big blocks left")}},
+        {"Dispenser",
+         {NP_("Break {} chocolate dispenser", "Break {} chocolate dispensers"),
+          NP_("{} chocolate dispenser left", "{} chocolate dispensers left")}},
+        {"Jelly",
+         {NP_("Cover {} square with jelly", "Cover {} squares with jelly"),
+          NP_("{} square left to cover with jelly", "{} squares left to cover with jelly")}},
     };
     if (auto it = byKind.find(kind); it != byKind.end()) return it->second;
     return {NP_("Break {0} {1}", "Break {0} {1}"), NP_("{0} {1} left", "{0} {1} left")};
@@ -154,18 +162,18 @@ std::string say(PluralText words, int amount, const TargetCounter& counter) {
 }  // namespace
 
 int TargetTexts::left(TargetCounter& counter) {
-    if (counter.collectingAction == CollectingTypes::Spread && !counter.IsTargetStars())
-        return counter.GetCount(false);
+    if (counter.collectingAction == CollectingTypes::Spread && !counter.IsTargetStars()) return counter.GetCount(false);
     return std::max(counter.count, 0);
 }
 
 int TargetTexts::atStart(const LevelData& level, const TargetCounter& counter) {
-    if (counter.IsTargetStars() || counter.targetLevel.setCount != SetCount::FromLevel) return std::max(counter.count, 0);
+    if (counter.IsTargetStars() || counter.targetLevel.setCount != SetCount::FromLevel)
+        return std::max(counter.count, 0);
     const BlockerTemplates& templates = BlockerTemplates::current();
     int total = 0;
     for (const FieldData& board : level.fields)
         total += counter.collectingAction == CollectingTypes::Spread ? squaresToCover(board, counter, templates)
-                                                                      : layersCounted(board, counter, templates);
+                                                                     : layersCounted(board, counter, templates);
     return std::max(total, 0);
 }
 

@@ -6,19 +6,19 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/board_regeneration.h"
 #include "match/move_grid_reader.h"
 #include "match/ordered_move_search.h"
-#include "platform/time.h"
 #include "match/possible_moves.h"
 #include "match/swap_input.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/tween.h"
 #include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "platform/tween.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -97,7 +97,8 @@ Routine AI::CheckPossibleCombines() {
             lastMove = move;
             if (move.kind == MoveKind::Cross) currentCombineType = CombineType::VShape;
             std::vector<Item*> pieces;
-            for (int i = 0; i < move.pieceCount; ++i) pieces.push_back(pieceAt(*board, move.pieces[static_cast<std::size_t>(i)]));
+            for (int i = 0; i < move.pieceCount; ++i)
+                pieces.push_back(pieceAt(*board, move.pieces[static_cast<std::size_t>(i)]));
             tipItem = pieceAt(*board, move.tip);
             vDirection = Vec3(static_cast<float>(move.dirX), static_cast<float>(move.dirY), 0);
             for (Item* p : pieces) currentPreCombine.emplace_back(p);
@@ -122,7 +123,8 @@ Routine AI::CheckPossibleCombines() {
         if (!lm->DragBlocked() && !anyFalling(*board) && !gotTip && BoardRegeneration::THIS) {
             // The automatic play gives a board a while before it is regenerated, as a player
             // looking for a move would; without it a board out of moves stopped the play for good.
-            const bool due = !_debugSettings.AI || (noMoveSince >= 0 && Time::time() - noMoveSince >= kAutoPlayNoMoveSeconds);
+            const bool due =
+                !_debugSettings.AI || (noMoveSince >= 0 && Time::time() - noMoveSince >= kAutoPlayNoMoveSeconds);
             if (noMoveSince < 0) noMoveSince = Time::time();
             if (due) {
                 noMoveSince = -1;
@@ -267,7 +269,8 @@ std::vector<Item*> AI::GetMarmaladeCombines() {
     const PossibleMove block = OrderedMoveSearch::marmaladeBlock(grid);
     if (!block) return {};
     std::vector<Item*> pieces;
-    for (int i = 0; i < block.pieceCount; ++i) pieces.push_back(pieceAt(*board, block.pieces[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < block.pieceCount; ++i)
+        pieces.push_back(pieceAt(*board, block.pieces[static_cast<std::size_t>(i)]));
     tipItem = pieces.front();
     vDirection = Vec3(1, 1, 0);
     showTip(pieces);

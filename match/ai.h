@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "play/settings_records.h"
 #include "match/move_grid.h"
 #include "match/possible_move.h"
 #include "platform/handle.h"
@@ -14,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/tween.h"
+#include "play/settings_records.h"
 
 namespace orv {
 

@@ -9,13 +9,13 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_component.h"
-#include "play/play_state.h"
 #include "match/score_popups.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 

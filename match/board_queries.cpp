@@ -5,8 +5,8 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/match_context.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -14,9 +14,7 @@ namespace {
 
 FieldBoard* boardOr(FieldBoard* field) { return field ? field : match::PlayedField(); }
 
-bool stopAtUndestroyable() {
-    return PlayState::THIS && PlayState::THIS->AdditionalSettings.StripedStopByUndestroyable;
-}
+bool stopAtUndestroyable() { return PlayState::THIS && PlayState::THIS->AdditionalSettings.StripedStopByUndestroyable; }
 
 // Two walks from the square: along (dc, dr), then against it; each stops before an undestroyable
 // block when the rule is on. Missing pieces are dropped at the end.

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "board/board_cycle.h"
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
-#include "board/board_cycle.h"
-#include "play/play_state.h"
 #include "match/ai.h"
 #include "platform/tween.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -56,10 +56,8 @@ Routine BoardRegeneration::RegenMatches(bool onlyFalling) {
     if (!board) co_return;
     Handle<FieldBoard> boardHandle(board);
 
-    if (onlyFalling)
-        lm->onlyFalling = true;
-    else
-        board->RegenItems(false);
+    if (onlyFalling) lm->onlyFalling = true;
+    else board->RegenItems(false);
     for (Item* it : board->GetItems(false, nullptr, true)) it->Hide(true);
     co_await nextFixedUpdate();
 

@@ -87,7 +87,7 @@ Run longestRun(std::uint64_t mask, bool vertical) {
 }  // namespace
 
 std::vector<BonusItemCombiner::Matrix> BonusItemCombiner::RotatePatternMatrices(const ItemTemplates& pattern,
-                                                                               ItemsTypes type) {
+                                                                                ItemsTypes type) {
     std::vector<Cell> base;
     for (const ItemTemplate& t : pattern.items)
         if (t.item) base.push_back({static_cast<int>(t.position.x), static_cast<int>(t.position.y)});
@@ -135,8 +135,9 @@ void BonusItemCombiner::FillPatterns(const std::vector<ItemCombineBehaviour>& be
         });
         if (!known) groups.push_back(b);
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const ItemCombineBehaviour* a, const ItemCombineBehaviour* b) { return a->priority < b->priority; });
+    std::stable_sort(groups.begin(), groups.end(), [](const ItemCombineBehaviour* a, const ItemCombineBehaviour* b) {
+        return a->priority < b->priority;
+    });
     for (const ItemCombineBehaviour* g : groups) {
         for (const ItemTemplates& pattern : g->matrix) {
             TypeMatrix tm;
@@ -180,8 +181,8 @@ std::vector<BonusItemCombiner::ItemCombineBehaviour> BonusItemCombiner::LoadBeha
                     g.fail(where, fmt::format("row {} has {} cells; a pattern has at most {}", r, row.size(), kGrid));
                 for (std::size_t c = 0; c < row.size(); ++c) {
                     if (row[c] != '#' && row[c] != '.')
-                        g.fail(where, "row " + std::to_string(r) + ", column " + std::to_string(c) +
-                                          ": expected '#' or '.'");
+                        g.fail(where,
+                               "row " + std::to_string(r) + ", column " + std::to_string(c) + ": expected '#' or '.'");
                     t.items.push_back({Vec2(static_cast<float>(c), static_cast<float>(r)), row[c] == '#'});
                 }
             }
@@ -243,7 +244,8 @@ ItemsTypes BonusItemCombiner::GetBonusCombine(const int* cells, int count, int b
                     std::uint64_t placed = m.mask << (oy * kGrid + ox);
                     if ((placed & ~mask) != 0) continue;
                     for (const Vec2& c : m.cells)
-                        foundCells.push_back(boardIndex[(oy + static_cast<int>(c.y)) * kGrid + ox + static_cast<int>(c.x)]);
+                        foundCells.push_back(
+                            boardIndex[(oy + static_cast<int>(c.y)) * kGrid + ox + static_cast<int>(c.x)]);
                     if (showLog) Log::infof("{} detected", itemsTypeName(tm.itemType));
                     return tm.itemType;
                 }
@@ -256,9 +258,11 @@ ItemsTypes BonusItemCombiner::GetBonusCombine(const int* cells, int count, int b
             }
             const int n = static_cast<int>(m.cells.size());
             if (m.distinctX == n && n <= hRun.length) {
-                for (int i = 0; i < hRun.length; ++i) foundCells.push_back(boardIndex[hRun.line * kGrid + hRun.start + i]);
+                for (int i = 0; i < hRun.length; ++i)
+                    foundCells.push_back(boardIndex[hRun.line * kGrid + hRun.start + i]);
             } else if (m.distinctY == n && n <= vRun.length) {
-                for (int i = 0; i < vRun.length; ++i) foundCells.push_back(boardIndex[(vRun.start + i) * kGrid + vRun.line]);
+                for (int i = 0; i < vRun.length; ++i)
+                    foundCells.push_back(boardIndex[(vRun.start + i) * kGrid + vRun.line]);
             } else {
                 continue;
             }

@@ -13,10 +13,10 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -101,7 +101,8 @@ const bool kWideLines = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 bool CombineManager::AnyLine(const BoardCells& bc) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kWideLines)
-        return anyLineWide(bc.line.data(), static_cast<std::size_t>(bc.rows * bc.stride), static_cast<std::size_t>(bc.stride));
+        return anyLineWide(bc.line.data(), static_cast<std::size_t>(bc.rows * bc.stride),
+                           static_cast<std::size_t>(bc.stride));
 #endif
     return AnyLineNarrow(bc);
 }
@@ -287,7 +288,8 @@ int CombineManager::mergeCombines(int c, int d, int boardCols) {
     m.color = cc.color;
     m.cells.insert(m.cells.end(), cc.cells.begin(), cc.cells.end());
     m.cells.insert(m.cells.end(), dc.cells.begin(), dc.cells.end());
-    m.nextType = bonusItemCombiner.GetBonusCombine(m.cells.data(), static_cast<int>(m.cells.size()), boardCols, scratch_);
+    m.nextType =
+        bonusItemCombiner.GetBonusCombine(m.cells.data(), static_cast<int>(m.cells.size()), boardCols, scratch_);
     if (m.nextType == ItemsTypes::NONE) {
         // A crossing whose shape no pattern knows is left for a later scan.
         m.cells.clear();
@@ -374,8 +376,8 @@ const std::vector<int>& CombineManager::CheckCellCombines(std::vector<int>& foun
         if (c < static_cast<int>(inCounted_.size()) && inCounted_[static_cast<std::size_t>(c)]) continue;
         CellCombine& cc = pool_[static_cast<std::size_t>(c)];
         if (cc.cells.empty()) continue;
-        cc.nextType = bonusItemCombiner.GetBonusCombine(cc.cells.data(), static_cast<int>(cc.cells.size()),
-                                                        boardCols, scratch_);
+        cc.nextType =
+            bonusItemCombiner.GetBonusCombine(cc.cells.data(), static_cast<int>(cc.cells.size()), boardCols, scratch_);
         if (cc.nextType != ItemsTypes::NONE) {
             cc.cells = scratch_;
             counted_.push_back(c);
@@ -505,7 +507,8 @@ const std::vector<Combine>& CombineManager::GetCombines(FieldBoard& field, Items
     }
     const std::vector<int>& ids = ScanCells(cells_);
     result_.resize(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) toItemCombine(pool_[static_cast<std::size_t>(ids[i])], field, result_[i]);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        toItemCombine(pool_[static_cast<std::size_t>(ids[i])], field, result_[i]);
     return result_;
 }
 
@@ -518,7 +521,8 @@ std::vector<std::vector<Handle<Item>>> CombineManager::GetCombinedItems(FieldBoa
         if (setNextItemType) {
             Item* chosen = c.items[static_cast<std::size_t>(Random::range(0, static_cast<int>(c.items.size())))].get();
             auto contains = [&](Item* it) {
-                return it && std::any_of(c.items.begin(), c.items.end(), [&](const Handle<Item>& h) { return h.get() == it; });
+                return it && std::any_of(c.items.begin(), c.items.end(),
+                                         [&](const Handle<Item>& h) { return h.get() == it; });
             };
             Item* dragged = lm ? lm->lastDraggedItem.get() : nullptr;
             Item* switched = lm ? lm->lastSwitchedItem.get() : nullptr;
@@ -568,7 +572,8 @@ std::vector<Combine> CombineManager::CheckCombines(std::map<Item*, Combine*>& d,
     }
     const std::vector<int>& counted = CheckCellCombines(found_, owner_, cols);
     out.resize(counted.size());
-    for (std::size_t i = 0; i < counted.size(); ++i) toItemCombine(pool_[static_cast<std::size_t>(counted[i])], *field, out[i]);
+    for (std::size_t i = 0; i < counted.size(); ++i)
+        toItemCombine(pool_[static_cast<std::size_t>(counted[i])], *field, out[i]);
     return out;
 }
 
@@ -580,8 +585,10 @@ ItemsTypes CombineManager::SetNextItemType(const Combine& combine, std::vector<H
         if (Item* it = h.get(); it && it->square && it->square->field) field = it->square->field;
     if (!field) return ItemsTypes::NONE;
     for (const auto& h : combine.items)
-        if (Item* it = h.get(); it && boardIndex(*it, field->maxCols()) >= 0) cells.push_back(boardIndex(*it, field->maxCols()));
-    ItemsTypes t = bonusItemCombiner.GetBonusCombine(cells.data(), static_cast<int>(cells.size()), field->maxCols(), scratch_);
+        if (Item* it = h.get(); it && boardIndex(*it, field->maxCols()) >= 0)
+            cells.push_back(boardIndex(*it, field->maxCols()));
+    ItemsTypes t =
+        bonusItemCombiner.GetBonusCombine(cells.data(), static_cast<int>(cells.size()), field->maxCols(), scratch_);
     for (int cell : scratch_)
         if (Item* it = pieceAt(*field, cell)) found.emplace_back(it);
     return t;

@@ -2,10 +2,10 @@
 
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 

@@ -8,22 +8,22 @@
 
 #include "board/field_board.h"
 #include "board/item.h"
+#include "board/item_pool.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/block_destruction.h"
 #include "match/combine_manager.h"
-#include "board/item_pool.h"
 #include "match/destroying_pipeline.h"
-#include "match/item_falling.h"
 #include "match/item_destruction.h"
+#include "match/item_falling.h"
 #include "match/match_context.h"
 #include "match/score_popups.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -197,12 +197,14 @@ Routine FallingDown::Loop() {
             for (const Combine& c : combines) {
                 if (c.items.empty()) continue;
                 bool protectedCombine = false;
-                for (const auto& h : c.items) protectedCombine = protectedCombine || (h && h->dontDestroyForThisCombine);
+                for (const auto& h : c.items)
+                    protectedCombine = protectedCombine || (h && h->dontDestroyForThisCombine);
                 if (protectedCombine) continue;
                 // A link of the move's chain, as much as one a landing piece makes: whichever
                 // finds it first, it counts towards the combo word.
                 ++lm->combo;
-                if (Item* chosen = c.items[static_cast<std::size_t>(Random::range(0, static_cast<int>(c.items.size())))].get())
+                if (Item* chosen =
+                        c.items[static_cast<std::size_t>(Random::range(0, static_cast<int>(c.items.size())))].get())
                     chosen->NextType(c.nextType);
                 for (const auto& h : c.items)
                     if (Item* it = h.get()) it->destroyNext = true;
@@ -246,10 +248,8 @@ Routine FallingDown::EndMove(long startFrame) {
     });
     if (!PlayState::THIS) co_return;
     PlayState::OnTurnEnd.raise();
-    if (checkWinLose)
-        checkWinLose();
-    else if (PlayState::THIS)
-        PlayState::THIS->CheckWinLose();
+    if (checkWinLose) checkWinLose();
+    else if (PlayState::THIS) PlayState::THIS->CheckWinLose();
 }
 
 namespace {
@@ -359,7 +359,9 @@ void FallingDown::releaseStuckMove() {
                              itemsTypeName(it->currentType), p.x, p.y,
                              sq ? fmt::format("square {},{}", sq->col, sq->row) : std::string("no square"),
                              sq && sq->Item() != it ? " (not held by it)" : "", it->falling ? " falling" : "",
-                             it->destroying ? " destroying" : it->needFall ? " given a square" : "");
+                             it->destroying ? " destroying"
+                             : it->needFall ? " given a square"
+                                            : "");
     }
     if (lm->StopFall()) stuck += stuck.empty() ? "falling paused" : "; falling paused";
     stuckMoves.push_back(fmt::format("a move made no progress for {:.0f} s and was ended: {}", kNoProgressSeconds,

@@ -6,8 +6,8 @@
 #include "board/field_board.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "platform/time.h"
+#include "play/play_state.h"
 
 namespace orv {
 

@@ -6,7 +6,6 @@
 #include "board/item_pool.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/block_destruction.h"
 #include "match/falling_down.h"
 #include "match/item_falling.h"
@@ -16,6 +15,7 @@
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -87,8 +87,8 @@ void ItemDestruction::DestroyItem(Item& item, bool showScore, bool particles, It
     if (item.currentType == ItemsTypes::INGREDIENT) playGameSound(Sound::getStarIngr);  // collected
     FallingDown::FindMatches();
     if (destroyLog())
-        Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType), itemsTypeName(item.nextType),
-                   item.instanceID);
+        Log::infof("start destroy  type {} nextType {} {}", itemsTypeName(item.currentType),
+                   itemsTypeName(item.nextType), item.instanceID);
     if (!item.destroycoroutineStarted) {
         item.destroycoroutineStarted = true;
         item.startRoutine(DestroyingSequence(&item, showScore, particles, explEffect));

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "board/game_sounds.h"
 #include "board/field_board.h"
+#include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/falling_down.h"
 #include "match/match_context.h"
 #include "match/matches_around.h"
 #include "match/target_checks.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -103,8 +103,7 @@ void ItemFalling::CheckFallOut(Square& square) {
     Square* destination = nullptr;
     if (Vec3::distance(item->transform().position(), restingPosition(square)) > kTravellingDistance)
         destination = &square;
-    else
-        destination = GetNextSquareRecursively(square);
+    else destination = GetNextSquareRecursively(square);
     if (destination && destination != &square && !destination->IsNone() && destination->CanGoInto() &&
         !destination->Item())
         ReplaceCurrentSquareToFalling(*item, *destination);
@@ -221,7 +220,8 @@ void ItemFalling::LandingMatch(Item& item) {
     }
     std::vector<Square*> squares;
     for (const Combine& c : GetMatchesAround(item)) {
-        bool landedIn = std::any_of(c.items.begin(), c.items.end(), [&](const Handle<Item>& h) { return h.get() == &item; });
+        bool landedIn =
+            std::any_of(c.items.begin(), c.items.end(), [&](const Handle<Item>& h) { return h.get() == &item; });
         if (landedIn) item.NextType(c.nextType);
         for (const auto& h : c.items)
             if (Item* it = h.get()) {
@@ -258,7 +258,8 @@ std::array<Square*, 2> ItemFalling::DiagonalsAhead(const Square& sq) {
     const int dr = static_cast<int>(mathf::roundHalfAway(-sq.direction.y));
     // One step along the falling direction, one to each side.
     const int sideC = dr != 0 ? 1 : 0, sideR = dc != 0 ? 1 : 0;
-    return {field->GetSquare(sq.col + dc - sideC, sq.row + dr - sideR), field->GetSquare(sq.col + dc + sideC, sq.row + dr + sideR)};
+    return {field->GetSquare(sq.col + dc - sideC, sq.row + dr - sideR),
+            field->GetSquare(sq.col + dc + sideC, sq.row + dr + sideR)};
 }
 
 void ItemFalling::CheckNearEmptySquares(Item& item) {

@@ -8,16 +8,16 @@
 #include "board/item.h"
 #include "board/item_pool.h"
 #include "board/level_data.h"
+#include "board/square.h"
 #include "board/square_types.h"
 #include "board/target_counter.h"
-#include "board/square.h"
-#include "play/play_state.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
 #include "match/special_effects.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -36,9 +36,7 @@ bool explodable(const Item& p) {
     return k && k->IsExplodable();
 }
 
-bool usable(const Item& p) {
-    return explodable(p) && !p.needFall && !p.falling && !p.destroying && !p.justCreatedItem;
-}
+bool usable(const Item& p) { return explodable(p) && !p.needFall && !p.falling && !p.destroying && !p.justCreatedItem; }
 
 void finalRemoval(Item& it) { ItemDestruction::DestroyBehaviour(it); }
 
@@ -86,8 +84,8 @@ void MarmaladeFly::CreateMarmalade(Item& marmalade, ItemsTypes t) {
         fly.startRoutine(fly.StartFly());
         flights.emplace_back(&obj);
     }
-    sq->field->startRoutine(
-        WaitForFlights(Handle<Item>(&marmalade), std::make_shared<std::vector<Handle<GameObject>>>(std::move(flights))));
+    sq->field->startRoutine(WaitForFlights(Handle<Item>(&marmalade),
+                                           std::make_shared<std::vector<Handle<GameObject>>>(std::move(flights))));
 }
 
 Routine MarmaladeFly::WaitForFlights(Handle<Item> marmalade, std::shared_ptr<std::vector<Handle<GameObject>>> flights) {
@@ -248,7 +246,11 @@ void MarmaladeFly::ReachItem() {
         if (nextItemType != ItemsTypes::NONE &&
             (p->currentType == ItemsTypes::NONE || p->currentType == ItemsTypes::MULTICOLOR)) {
             p->NextType(nextItemType);
-            p->ChangeType([](Item* made) { if (made) made->DestroyItem(false, true, nullptr, false); }, false, true);
+            p->ChangeType(
+                [](Item* made) {
+                    if (made) made->DestroyItem(false, true, nullptr, false);
+                },
+                false, true);
             p->DestroyItem(false, true, nullptr, false);
         } else {
             p->DestroyItem(true, true, thisItem.get(), false);

@@ -1,10 +1,10 @@
 #include "match/moves_installer.h"
 
-#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/idle_direction_hint.h"
 #include "match/swap_input.h"
+#include "play/play_state.h"
 
 namespace orv {
 

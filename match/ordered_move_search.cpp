@@ -18,17 +18,15 @@ struct LinePattern {
 constexpr Offset kBelow{0, 1}, kAbove{0, -1}, kLeft{-1, 0}, kRight{1, 0};
 
 constexpr LinePattern kLines[12] = {
-    {kBelow, {-1, 0}, {-2, 0}}, {kAbove, {-1, 0}, {-2, 0}}, {kBelow, {1, 0}, {2, 0}},
-    {kAbove, {1, 0}, {2, 0}},   {kRight, {0, -1}, {0, -2}}, {kRight, {0, 1}, {0, 2}},
-    {kLeft, {0, -1}, {0, -2}},  {kLeft, {0, 1}, {0, 2}},    {kLeft, {1, 0}, {2, 0}},
-    {kRight, {-1, 0}, {-2, 0}}, {kAbove, {0, 1}, {0, 2}},   {kBelow, {0, -1}, {0, -2}},
+    {kBelow, {-1, 0}, {-2, 0}}, {kAbove, {-1, 0}, {-2, 0}}, {kBelow, {1, 0}, {2, 0}},  {kAbove, {1, 0}, {2, 0}},
+    {kRight, {0, -1}, {0, -2}}, {kRight, {0, 1}, {0, 2}},   {kLeft, {0, -1}, {0, -2}}, {kLeft, {0, 1}, {0, 2}},
+    {kLeft, {1, 0}, {2, 0}},    {kRight, {-1, 0}, {-2, 0}}, {kAbove, {0, 1}, {0, 2}},  {kBelow, {0, -1}, {0, -2}},
 };
 
 // 3 x 3 cells indexed 3 * (dc + 1) + (dr + 1): 0 ignored, 1 stays, 2 moves in.
 constexpr int kSquares[8][9] = {
-    {1, 1, 0, 1, 0, 0, 0, 2, 0}, {1, 1, 0, 1, 0, 2, 0, 0, 0}, {0, 1, 1, 0, 0, 1, 0, 2, 0},
-    {0, 1, 1, 2, 0, 1, 0, 0, 0}, {0, 0, 0, 2, 0, 1, 0, 1, 1}, {0, 2, 0, 0, 0, 1, 0, 1, 1},
-    {0, 2, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 0, 2, 1, 1, 0},
+    {1, 1, 0, 1, 0, 0, 0, 2, 0}, {1, 1, 0, 1, 0, 2, 0, 0, 0}, {0, 1, 1, 0, 0, 1, 0, 2, 0}, {0, 1, 1, 2, 0, 1, 0, 0, 0},
+    {0, 0, 0, 2, 0, 1, 0, 1, 1}, {0, 2, 0, 0, 0, 1, 0, 1, 1}, {0, 2, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 0, 2, 1, 1, 0},
 };
 
 constexpr int kMarmalade[9] = {1, 1, 0, 1, 1, 0, 0, 0, 0};
@@ -227,7 +225,7 @@ PossibleMove OrderedMoveSearch::lineMove(int p, int color, int tc, int tr) {
 }
 
 PossibleMove OrderedMoveSearch::squareMove(int p, int color, int tc, int tr) {
-    const int (&cells)[9] = kSquares[p - 1];
+    const int(&cells)[9] = kSquares[p - 1];
     PossibleMove r;
     r.kind = MoveKind::Square;
     r.pattern = p;
@@ -273,26 +271,26 @@ PossibleMove OrderedMoveSearch::find(const MoveGrid& g, int colourCount, ColourS
 PossibleMove OrderedMoveSearch::multicolorFallback(const MoveGrid& g) {
     for (int row = 0; row < g.rows; ++row)
         for (int col = 0; col < g.cols; ++col) {
-        const int i = g.index(col, row);
-        const std::uint8_t p = g.piece[i];
-        if (!(p & PiecePresent) || (p & PieceDestroying) || !(p & PieceMulticolor)) continue;
-        // The first colour bomb decides, whether or not it can be used.
-        if (!canGoOut(g, i)) return {};
-        GridCell bomb = cellOf(g, i);
-        // The swap refuses a colour bomb with a piece that is not Combinable (an ingredient, a
-        // spiral): such a neighbour is no move.
-        GridCell n = firstCrossNeighbour(g, bomb.col, bomb.row, PiecePresent | PieceCombinable);
-        if (!n.valid() || !canGoOut(g, g.index(n.col, n.row))) return {};
-        PossibleMove r;
-        r.kind = MoveKind::MulticolorFallback;
-        r.target = bomb;
-        r.add(n);
-        r.add(bomb);
-        // The bomb is the piece to move, towards its neighbour.
-        r.tip = bomb;
-        r.dirX = n.col - bomb.col;
-        r.dirY = bomb.row - n.row;
-        return r;
+            const int i = g.index(col, row);
+            const std::uint8_t p = g.piece[i];
+            if (!(p & PiecePresent) || (p & PieceDestroying) || !(p & PieceMulticolor)) continue;
+            // The first colour bomb decides, whether or not it can be used.
+            if (!canGoOut(g, i)) return {};
+            GridCell bomb = cellOf(g, i);
+            // The swap refuses a colour bomb with a piece that is not Combinable (an ingredient, a
+            // spiral): such a neighbour is no move.
+            GridCell n = firstCrossNeighbour(g, bomb.col, bomb.row, PiecePresent | PieceCombinable);
+            if (!n.valid() || !canGoOut(g, g.index(n.col, n.row))) return {};
+            PossibleMove r;
+            r.kind = MoveKind::MulticolorFallback;
+            r.target = bomb;
+            r.add(n);
+            r.add(bomb);
+            // The bomb is the piece to move, towards its neighbour.
+            r.tip = bomb;
+            r.dirX = n.col - bomb.col;
+            r.dirY = bomb.row - n.row;
+            return r;
         }
     return {};
 }

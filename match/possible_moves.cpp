@@ -94,8 +94,7 @@ inline Lanes<N> at(const Lanes<N>& b) {
         for (int i = 0; i < N; ++i) r.v[i] = lanesDown(b.v[i], i + 1 < N ? b.v[i + 1] : V8{});
     else if constexpr (dr == -1)
         for (int i = 0; i < N; ++i) r.v[i] = lanesUp(b.v[i], i > 0 ? b.v[i - 1] : V8{});
-    else
-        r = b;
+    else r = b;
     return r;
 }
 
@@ -194,14 +193,13 @@ inline void colourTests(const Boards<N>& b, const Lanes<N>& c, const Lanes<N>& t
     const L v2 = aDown & aUp, v1 = aDown ^ aUp, h2 = aLeft & aRight, h1 = aLeft ^ aRight;
     const L outLeft = at<-1, 0>(b.out), outRight = at<1, 0>(b.out);
     const L outAbove = at<0, -1>(b.out), outBelow = at<0, 1>(b.out);
-    t.cross = (v2 & h1 & ((aLeft & outLeft) | (aRight & outRight))) |
-              (v1 & h2 & ((aDown & outBelow) | (aUp & outAbove)));
+    t.cross =
+        (v2 & h1 & ((aLeft & outLeft) | (aRight & outRight))) | (v1 & h2 & ((aDown & outBelow) | (aUp & outAbove)));
     t.crowded = (v2 & (aLeft | aRight)) | (h2 & (aUp | aDown));
 
     const L lines = (t.pairLeft & (t.mvBelow | t.mvAbove | t.mvRight)) |
                     (t.pairRight & (t.mvBelow | t.mvAbove | t.mvLeft)) |
-                    (t.pairUp & (t.mvRight | t.mvLeft | t.mvBelow)) |
-                    (t.pairDown & (t.mvRight | t.mvLeft | t.mvAbove));
+                    (t.pairUp & (t.mvRight | t.mvLeft | t.mvBelow)) | (t.pairDown & (t.mvRight | t.mvLeft | t.mvAbove));
     const L blocks = (t.sUL & t.sL & t.sU & (t.qR | t.qD)) | (t.sL & t.sDL & t.sD & (t.qR | t.qU)) |
                      (t.sD & t.sR & t.sDR & (t.qU | t.qL)) | (t.sU & t.sUR & t.sR & (t.qL | t.qD));
     t.found = (lines | blocks | t.cross | (pairs & ~t.crowded)) & targets;
@@ -328,9 +326,9 @@ PossibleMove search(const CellBits& bits, bool tutorial, int colourCount, Colour
     for (int k = 0; k < colourCount; ++k) {
         if (skip && skip->skip()) continue;
         const L c = load<N>(bits.colour[static_cast<std::size_t>(k)]) & b.matchable;
-        const L found = b.separated  ? foundOn<true>(b, c, targets, pairs)
-                        : b.special  ? foundPlain<true>(b, c, targets, pairs, outAround)
-                                     : foundPlain<false>(b, c, targets, pairs, outAround);
+        const L found = b.separated ? foundOn<true>(b, c, targets, pairs)
+                        : b.special ? foundPlain<true>(b, c, targets, pairs, outAround)
+                                    : foundPlain<false>(b, c, targets, pairs, outAround);
         if (none(found)) continue;
         // The tests again, kept this time, to name the one that found the move.
         ColourTests<N> t;

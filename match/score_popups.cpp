@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "play/play_state.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -35,7 +35,8 @@ bool ScorePopups::ShowComboWord() {
     PlayState* lm = PlayState::THIS;
     if (!lm || lm->combo <= 2 || lm->gameStatus() != GameState::Playing) return false;
     if (!lm->gratzWords.empty()) {
-        const auto& make = lm->gratzWords[static_cast<std::size_t>(Random::presentationRange(0, static_cast<int>(lm->gratzWords.size())))];
+        const auto& make = lm->gratzWords[static_cast<std::size_t>(
+            Random::presentationRange(0, static_cast<int>(lm->gratzWords.size())))];
         if (make) make(nullptr).setActive(true);
     }
     lm->combo = 0;

@@ -9,7 +9,6 @@
 #include "board/item_kinds.h"
 #include "board/item_pool.h"
 #include "board/square.h"
-#include "play/play_state.h"
 #include "match/destroying_pipeline.h"
 #include "match/falling_down.h"
 #include "match/item_destruction.h"
@@ -17,6 +16,7 @@
 #include "match/target_checks.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -164,9 +164,7 @@ void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
             destroyBehaviour(self);
             return;
         case ItemsTypes::INGREDIENT:
-        case ItemsTypes::SPIRAL:
-            destroyBehaviour(self);
-            return;
+        case ItemsTypes::SPIRAL: destroyBehaviour(self); return;
         case ItemsTypes::TimeBomb:
             if (sq) sq->DestroyBlock();
             playGameSound(Sound::explosion);
@@ -194,16 +192,12 @@ void SpecialEffects::Destroy(Item& self, Item* item1, Item* item2) {
                         }
             // Without a piece that set it off, any of the level's colours.
             int color = 0;
-            if (Item* by = self.explodedItem.get())
-                color = by->color();
-            else if (FieldBoard* board = boardOf(self))
-                color = Random::range(0, std::max(1, board->colorLimit()));
+            if (Item* by = self.explodedItem.get()) color = by->color();
+            else if (FieldBoard* board = boardOf(self)) color = Random::range(0, std::max(1, board->colorLimit()));
             DestroyColor(self, color);
             return;
         }
-        case ItemsTypes::MARMALADE:
-            MarmaladeDestroy(self, item2);
-            return;
+        case ItemsTypes::MARMALADE: MarmaladeDestroy(self, item2); return;
     }
 }
 
@@ -222,7 +216,8 @@ Routine SpecialEffects::StripedBlast(Handle<Item> self) {
     if (auto* striped = kind<ItemStriped>(*it)) striped->itemMain = it;
     playGameSound(Sound::strippedExplosion);
     stripedShow(*it, main == ItemsTypes::HORIZONTAL_STRIPED);
-    const std::vector<Item*> hit = main == ItemsTypes::HORIZONTAL_STRIPED ? GetRow(*board, *sq) : GetColumn(*board, *sq);
+    const std::vector<Item*> hit =
+        main == ItemsTypes::HORIZONTAL_STRIPED ? GetRow(*board, *sq) : GetColumn(*board, *sq);
     std::vector<Handle<Item>> handles(hit.begin(), hit.end());
     for (const Handle<Item>& h : handles)
         if (h && self) h->DestroyItem(true, true, self.get(), false);
@@ -350,9 +345,7 @@ void SpecialEffects::Check(Item& self, Item* item1, Item* item2) {
                 Destroy(*b, b, a);
             }
             return;
-        case ItemsTypes::MULTICOLOR:
-            CheckMulticolor(*a, b);
-            return;
+        case ItemsTypes::MULTICOLOR: CheckMulticolor(*a, b); return;
         case ItemsTypes::MARMALADE:
             if (tb == ItemsTypes::NONE) return;
             if (tb == ItemsTypes::MULTICOLOR) {
@@ -364,8 +357,7 @@ void SpecialEffects::Check(Item& self, Item* item1, Item* item2) {
             return;
         case ItemsTypes::TimeBomb:
         case ItemsTypes::SPIRAL:
-        case ItemsTypes::INGREDIENT:
-            return;
+        case ItemsTypes::INGREDIENT: return;
     }
 }
 
@@ -384,10 +376,8 @@ void SpecialEffects::CheckStripes(Item& item1, Item& item2) {
     for (Square* s : GetColumnSquare(*board, sq->col)) pushUnique(squares, s);
     if (anyJelly(squares)) checkSquares(squares);
     for (Square* s : squares) {
-        if (Item* p = s->Item())
-            p->DestroyItem(true, true, &item1, false);
-        else
-            s->DestroyBlock();
+        if (Item* p = s->Item()) p->DestroyItem(true, true, &item1, false);
+        else s->DestroyBlock();
     }
     checkItems({&item1, &item2});
     sq->DestroyBlock();
@@ -461,8 +451,7 @@ void SpecialEffects::CheckMulticolor(Item& bomb, Item* item2) {
         case ItemsTypes::HORIZONTAL_STRIPED:
             host->startRoutine(SetTypeByColor(Handle<Item>(&bomb), Handle<Item>(item2)));
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -483,10 +472,8 @@ Routine SpecialEffects::DestroyDoubleMulticolor(Handle<Item> bomb, Handle<Item> 
             if (auto* m = kind<ItemMarmalade>(*h)) m->noMarmaladeLaunch = true;
             if (bomb) lightning(*bomb, *h);
             if (jellySpread && h->square) makeJelly(*h->square);
-            if (rule.MulticolorSpreadJellyOnlyUnder)
-                h->DestroyItem(false, true, nullptr, false);
-            else if (bomb)
-                h->DestroyItem(true, true, bomb.get(), true);  // as by a colour bomb's own clear
+            if (rule.MulticolorSpreadJellyOnlyUnder) h->DestroyItem(false, true, nullptr, false);
+            else if (bomb) h->DestroyItem(true, true, bomb.get(), true);  // as by a colour bomb's own clear
             if (h) lit.push_back(h.get());
         }
         if (rule.DoubleMulticolorDestroySolid)
@@ -564,12 +551,9 @@ void SpecialEffects::MarmaladeDestroy(Item& self, Item* item2) {
         MarmaladeFly::CreateMarmalade(self, t);
     }
     if (t != ItemsTypes::NONE && item2) {
-        if (t == ItemsTypes::MARMALADE)
-            Destroy(*item2, item2, nullptr);
-        else if (item2->Combinable)
-            item2->DestroyItem(false, true, nullptr, false);
-        else if (t == ItemsTypes::MULTICOLOR)
-            destroyBehaviour(*item2);
+        if (t == ItemsTypes::MARMALADE) Destroy(*item2, item2, nullptr);
+        else if (item2->Combinable) item2->DestroyItem(false, true, nullptr, false);
+        else if (t == ItemsTypes::MULTICOLOR) destroyBehaviour(*item2);
     }
     if (noLaunch || !m) destroyBehaviour(self);
     if (Square* s = self.square.get()) s->DestroyBlock();

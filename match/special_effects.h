@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/items_types.h"
-#include "play/settings_records.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
+#include "play/settings_records.h"
 
 namespace orv {
 

@@ -24,8 +24,8 @@ std::unordered_map<const Square*, RoutineRef>& loops() {
 }
 
 int ingredientKindOf(const TargetCounter& counter) {
-    const std::string& picture = counter.extraObject.empty() && !counter.extraObjects.empty() ? counter.extraObjects[0]
-                                                                                              : counter.extraObject;
+    const std::string& picture =
+        counter.extraObject.empty() && !counter.extraObjects.empty() ? counter.extraObjects[0] : counter.extraObject;
     return !picture.empty() && picture.back() == '1' ? 1 : 0;
 }
 

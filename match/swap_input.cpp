@@ -8,8 +8,6 @@
 #include "board/item.h"
 #include "board/level_data.h"
 #include "board/square.h"
-#include "play/boost_icon.h"
-#include "play/play_state.h"
 #include "match/ai.h"
 #include "match/board_regeneration.h"
 #include "match/combine.h"
@@ -24,11 +22,12 @@
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "play/boost_icon.h"
+#include "play/play_state.h"
 
 namespace orv {
 
 thread_local SwapInput* SwapInput::THIS = nullptr;
-
 
 namespace {
 
@@ -45,9 +44,7 @@ Vec3 squarePosition(const Square& sq, float towardsViewer) {
 // The steps of an exchange. Switching below runs them in order and does every wait itself, so
 // the exchange keeps its place among the frame's routines.
 
-BoostType armedBoost(const PlayState& lm) {
-    return lm.ActivatedBoost() ? lm.ActivatedBoost()->type : BoostType::None;
-}
+BoostType armedBoost(const PlayState& lm) { return lm.ActivatedBoost() ? lm.ActivatedBoost()->type : BoostType::None; }
 
 // Whether a dragged piece has a neighbour to exchange with; a drag that lost its neighbour and
 // its direction is let go.
@@ -118,10 +115,8 @@ void handOutNewKinds(const PlayState& lm, const std::vector<Combine>& combines) 
         if (m.nextType == ItemsTypes::NONE) continue;
         Item* dragged = lm.lastDraggedItem.get();
         Item* switched = lm.lastSwitchedItem.get();
-        if (dragged && dragged->color() == m.color)
-            dragged->NextType(m.nextType);
-        else if (switched && switched->color() == m.color)
-            switched->NextType(m.nextType);
+        if (dragged && dragged->color() == m.color) dragged->NextType(m.nextType);
+        else if (switched && switched->color() == m.color) switched->NextType(m.nextType);
     }
 }
 
@@ -340,8 +335,7 @@ void SwapInput::SwitchDirection(Item& piece, Vec2 delta) {
     Item* other = piece.switchItem.get();
     if (other && other->square && other->square->GetSubSquare().CanGoOut())
         lm->host().startRoutine(Switching(Handle<Item>(&piece)));
-    else
-        ResetDrag(piece);
+    else ResetDrag(piece);
 }
 
 void SwapInput::ResetDrag(Item& piece) {
@@ -371,7 +365,8 @@ bool SwapInput::ExchangeUndone(const Item& a, const Item& b, bool matched, bool 
     if (ContainsBoth(a, b, ItemsTypes::MULTICOLOR, ItemsTypes::INGREDIENT)) return true;
     if (ContainsBoth(a, b, ItemsTypes::MULTICOLOR, ItemsTypes::SPIRAL)) return true;
     if (a.currentType == ItemsTypes::TimeBomb && b.currentType == ItemsTypes::TimeBomb && !matched) return true;
-    if (!matched && (acting(a.currentType) || acting(b.currentType)) && (!a.CombinableWithBonus || !b.CombinableWithBonus))
+    if (!matched && (acting(a.currentType) || acting(b.currentType)) &&
+        (!a.CombinableWithBonus || !b.CombinableWithBonus))
         return true;
     return false;
 }

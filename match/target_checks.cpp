@@ -8,10 +8,10 @@
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "play/play_state.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "play/play_state.h"
 
 namespace orv {
 
@@ -93,7 +93,8 @@ void onCheckTarget(TargetCounter& counter, const std::vector<SpriteRenderer*>& r
     SpriteRenderer* best = nullptr;
     for (SpriteRenderer* r : renderers) {
         if (!r) continue;
-        if (std::find(counter.extraObjects.begin(), counter.extraObjects.end(), r->sprite) == counter.extraObjects.end())
+        if (std::find(counter.extraObjects.begin(), counter.extraObjects.end(), r->sprite) ==
+            counter.extraObjects.end())
             continue;
         if (!best || r->sortingOrder > best->sortingOrder) best = r;
     }
@@ -125,7 +126,8 @@ void TargetChecks::CheckItems(const std::vector<Item*>& items) {
         for (Item* it : items) {
             if (!it) continue;
             if (counter.collectingAction == CollectingTypes::ReachBottom && !atBottom(it->square.get())) continue;
-            onCheckTarget(counter, it->GetSpriteRenderers(), it->square ? HashOf(*it->square) : reinterpret_cast<std::uintptr_t>(it));
+            onCheckTarget(counter, it->GetSpriteRenderers(),
+                          it->square ? HashOf(*it->square) : reinterpret_cast<std::uintptr_t>(it));
         }
     }
 }
@@ -133,9 +135,9 @@ void TargetChecks::CheckItems(const std::vector<Item*>& items) {
 void TargetChecks::CheckBottom(FieldBoard& field) {
     LevelData* level = LevelAccess::levelData();
     if (!level) return;
-    const bool collects = std::any_of(level->TargetCounters.begin(), level->TargetCounters.end(), [](const TargetCounter& c) {
-        return c.collectingAction == CollectingTypes::ReachBottom;
-    });
+    const bool collects =
+        std::any_of(level->TargetCounters.begin(), level->TargetCounters.end(),
+                    [](const TargetCounter& c) { return c.collectingAction == CollectingTypes::ReachBottom; });
     if (!collects) return;
     for (Item* it : field.GetItems(false, nullptr, true))
         if (it->currentType == ItemsTypes::INGREDIENT && !it->falling && !it->needFall && atBottom(it->square.get()))
@@ -159,10 +161,11 @@ void TargetChecks::CheckSquares(const std::vector<Square*>& squares, bool afterD
                 for (Square* sq : squares) {
                     Square* main = sq && sq->mainSquare ? sq->mainSquare.get() : sq;
                     if (!main || main->IsNone()) continue;
-                    bool hasJelly = std::any_of(main->subSquares.begin(), main->subSquares.end(), [](const Handle<Square>& l) {
-                        return l && l->type == SquareTypes::JellyBlock;
-                    });
-                    if (!hasJelly && main->GetTopType() == SquareTypes::EmptySquare) main->AddLayer(SquareTypes::JellyBlock);
+                    bool hasJelly =
+                        std::any_of(main->subSquares.begin(), main->subSquares.end(),
+                                    [](const Handle<Square>& l) { return l && l->type == SquareTypes::JellyBlock; });
+                    if (!hasJelly && main->GetTopType() == SquareTypes::EmptySquare)
+                        main->AddLayer(SquareTypes::JellyBlock);
                 }
                 break;
             }

@@ -1,14 +1,14 @@
 #include "platform/analytics.h"
 
-#include <cctype>
-#include <chrono>
-#include <ctime>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <system_error>
 
 #include "platform/log.h"
 

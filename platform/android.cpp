@@ -1,11 +1,11 @@
 #include "platform/android.h"
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 
 #include <fmt/format.h>
 

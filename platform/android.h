@@ -5,10 +5,10 @@
 // shell; sharing puts the subject and the text on the clipboard and says so in a toast.
 #pragma once
 
+#include <sys/types.h>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/thread_registered.h"

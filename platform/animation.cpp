@@ -24,8 +24,7 @@ float PropertyCurve::evaluate(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     if (stepped(property) || b.time <= a.time) return a.value;
@@ -185,8 +184,7 @@ bool Animation::fireEvents(AnimationState& state, float until) {
         send(event);
         // A handler that froze, stopped or replaced the clip, or hid the object, leaves the clip
         // exactly at the event.
-        if (generation != playGeneration_ || !state.playing_ || state.speed == 0 || !isActiveAndEnabled())
-            return false;
+        if (generation != playGeneration_ || !state.playing_ || state.speed == 0 || !isActiveAndEnabled()) return false;
         if (state.speed != speed) return false;
     }
     return true;

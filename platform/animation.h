@@ -15,8 +15,12 @@
 namespace orv {
 
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ,
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
     Scale,       // all three scale axes at once
     Rotation,    // degrees about z
     Active,      // the object's active flag: shown at 0.5 and above

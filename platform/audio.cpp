@@ -102,7 +102,8 @@ void RecordingAudioOutput::playMusic(const std::string& clip, bool, float volume
 }
 
 int RecordingAudioOutput::count(const std::string& clip) const {
-    return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.clip == clip; }));
 }
 
 std::string RecordingAudioOutput::summary() const {

@@ -23,8 +23,7 @@ namespace orv {
 // std::to_chars writes them with std::chars_format::scientific; through fmt: its shortest form
 // gives the number of digits, its scientific form at that precision the same digits.
 template <class Real>
-    requires std::is_floating_point_v<Real>
-std::string shortestScientific(Real value) {
+requires std::is_floating_point_v<Real> std::string shortestScientific(Real value) {
     std::string shortest = fmt::format("{}", value);
     if (const std::size_t e = shortest.find_first_of("eE"); e != std::string::npos) shortest.resize(e);
     int digits = 0, trailingZeros = 0;
@@ -45,8 +44,7 @@ struct ToCharsResult {
 
 // std::to_chars(first, last, value, std::chars_format::scientific) for float and double.
 template <class Real>
-    requires std::is_floating_point_v<Real>
-ToCharsResult toCharsScientific(char* first, char* last, Real value) {
+requires std::is_floating_point_v<Real> ToCharsResult toCharsScientific(char* first, char* last, Real value) {
 #ifdef ORVANTA_FAST_FLOAT
     const std::string text = shortestScientific(value);
     if (text.size() > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
@@ -64,9 +62,8 @@ struct FromCharsResult {
 
 // For float and double.
 template <class Real>
-    requires std::is_floating_point_v<Real>
-FromCharsResult fromChars(const char* first, const char* last, Real& value,
-                          std::chars_format format = std::chars_format::general) {
+requires std::is_floating_point_v<Real> FromCharsResult
+fromChars(const char* first, const char* last, Real& value, std::chars_format format = std::chars_format::general) {
 #ifdef ORVANTA_FAST_FLOAT
     const fast_float::from_chars_result r =
         fast_float::from_chars(first, last, value, static_cast<fast_float::chars_format>(format));

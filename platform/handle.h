@@ -35,8 +35,8 @@ public:
     }
     Handle(T& obj) : Handle(&obj) {}  // NOLINT
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) : ptr_(o.get()), watch_(o.watchToken()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o)
+        : ptr_(o.get()), watch_(o.watchToken()) {}  // NOLINT
 
     [[nodiscard]] T* get() const { return watch_.expired() ? nullptr : ptr_; }
     [[nodiscard]] explicit operator bool() const { return get() != nullptr; }

@@ -72,7 +72,8 @@ std::optional<std::string> verifyManifest(const std::filesystem::path& root, con
             return fmt::format("{}: line {} names a file outside the game's folder", manifest.string(), lineNumber);
         ++files;
         const std::string name = relative.generic_string();
-        if (std::any_of(skipFolders.begin(), skipFolders.end(), [&](const std::string& f) { return name.starts_with(f); }))
+        if (std::any_of(skipFolders.begin(), skipFolders.end(),
+                        [&](const std::string& f) { return name.starts_with(f); }))
             continue;
         const std::filesystem::path file = root / relative;
         std::error_code ec;

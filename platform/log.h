@@ -25,9 +25,13 @@ public:
     static void info(std::string_view text);
     static void error(std::string_view text);
     template <class... A>
-    static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    static void infof(fmt::format_string<A...> f, A&&... a) {
+        info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+    static void errorf(fmt::format_string<A...> f, A&&... a) {
+        error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Silences the default stderr output of this thread (the bot and benchmarks use it).
     static void setQuiet(bool quiet);

@@ -79,7 +79,8 @@ std::string generalFromScientific(std::string_view sci, std::size_t plainDigits,
     int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
 
     std::string out = negative ? "-" : "";
-    if (exponent < -4 || (exponent >= 0 && static_cast<std::size_t>(exponent) + 1 > std::max(digits.size(), plainDigits))) {
+    if (exponent < -4 ||
+        (exponent >= 0 && static_cast<std::size_t>(exponent) + 1 > std::max(digits.size(), plainDigits))) {
         out += digits.front();
         if (digits.size() > 1) {
             out += culture.decimalSeparator;
@@ -114,7 +115,8 @@ std::string general(F value, std::size_t plainDigits, NumberCulture culture) {
     char buffer[64];
     auto [end, ec] = toCharsScientific(buffer, buffer + sizeof buffer, value);
     if (ec != std::errc()) return "?";
-    return generalFromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), plainDigits, culture);
+    return generalFromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), plainDigits,
+                                 culture);
 }
 
 }  // namespace

@@ -135,7 +135,6 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     return ref;
 }
 
-
 GameObject* GameObject::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)].get();

@@ -16,7 +16,7 @@ class Collider2D : public Component {
 public:
     enum class Shape { Box, Circle };
     Shape shape = Shape::Box;
-    Vec2 size{1, 1};  // box, in local units (scaled by the object's scale)
+    Vec2 size{1, 1};      // box, in local units (scaled by the object's scale)
     float radius = 0.5f;  // circle
     Vec2 offset{};
     std::string layer = "Default";
@@ -48,7 +48,8 @@ public:
 
     // An empty layer list means every layer.
     [[nodiscard]] Collider2D* overlapPoint(Vec2 point, const std::vector<std::string>& layers = {}) const;
-    [[nodiscard]] std::vector<Collider2D*> overlapPointAll(Vec2 point, const std::vector<std::string>& layers = {}) const;
+    [[nodiscard]] std::vector<Collider2D*> overlapPointAll(Vec2 point,
+                                                           const std::vector<std::string>& layers = {}) const;
     [[nodiscard]] RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance,
                                        const std::vector<std::string>& layers = {}) const;
     [[nodiscard]] std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float distance,

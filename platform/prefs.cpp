@@ -5,13 +5,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <fmt/format.h>
 
 #include "platform/browser.h"
 #include "platform/log.h"
@@ -199,9 +199,10 @@ bool Preferences::refuseUnlessOurs(Access access) {
     if (sorted != std::vector<std::string>{"key", "type", "value"}) {
         std::string list;
         for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + logQuote(c, 40);
-        throw PreferencesError(fmt::format("The preference store {} is a database of another program (its prefs table "
-                                           "has the columns {}, not key, type and value); it was left as it is",
-                                           file_.string(), list));
+        throw PreferencesError(
+            fmt::format("The preference store {} is a database of another program (its prefs table "
+                        "has the columns {}, not key, type and value); it was left as it is",
+                        file_.string(), list));
     }
 
     // A store damaged where a read of the table does not look (the list of free pages, an index)
@@ -213,8 +214,8 @@ bool Preferences::refuseUnlessOurs(Access access) {
     const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
     const std::string said = verdict ? reinterpret_cast<const char*>(verdict) : "";
     if (said != "ok")
-        throw PreferencesError(fmt::format("The preference store {} is damaged ({}); it was left as it is", file_.string(),
-                                           logQuote(said, 200)));
+        throw PreferencesError(fmt::format("The preference store {} is damaged ({}); it was left as it is",
+                                           file_.string(), logQuote(said, 200)));
 
     Statement version(db_, "PRAGMA user_version");
     if (!version || sqlite3_step(version.get()) != SQLITE_ROW) fail("cannot be read", sqlite3_errcode(db_));
@@ -261,21 +262,24 @@ void Preferences::readAll() {
         if (type == "int" && stored == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(row, 2);
             const sqlite3_int64 clamped = std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX);
-            if (clamped != v) note(fmt::format("{}: \"{}\" holds {}, wider than 32 bits; read as {}", file_.string(), key, v, clamped));
+            if (clamped != v)
+                note(fmt::format("{}: \"{}\" holds {}, wider than 32 bits; read as {}", file_.string(), key, v,
+                                 clamped));
             read[key] = static_cast<int>(clamped);
         } else if (type == "float" && (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)) {
             const double v = sqlite3_column_double(row, 2);
             const double limit = std::numeric_limits<float>::max();
             const double clamped = std::clamp(v, -limit, limit);
-            if (clamped != v) note(fmt::format("{}: \"{}\" holds {}, beyond a float; read as {}", file_.string(), key, v, clamped));
+            if (clamped != v)
+                note(fmt::format("{}: \"{}\" holds {}, beyond a float; read as {}", file_.string(), key, v, clamped));
             read[key] = static_cast<float>(clamped);
         } else if (type == "string" && (stored == SQLITE_TEXT || stored == SQLITE_NULL)) {
             const unsigned char* text = sqlite3_column_text(row, 2);
             read[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
         } else {
             // Text where a number belongs is not read as 0, nor a number of another kind converted.
-            note(fmt::format("{}: \"{}\" of type \"{}\" holds a value of another kind; it reads as absent", file_.string(),
-                        key, type));
+            note(fmt::format("{}: \"{}\" of type \"{}\" holds a value of another kind; it reads as absent",
+                             file_.string(), key, type));
         }
     }
     if (rc != SQLITE_DONE) fail("cannot be read whole", rc);
@@ -290,7 +294,8 @@ Preferences::~Preferences() {
 void Preferences::exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw PreferencesError(fmt::format("The preference store {} cannot be written: {}", file_.string(), reasonFor(db_, rc)));
+        throw PreferencesError(
+            fmt::format("The preference store {} cannot be written: {}", file_.string(), reasonFor(db_, rc)));
 }
 
 fs::path Preferences::fileIn(const fs::path& dataDir) { return dataDir / "preferences.sqlite3"; }
@@ -421,8 +426,8 @@ DataFolderLock::DataFolderLock(const fs::path& dataDir) {
     const fs::path file = dataDir / "preferences.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
-        throw PreferencesError(
-            fmt::format("Cannot lock the data folder {} ({}): {}", dataDir.string(), file.string(), std::strerror(errno)));
+        throw PreferencesError(fmt::format("Cannot lock the data folder {} ({}): {}", dataDir.string(), file.string(),
+                                           std::strerror(errno)));
 #ifdef __EMSCRIPTEN__
     // In a browser the lock is the page's, asked of the browser before the game started: the
     // file system of one tab is not seen by another.
@@ -459,14 +464,18 @@ fs::path resolveDataDir(const std::string& fromCommandLine) {
 }
 
 int Prefs::getInt(const std::string& key, int fallback) { return World::current().prefs().getInt(key, fallback); }
-float Prefs::getFloat(const std::string& key, float fallback) { return World::current().prefs().getFloat(key, fallback); }
+float Prefs::getFloat(const std::string& key, float fallback) {
+    return World::current().prefs().getFloat(key, fallback);
+}
 std::string Prefs::getString(const std::string& key, const std::string& fallback) {
     return World::current().prefs().getString(key, fallback);
 }
 bool Prefs::hasKey(const std::string& key) { return World::current().prefs().hasKey(key); }
 void Prefs::setInt(const std::string& key, int value) { World::current().prefs().setInt(key, value); }
 void Prefs::setFloat(const std::string& key, float value) { World::current().prefs().setFloat(key, value); }
-void Prefs::setString(const std::string& key, const std::string& value) { World::current().prefs().setString(key, value); }
+void Prefs::setString(const std::string& key, const std::string& value) {
+    World::current().prefs().setString(key, value);
+}
 void Prefs::deleteKey(const std::string& key) { World::current().prefs().deleteKey(key); }
 void Prefs::save() {
     // The game carries on when the store cannot be written; the writes stay held for the next save.

@@ -19,10 +19,10 @@ namespace orv {
 
 class SpriteRenderer final : public Component {
 public:
-    std::string sprite;      // sprite id
+    std::string sprite;  // sprite id
     Color color = Color::white();
     int sortingOrder = 0;
-    Vec2 size{1, 1};         // world units at scale 1
+    Vec2 size{1, 1};  // world units at scale 1
     bool visible = true;
 };
 
@@ -40,7 +40,7 @@ class TextMesh : public Component {
 public:
     std::string text;
     Color color = Color::white();
-    float fontSize = 0.5f;   // world units
+    float fontSize = 0.5f;  // world units
     int sortingOrder = 100;
 };
 

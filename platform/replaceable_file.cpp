@@ -1,8 +1,8 @@
 #include "platform/replaceable_file.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "platform/resources.h"
 
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <fmt/format.h>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/world.h"

@@ -182,14 +182,10 @@ void Scheduler::stopAll() {
 
 bool Scheduler::ready(const RoutineState& s, WaitKind pass, const TimeState& t) {
     switch (s.wait) {
-        case WaitKind::None:
-            return pass == WaitKind::NextFrame;
-        case WaitKind::FixedUpdate:
-            return pass == WaitKind::FixedUpdate;
-        case WaitKind::EndOfFrame:
-            return pass == WaitKind::EndOfFrame;
-        case WaitKind::NextFrame:
-            return pass == WaitKind::NextFrame && t.frameCount > s.frame;
+        case WaitKind::None: return pass == WaitKind::NextFrame;
+        case WaitKind::FixedUpdate: return pass == WaitKind::FixedUpdate;
+        case WaitKind::EndOfFrame: return pass == WaitKind::EndOfFrame;
+        case WaitKind::NextFrame: return pass == WaitKind::NextFrame && t.frameCount > s.frame;
         case WaitKind::Seconds:
             return pass == WaitKind::NextFrame && t.frameCount > s.frame && t.time >= s.until - 1e-9;
         case WaitKind::UnscaledSeconds:
@@ -198,8 +194,7 @@ bool Scheduler::ready(const RoutineState& s, WaitKind pass, const TimeState& t) 
             return pass == WaitKind::NextFrame && t.frameCount > s.frame && (!s.predicate || s.predicate());
         case WaitKind::While:
             return pass == WaitKind::NextFrame && t.frameCount > s.frame && (!s.predicate || !s.predicate());
-        case WaitKind::Routine:
-            return !s.awaited || s.awaited->over();
+        case WaitKind::Routine: return !s.awaited || s.awaited->over();
     }
     return false;
 }

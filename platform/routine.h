@@ -20,13 +20,13 @@
 // std::move(r);`.
 #pragma once
 
-#include "platform/coroutine.h"
 #include <exception>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
+#include "platform/coroutine.h"
 
 namespace orv {
 
@@ -78,8 +78,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Component* owner = nullptr;
     std::weak_ptr<char> ownerAlive;
     WaitKind wait = WaitKind::None;
-    double until = 0;   // time to resume at, for the seconds waits
-    long frame = 0;     // frame the wait began in
+    double until = 0;  // time to resume at, for the seconds waits
+    long frame = 0;    // frame the wait began in
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> awaited;  // the routine this one waits for
     std::shared_ptr<RoutineState> parent;   // the routine waiting for this one, when it is a child

@@ -246,9 +246,8 @@ void SimulatedAdNetwork::update() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
     for (Pending& p : due) p.call();
     tickFullScreen();
 }
@@ -260,14 +259,11 @@ SimulatedAdNetwork::Outcome SimulatedAdNetwork::drawOutcome(const std::string& a
     o.latency = settings_.loadLatencyMin + static_cast<double>(spread * random_.unit());
     const float failure = random_.unit();
     const float fill = random_.unit();
-    if (adUnitId.empty())
-        o.error = AdError{"Invalid request: the ad unit id is empty."};
+    if (adUnitId.empty()) o.error = AdError{"Invalid request: the ad unit id is empty."};
     else if (internetReachability() == NetworkReachability::NotReachable)
         o.error = AdError{"Network error: there is no internet connection."};
-    else if (failure < settings_.errorRate)
-        o.error = AdError{"Network error: the ad server did not answer."};
-    else if (fill >= settings_.fillRate)
-        o.error = AdError{"No fill: the network has no ad for this request."};
+    else if (failure < settings_.errorRate) o.error = AdError{"Network error: the ad server did not answer."};
+    else if (fill >= settings_.fillRate) o.error = AdError{"No fill: the network has no ad for this request."};
     return o;
 }
 
@@ -296,7 +292,8 @@ void SimulatedAdNetwork::loadFullScreen(AdFormat format, const std::string& adUn
     });
 }
 
-void SimulatedAdNetwork::loadAppOpenAd(const std::string& adUnitId, const AdRequest&, AdLoadCallback<AppOpenAd> onLoaded) {
+void SimulatedAdNetwork::loadAppOpenAd(const std::string& adUnitId, const AdRequest&,
+                                       AdLoadCallback<AppOpenAd> onLoaded) {
     loadFullScreen<AppOpenAd>(AdFormat::AppOpen, adUnitId, std::move(onLoaded));
 }
 
@@ -305,7 +302,8 @@ void SimulatedAdNetwork::loadInterstitialAd(const std::string& adUnitId, const A
     loadFullScreen<InterstitialAd>(AdFormat::Interstitial, adUnitId, std::move(onLoaded));
 }
 
-void SimulatedAdNetwork::loadRewardedAd(const std::string& adUnitId, const AdRequest&, AdLoadCallback<RewardedAd> onLoaded) {
+void SimulatedAdNetwork::loadRewardedAd(const std::string& adUnitId, const AdRequest&,
+                                        AdLoadCallback<RewardedAd> onLoaded) {
     loadFullScreen<RewardedAd>(AdFormat::Rewarded, adUnitId, std::move(onLoaded));
 }
 
@@ -374,8 +372,8 @@ void SimulatedAdNetwork::buildFullScreenView(const std::string& title, const std
     });
     uiLabel(uiElement(view, "Title", {w / 2, h * 0.7f}, {w * 0.8f, 90}, kFullScreenOrder + 2), title, 44, kInk);
     uiLabel(uiElement(view, "Detail", {w / 2, h * 0.52f}, {w * 0.78f, 160}, kFullScreenOrder + 2), detail, 28, kInk);
-    auto& status = uiLabel(uiElement(view, "Status", {w / 2, h * 0.33f}, {w * 0.78f, 60}, kFullScreenOrder + 2), "",
-                           32, kInk);
+    auto& status =
+        uiLabel(uiElement(view, "Status", {w / 2, h * 0.33f}, {w * 0.78f, 60}, kFullScreenOrder + 2), "", 32, kInk);
     GameObject& closer = uiElement(view, "Close", {w - 90, h - 80}, {150, 80}, kFullScreenOrder + 3);
     auto& closerImage = closer.addComponent<UIImage>();
     closerImage.sprite = "ui/button";
@@ -394,7 +392,8 @@ void SimulatedAdNetwork::tickFullScreen() {
     if (!fullScreen_) return;
     Showing& s = *fullScreen_;
     const double elapsed = now() - s.startedAt;
-    const bool rewarded = s.ad && (s.ad->format == AdFormat::Rewarded || s.ad->format == AdFormat::RewardedInterstitial);
+    const bool rewarded =
+        s.ad && (s.ad->format == AdFormat::Rewarded || s.ad->format == AdFormat::RewardedInterstitial);
     if (rewarded && !s.rewardEarned && elapsed >= settings_.rewardedLength - 1e-9) {
         s.rewardEarned = true;
         if (s.onReward)
@@ -410,7 +409,8 @@ void SimulatedAdNetwork::tickFullScreen() {
     if (s.status) {
         // The count-down is written again only when its number changes.
         const bool counting = rewarded ? !s.rewardEarned : !s.closable;
-        const int seconds = static_cast<int>(std::ceil((rewarded ? settings_.rewardedLength : settings_.closableAfter) - elapsed));
+        const int seconds =
+            static_cast<int>(std::ceil((rewarded ? settings_.rewardedLength : settings_.closableAfter) - elapsed));
         if (!counting) {
             s.status->text = rewarded ? "Reward earned" : "";
             s.shownSeconds = -1;
@@ -541,7 +541,8 @@ void SimulatedAdNetwork::refresh(Banner& banner) {
             });
         });
         uiLabel(view, fmt::format("TEST AD · banner {} × {}", banner.size.width, banner.size.height), 26, kInk);
-        GameObject& close = uiElement(view, "Close", {x + size.x / 2 - 24, y + size.y / 2 - 24}, {44, 44}, kBannerOrder + 1);
+        GameObject& close =
+            uiElement(view, "Close", {x + size.x / 2 - 24, y + size.y / 2 - 24}, {44, 44}, kBannerOrder + 1);
         auto& closeImage = close.addComponent<UIImage>();
         closeImage.sprite = "ui/button";
         closeImage.color = {0.9f, 0.9f, 0.95f, 1};

@@ -25,13 +25,13 @@ class Resources;
 class World;
 
 struct AdNetworkSettings {
-    float fillRate = 0.9f;         // share of answered requests that return an ad
-    float errorRate = 0.05f;       // share of requests that fail with a network error
-    float loadLatencyMin = 0.4f;   // seconds
+    float fillRate = 0.9f;        // share of answered requests that return an ad
+    float errorRate = 0.05f;      // share of requests that fail with a network error
+    float loadLatencyMin = 0.4f;  // seconds
     float loadLatencyMax = 1.2f;
-    float closableAfter = 5;       // seconds a full-screen ad stays before it can be closed
-    float rewardedLength = 15;     // seconds a rewarded ad plays before it earns its reward
-    std::int64_t paidValue = 1500; // what an impression earns, in millionths of the currency
+    float closableAfter = 5;        // seconds a full-screen ad stays before it can be closed
+    float rewardedLength = 15;      // seconds a rewarded ad plays before it earns its reward
+    std::int64_t paidValue = 1500;  // what an impression earns, in millionths of the currency
     std::string currencyCode = "USD";
     std::string rewardType = "coins";
     double rewardAmount = 10;
@@ -59,10 +59,12 @@ public:
 
     void setRaiseAdEventsOnMainThread(bool value) override { mainThreadEvents_ = value; }
     void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
-    void loadAppOpenAd(const std::string& adUnitId, const AdRequest& request, AdLoadCallback<AppOpenAd> onLoaded) override;
+    void loadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
+                       AdLoadCallback<AppOpenAd> onLoaded) override;
     void loadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                             AdLoadCallback<InterstitialAd> onLoaded) override;
-    void loadRewardedAd(const std::string& adUnitId, const AdRequest& request, AdLoadCallback<RewardedAd> onLoaded) override;
+    void loadRewardedAd(const std::string& adUnitId, const AdRequest& request,
+                        AdLoadCallback<RewardedAd> onLoaded) override;
     void loadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                     AdLoadCallback<RewardedInterstitialAd> onLoaded) override;
     [[nodiscard]] std::shared_ptr<BannerView> createBannerView(const std::string& adUnitId, AdSize size,

@@ -55,14 +55,14 @@ SpriteAtlas SpriteAtlas::fromJson(const nlohmann::json& doc, const std::string& 
         }
         sprite.stretch = s.getBool("stretch", false);
         if (!atlas.sheet(sprite.page, 1))
-            throw ContentError(fmt::format("{}: {}: page {} has no 1x sheet", fileName, s.fieldPath("page"), sprite.page));
+            throw ContentError(
+                fmt::format("{}: {}: page {} has no 1x sheet", fileName, s.fieldPath("page"), sprite.page));
         // The sprite lies inside its page's sheet at every scale: the 2x sheet is drawn from at twice the place.
         for (const AtlasSheet& sheet : atlas.sheets())
-            if (sheet.page == sprite.page &&
-                (static_cast<long long>(sprite.x + sprite.w) * sheet.scale > sheet.width ||
-                 static_cast<long long>(sprite.y + sprite.h) * sheet.scale > sheet.height))
-                throw ContentError(fmt::format("{}: {}: \"{}\" lies outside its {}x sheet {}", fileName, s.fieldPath("rect"),
-                                               sprite.name, sheet.scale, sheet.file));
+            if (sheet.page == sprite.page && (static_cast<long long>(sprite.x + sprite.w) * sheet.scale > sheet.width ||
+                                              static_cast<long long>(sprite.y + sprite.h) * sheet.scale > sheet.height))
+                throw ContentError(fmt::format("{}: {}: \"{}\" lies outside its {}x sheet {}", fileName,
+                                               s.fieldPath("rect"), sprite.name, sheet.scale, sheet.file));
         if (atlas.find(sprite.name))
             throw ContentError(fmt::format("{}: the sprite \"{}\" is listed twice", fileName, sprite.name));
         atlas.add(std::move(sprite));
@@ -73,9 +73,11 @@ SpriteAtlas SpriteAtlas::fromJson(const nlohmann::json& doc, const std::string& 
 nlohmann::json SpriteAtlas::toJson() const {
     nlohmann::json sheets = nlohmann::json::array(), sprites = nlohmann::json::array();
     for (const AtlasSheet& s : sheets_)
-        sheets.push_back({{"file", s.file}, {"page", s.page}, {"scale", s.scale}, {"width", s.width}, {"height", s.height}});
+        sheets.push_back(
+            {{"file", s.file}, {"page", s.page}, {"scale", s.scale}, {"width", s.width}, {"height", s.height}});
     for (const AtlasSprite& s : sprites_) {
-        nlohmann::json j = {{"name", s.name}, {"page", s.page}, {"rect", {s.x, s.y, s.w, s.h}}, {"pivot", {s.pivotX, s.pivotY}}};
+        nlohmann::json j = {
+            {"name", s.name}, {"page", s.page}, {"rect", {s.x, s.y, s.w, s.h}}, {"pivot", {s.pivotX, s.pivotY}}};
         if (s.sliced()) j["border"] = {s.left, s.top, s.right, s.bottom};
         if (s.stretch) j["stretch"] = true;
         sprites.push_back(std::move(j));
@@ -104,7 +106,8 @@ std::vector<int> SpriteAtlas::scales() const {
     for (const AtlasSheet& s : sheets_) pages.insert(s.page), scales.insert(s.scale);
     std::vector<int> out;
     for (int scale : scales)
-        if (std::all_of(pages.begin(), pages.end(), [&](int p) { return sheet(p, scale) != nullptr; })) out.push_back(scale);
+        if (std::all_of(pages.begin(), pages.end(), [&](int p) { return sheet(p, scale) != nullptr; }))
+            out.push_back(scale);
     return out;
 }
 

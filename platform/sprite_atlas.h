@@ -18,8 +18,8 @@ namespace orv {
 struct AtlasSprite {
     std::string name;
     int page = 0;
-    int x = 0, y = 0, w = 0, h = 0;  // on the 1x sheet
-    float pivotX = 0.5f, pivotY = 0.5f;  // the point drawn at the sprite's position, 0..1 from the top left
+    int x = 0, y = 0, w = 0, h = 0;                // on the 1x sheet
+    float pivotX = 0.5f, pivotY = 0.5f;            // the point drawn at the sprite's position, 0..1 from the top left
     int left = 0, top = 0, right = 0, bottom = 0;  // nine-slice borders, 1x pixels; all 0: not sliced
     bool stretch = false;
 

@@ -50,7 +50,8 @@ private:
         skipSpace();
         if (text_.substr(at_, op.size()) != op) return false;
         // "<" is not the start of "<=", nor "!" of "!=", nor "|" of "||".
-        if (op.size() == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '=' && (op == "<" || op == ">" || op == "!" || op == "="))
+        if (op.size() == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '=' &&
+            (op == "<" || op == ">" || op == "!" || op == "="))
             return false;
         at_ += op.size();
         return true;
@@ -144,7 +145,8 @@ private:
             return n;
         }
         if (at_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[at_])))
-            fail(at_ >= text_.size() ? std::string("unexpected end") : "unexpected '" + std::string(1, text_[at_]) + "'");
+            fail(at_ >= text_.size() ? std::string("unexpected end")
+                                     : "unexpected '" + std::string(1, text_[at_]) + "'");
         while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])))
             n->value = n->value * 10 + static_cast<std::uint64_t>(text_[at_++] - '0');
         return n;
@@ -199,10 +201,10 @@ PluralRule PluralRule::parse(std::string_view header) {
     int count = 0;
     while (at < header.size() && std::isdigit(static_cast<unsigned char>(header[at])) && count < 100)
         count = count * 10 + (header[at++] - '0');
-    if (count < 1 || count > 6)
-        throw CatalogError(fmt::format("plural forms \"{}\": nplurals must be 1 to 6", header));
+    if (count < 1 || count > 6) throw CatalogError(fmt::format("plural forms \"{}\": nplurals must be 1 to 6", header));
     std::string_view expression = header.substr(plural + 7);
-    if (const std::size_t end = expression.find(';'); end != std::string_view::npos) expression = expression.substr(0, end);
+    if (const std::size_t end = expression.find(';'); end != std::string_view::npos)
+        expression = expression.substr(0, end);
     PluralRule rule;
     rule.forms_ = count;
     rule.expression_ = ExpressionReader(trim(expression)).read();
@@ -226,7 +228,8 @@ public:
         if (magic == 0x950412deu) swapped_ = false;
         else if (magic == 0xde120495u) swapped_ = true;
         else throw CatalogError("not a compiled catalog: wrong magic number");
-        if ((word(4) >> 16) != 0) throw CatalogError(fmt::format("compiled catalog of an unknown revision {}", word(4) >> 16));
+        if ((word(4) >> 16) != 0)
+            throw CatalogError(fmt::format("compiled catalog of an unknown revision {}", word(4) >> 16));
     }
     [[nodiscard]] std::uint32_t count() const { return word(8); }
     [[nodiscard]] std::string_view original(std::uint32_t i) const { return string(word(12), i, "original"); }
@@ -270,7 +273,8 @@ MessageCatalog MessageCatalog::parse(std::string_view bytes) {
     MoReader mo(bytes);
     MessageCatalog catalog;
     const std::uint32_t n = mo.count();
-    if (n > bytes.size() / 16) throw CatalogError(fmt::format("compiled catalog claims {} messages, more than it can hold", n));
+    if (n > bytes.size() / 16)
+        throw CatalogError(fmt::format("compiled catalog claims {} messages, more than it can hold", n));
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::string_view id = mo.original(i);
         const std::string_view str = mo.translation(i);
@@ -296,8 +300,8 @@ MessageCatalog MessageCatalog::parse(std::string_view bytes) {
     }
     for (const Entry& e : catalog.entries_)
         if (!e.msgidPlural.empty() && static_cast<int>(e.msgstr.size()) != catalog.plural_.forms())
-            throw CatalogError(fmt::format("\"{}\" has {} plural forms, the catalog's rule {}", e.msgid, e.msgstr.size(),
-                                           catalog.plural_.forms()));
+            throw CatalogError(fmt::format("\"{}\" has {} plural forms, the catalog's rule {}", e.msgid,
+                                           e.msgstr.size(), catalog.plural_.forms()));
     return catalog;
 }
 

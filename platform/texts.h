@@ -58,8 +58,8 @@ public:
 
     struct Entry {
         std::string msgid;
-        std::string msgidPlural;           // empty for a text without a plural
-        std::vector<std::string> msgstr;   // one per plural form (one for a text without)
+        std::string msgidPlural;          // empty for a text without a plural
+        std::vector<std::string> msgstr;  // one per plural form (one for a text without)
     };
     // Every message but the header, in the catalog's order.
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
@@ -129,7 +129,9 @@ struct PluralText {
     std::string_view singular, plural;
 };
 [[nodiscard]] constexpr std::string_view N_(std::string_view text) { return text; }
-[[nodiscard]] constexpr PluralText NP_(std::string_view singular, std::string_view plural) { return {singular, plural}; }
+[[nodiscard]] constexpr PluralText NP_(std::string_view singular, std::string_view plural) {
+    return {singular, plural};
+}
 
 // `tr` of a text with placeholders ("{}", "{0}"), formatted with the arguments.
 template <typename... Args>

@@ -10,10 +10,10 @@ struct TimeState {
     static constexpr int maxFixedStepsPerFrame = 16;
     static constexpr float maxTimeScale = 100;
 
-    double time = 0;            // scaled seconds since the world began
-    double unscaledTime = 0;    // real (or virtual) seconds since the world began
+    double time = 0;          // scaled seconds since the world began
+    double unscaledTime = 0;  // real (or virtual) seconds since the world began
     double fixedTime = 0;
-    float deltaTime = 0;        // scaled seconds of this frame
+    float deltaTime = 0;  // scaled seconds of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

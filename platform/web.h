@@ -21,10 +21,10 @@ namespace orv {
 class MainThreadQueue;
 
 struct WebResponse {
-    bool ok = false;       // a response came and its status was not an HTTP error
-    long status = 0;       // HTTP status, 0 when none came
+    bool ok = false;  // a response came and its status was not an HTTP error
+    long status = 0;  // HTTP status, 0 when none came
     std::string body;
-    std::string error;     // what went wrong, for the log; empty when ok
+    std::string error;  // what went wrong, for the log; empty when ok
 };
 
 using WebCallback = std::function<void(const WebResponse&)>;

@@ -42,7 +42,8 @@ int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
     return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
-WebResponse fetch(const std::string& url, double timeoutSeconds, std::size_t maxAnswerBytes, std::atomic<bool>& stopping) {
+WebResponse fetch(const std::string& url, double timeoutSeconds, std::size_t maxAnswerBytes,
+                  std::atomic<bool>& stopping) {
     WebResponse response;
     Answer answer{.body = {}, .limit = maxAnswerBytes, .tooLong = false};
     CURL* curl = curl_easy_init();
@@ -65,7 +66,8 @@ WebResponse fetch(const std::string& url, double timeoutSeconds, std::size_t max
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     // An announced length over the limit fails before any of it comes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(maxAnswerBytes, INT64_MAX)));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(maxAnswerBytes, INT64_MAX)));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
@@ -110,13 +112,13 @@ void CurlWebRequests::get(const std::string& url, double timeoutSeconds, std::si
     reapFinished();
     auto queue = currentQueue();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([url, timeoutSeconds, maxAnswerBytes, done = std::move(done), queue, finished,
-                        stopping = stopping_]() mutable {
-        WebResponse response = fetch(url, timeoutSeconds, maxAnswerBytes, *stopping);
-        if (queue && !stopping->load())
-            queue->post([done = std::move(done), response = std::move(response)] { done(response); });
-        finished->store(true);
-    });
+    std::thread thread(
+        [url, timeoutSeconds, maxAnswerBytes, done = std::move(done), queue, finished, stopping = stopping_]() mutable {
+            WebResponse response = fetch(url, timeoutSeconds, maxAnswerBytes, *stopping);
+            if (queue && !stopping->load())
+                queue->post([done = std::move(done), response = std::move(response)] { done(response); });
+            finished->store(true);
+        });
     workers_.push_back({std::move(thread), std::move(finished)});
 }
 

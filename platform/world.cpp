@@ -301,7 +301,6 @@ void World::callStarts() {
     }
 }
 
-
 void World::step(double unscaledDt) {
     World* saved = currentWorld;
     currentWorld = this;
@@ -363,7 +362,8 @@ void World::runComponentPass(int list, unsigned char idleBit, Call call) {
 void World::processDestroyQueue() {
     const double now = time_.time + 1e-9;
     // Most frames with something queued have nothing due yet (a delayed destroy waits on).
-    if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), [now](const PendingDestroy& d) { return d.at <= now; }))
+    if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(),
+                     [now](const PendingDestroy& d) { return d.at <= now; }))
         return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;

@@ -3,16 +3,16 @@
 // fit the level's limit; the taps, the locks and the shop belong to the boost rules built on top.
 #pragma once
 
-#include "play/boost_type.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "play/boost_type.h"
 
 namespace orv {
 
 class BoostIcon : public Component {
 public:
     BoostType type = BoostType::None;
-    bool checkOn = false;          // chosen for the next level start / marked while the drag block is set
+    bool checkOn = false;           // chosen for the next level start / marked while the drag block is set
     Handle<GameObject> lockObject;  // shown while another boost is armed
     Handle<GameObject> check;       // the check mark
     Handle<GameObject> plus;        // shown when none is owned

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "play/boost_type.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

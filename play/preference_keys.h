@@ -57,9 +57,9 @@ private:
 namespace pref {
 
 // Progress.
-inline const PrefKey<int> ReachedLevel{"ReachedLevel"};    // the furthest level opened
-inline const PrefKey<int> OpenLevel{"OpenLevel"};          // the level the board opens
-inline const PrefKey<int> OpenLevelTest{"OpenLevelTest"};  // set: the editor's test level opens
+inline const PrefKey<int> ReachedLevel{"ReachedLevel"};     // the furthest level opened
+inline const PrefKey<int> OpenLevel{"OpenLevel"};           // the level the board opens
+inline const PrefKey<int> OpenLevelTest{"OpenLevelTest"};   // set: the editor's test level opens
 inline const PrefKey<std::string> TodayDate{"TODAY_DATE"};  // the day the map last opened
 
 // The economy.
@@ -71,9 +71,9 @@ inline const PrefKey<std::string> TransactionKind{"type"};
 inline const PrefKey<int> Lives{"Lifes"};
 inline const PrefKey<float> RestLifeTimer{"RestLifeTimer"};  // seconds until the next life
 inline const PrefKey<std::string> DateOfExit{"DateOfExit"};  // when the game last ended, for the lives
-inline const PrefKey<int> Launched{"Lauched"};                // 1 once the first launch set the economy up
-inline const PrefKey<int> FirstTimeUser{"FirstTimeUser"};     // 1 once the first-install bonus was given
-inline const PrefKey<int> RewardedCoins{"CC"};                // what rewarded ads granted
+inline const PrefKey<int> Launched{"Lauched"};               // 1 once the first launch set the economy up
+inline const PrefKey<int> FirstTimeUser{"FirstTimeUser"};    // 1 once the first-install bonus was given
+inline const PrefKey<int> RewardedCoins{"CC"};               // what rewarded ads granted
 
 // Ads.
 inline const PrefKey<int> NoAds{"noads"};

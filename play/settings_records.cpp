@@ -10,9 +10,19 @@ namespace orv {
 namespace {
 
 constexpr std::array<std::pair<const char*, Key>, 13> keyNames{{
-    {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"W", Key::W},
-    {"L", Key::L}, {"R", Key::R}, {"S", Key::S}, {"B", Key::B}, {"G", Key::G},
-    {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down},
+    {"Escape", Key::Escape},
+    {"Space", Key::Space},
+    {"Return", Key::Return},
+    {"W", Key::W},
+    {"L", Key::L},
+    {"R", Key::R},
+    {"S", Key::S},
+    {"B", Key::B},
+    {"G", Key::G},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
 }};
 
 ContentReader open(Resources& resources, const char* path) {
@@ -119,7 +129,8 @@ DailyRewardRecord DailyRewardRecord::load(Resources& resources) {
     d.fromLevel = r.getInt("fromLevel", d.fromLevel, {1, kMaxLevelNumber});
     for (const ContentReader& gift : r.array("streak")) d.streak.push_back(readGift(gift, false));
     if (d.streak.size() != kStreakDays)
-        r.fail("streak", "the streak has " + std::to_string(kStreakDays) + " days, not " + std::to_string(d.streak.size()));
+        r.fail("streak",
+               "the streak has " + std::to_string(kStreakDays) + " days, not " + std::to_string(d.streak.size()));
     for (const ContentReader& sector : r.array("wheel")) d.wheel.push_back(readGift(sector, true));
     if (d.wheel.size() < 2 || d.wheel.size() > 12)
         r.fail("wheel", "the wheel has 2 to 12 sectors, not " + std::to_string(d.wheel.size()));

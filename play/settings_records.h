@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "play/boost_type.h"
 #include "platform/input.h"
 #include "platform/resources.h"
+#include "play/boost_type.h"
 
 namespace orv {
 

@@ -57,8 +57,7 @@ void handToFrontEnd(char** argv) {
 int main(int argc, char** argv) {
     if (needsFrontEnd(argc, argv)) handToFrontEnd(argv);
     orv::HeadlessFrontEnd frontEnd;
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd,
-                            [](orv::World& world, const orv::GameOptions& options) {
-                                orv::registerEditorScene(world, options);
-                            });
+    return orv::orvantaMain(
+        argc, argv, std::cout, std::cerr, frontEnd,
+        [](orv::World& world, const orv::GameOptions& options) { orv::registerEditorScene(world, options); });
 }

@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     orv::SdlFrontEnd frontEnd;
-    return orv::orvantaMain(argc, argv, std::cout, std::cerr, frontEnd,
-                            [](orv::World& world, const orv::GameOptions& options) {
-                                orv::registerEditorScene(world, options);
-                            });
+    return orv::orvantaMain(
+        argc, argv, std::cout, std::cerr, frontEnd,
+        [](orv::World& world, const orv::GameOptions& options) { orv::registerEditorScene(world, options); });
 }

@@ -1,5 +1,5 @@
-#include "play/preference_keys.h"
 #include "shell/level_icon_selection.h"
+#include "play/preference_keys.h"
 
 #include "platform/prefs.h"
 

@@ -30,7 +30,8 @@ ShellSettings ShellSettings::load() {
         s.LoadDelay = r.getInt("LoadDelay", s.LoadDelay);
         if (s.LoadDelay < 0 || s.LoadDelay > kMaxLoadDelay) {
             const int held = std::clamp(s.LoadDelay, 0, kMaxLoadDelay);
-            Log::errorf("{}.json: LoadDelay: {} s is outside 0 to {} s; {} s is used", path, s.LoadDelay, kMaxLoadDelay, held);
+            Log::errorf("{}.json: LoadDelay: {} s is outside 0 to {} s; {} s is used", path, s.LoadDelay, kMaxLoadDelay,
+                        held);
             s.LoadDelay = held;
         }
     } catch (const ContentError& e) {

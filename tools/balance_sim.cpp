@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <exception>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -97,8 +97,8 @@ LevelSummary SummarizeLevel(int level, bool timed, int limit, const std::vector<
         s.scoreMax = *std::max_element(scores.begin(), scores.end());
         s.scoreMedian = percentileOf(scores, 0.5);
         std::sort(left.begin(), left.end());
-        s.limitLeftMedian = left.size() % 2 ? left[left.size() / 2]
-                                            : (left[left.size() / 2 - 1] + left[left.size() / 2]) / 2.0;
+        s.limitLeftMedian =
+            left.size() % 2 ? left[left.size() / 2] : (left[left.size() / 2 - 1] + left[left.size() / 2]) / 2.0;
     }
     if (!everyRunLeft.empty()) {
         std::sort(everyRunLeft.begin(), everyRunLeft.end(), std::greater<>());
@@ -164,8 +164,9 @@ SimReport Simulate(const SimOptions& options) {
                 next = jobs.size();
                 return;
             }
-            report.runs[i] = {jobs[i].bot,   jobs[i].level, jobs[i].seed, r.status, r.score,
-                              r.stars,       r.limitLeft,  r.moves, static_cast<int>(r.stuckMoves.size()),
+            report.runs[i] = {jobs[i].bot, jobs[i].level, jobs[i].seed,
+                              r.status,    r.score,       r.stars,
+                              r.limitLeft, r.moves,       static_cast<int>(r.stuckMoves.size()),
                               r.line};
             std::lock_guard<std::mutex> hold(progressLock);
             ++done;
@@ -177,7 +178,8 @@ SimReport Simulate(const SimOptions& options) {
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);
 
-    Resources resources(options.assetsDir.empty() ? Resources::defaultRoot() : std::filesystem::path(options.assetsDir));
+    Resources resources(options.assetsDir.empty() ? Resources::defaultRoot()
+                                                  : std::filesystem::path(options.assetsDir));
     if (options.content)
         for (const auto& [path, content] : *options.content) resources.put(path, content);
     for (BotProfile bot : report.bots)
@@ -192,10 +194,9 @@ SimReport Simulate(const SimOptions& options) {
 }
 
 std::string ReplayCommand(const SimRun& run, double maxSeconds, const std::string& assetsDir) {
-    std::string command =
-        fmt::format("orvanta --headless --autoplay --level {} --seed {}{} --seconds {}", run.level, run.seed,
-                    run.bot == BotProfile::Hint ? std::string() : fmt::format(" --bot {}", botProfileName(run.bot)),
-                    maxSeconds);
+    std::string command = fmt::format(
+        "orvanta --headless --autoplay --level {} --seed {}{} --seconds {}", run.level, run.seed,
+        run.bot == BotProfile::Hint ? std::string() : fmt::format(" --bot {}", botProfileName(run.bot)), maxSeconds);
     if (assetsDir.empty()) return command;
     // Quoted for a POSIX shell: a quote inside ends the quoting, is escaped and starts it again.
     std::string quoted = "'";
@@ -214,10 +215,12 @@ std::string FormatTable(const SimReport& report) {
     std::vector<const LevelSummary*> rows;
     for (const LevelSummary& s : report.levels) rows.push_back(&s);
     if (byBot)
-        std::stable_sort(rows.begin(), rows.end(), [](const LevelSummary* a, const LevelSummary* b) { return a->level < b->level; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const LevelSummary* a, const LevelSummary* b) { return a->level < b->level; });
     out += byBot ? "| level | bot " : "| level ";
-    out += "| limit | win rate | attempts per win | score min / median / max | stars 0/1/2/3 | left when won "
-           "(median) | left, best 5 % | not ended | moves ended stuck |\n";
+    out +=
+        "| limit | win rate | attempts per win | score min / median / max | stars 0/1/2/3 | left when won "
+        "(median) | left, best 5 % | not ended | moves ended stuck |\n";
     out += byBot ? "|---:|:---" : "|---:";
     out += "|---:|---:|---:|---:|:---:|---:|---:|---:|---:|\n";
     for (const LevelSummary* row : rows) {
@@ -243,7 +246,8 @@ std::string FormatTable(const SimReport& report) {
     if (!stuck.empty()) {
         out += "\nRuns with moves the no-progress check ended:\n\n";
         for (const SimRun* r : stuck)
-            out += fmt::format("- `{}`: {} move{}\n", ReplayCommand(*r, report), r->stuckMoves, r->stuckMoves == 1 ? "" : "s");
+            out += fmt::format("- `{}`: {} move{}\n", ReplayCommand(*r, report), r->stuckMoves,
+                               r->stuckMoves == 1 ? "" : "s");
     }
     return out;
 }
@@ -263,7 +267,8 @@ std::vector<std::string> BalanceRuleBreaches(const SimReport& report, const Bala
             for (int k = star; k <= 3; ++k) reached += s.starsCount[k];
             const char* stars = star == 1 ? "star" : "stars";
             if (reached == 0) out.push_back(fmt::format("level {}: no win reaches {} {}", s.level, star, stars));
-            if (reached == s.wins) out.push_back(fmt::format("level {}: every win reaches {} {}", s.level, star, stars));
+            if (reached == s.wins)
+                out.push_back(fmt::format("level {}: every win reaches {} {}", s.level, star, stars));
         }
     }
     return out;
@@ -291,13 +296,19 @@ std::string FormatJson(const SimReport& report) {
         l["leftBest5Percent"] = s.limitLeftBest5;
         l["stuckMoves"] = s.stuckMoves;
         nlohmann::json open = nlohmann::json::array();
-        for (const SimRun& r : s.unfinished) open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r, report)}, {"why", r.line}});
+        for (const SimRun& r : s.unfinished)
+            open.push_back({{"seed", r.seed}, {"replay", ReplayCommand(r, report)}, {"why", r.line}});
         l["notEnded"] = open;
         nlohmann::json runs = nlohmann::json::array();
         for (const SimRun& r : report.runs)
             if (r.level == s.level && r.bot == s.bot)
-                runs.push_back({{"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score}, {"stars", r.stars},
-                                {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}});
+                runs.push_back({{"seed", r.seed},
+                                {"result", statusName(r.status)},
+                                {"score", r.score},
+                                {"stars", r.stars},
+                                {"left", r.limitLeft},
+                                {"moves", r.moves},
+                                {"stuckMoves", r.stuckMoves}});
         l["runs_detail"] = runs;
         levels.push_back(l);
     }
@@ -306,14 +317,15 @@ std::string FormatJson(const SimReport& report) {
 }
 
 std::string FormatCsv(const SimReport& report) {
-    std::string out = "level,limit_type,limit,runs,wins,losses,not_ended,win_rate,attempts_per_win,score_min,score_median,"
-                      "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent,stuck_moves,bot\n";
+    std::string out =
+        "level,limit_type,limit,runs,wins,losses,not_ended,win_rate,attempts_per_win,score_min,score_median,"
+        "score_max,stars0,stars1,stars2,stars3,left_when_won_median,left_best_5_percent,stuck_moves,bot\n";
     for (const LevelSummary& s : report.levels)
         out += fmt::format("{},{},{},{},{},{},{},{:.4f},{},{},{},{},{},{},{},{},{:.1f},{:.2f},{},{}\n", s.level,
-                           s.timed ? "TIME" : "MOVES", s.limit, s.runs, s.wins, s.losses, s.unfinished.size(), s.winRate(),
-                           s.wins ? fmt::format("{:.3f}", s.attemptsPerWin()) : "", s.scoreMin, s.scoreMedian,
-                           s.scoreMax, s.starsCount[0], s.starsCount[1], s.starsCount[2], s.starsCount[3],
-                           s.limitLeftMedian, s.limitLeftBest5, s.stuckMoves, botProfileName(s.bot));
+                           s.timed ? "TIME" : "MOVES", s.limit, s.runs, s.wins, s.losses, s.unfinished.size(),
+                           s.winRate(), s.wins ? fmt::format("{:.3f}", s.attemptsPerWin()) : "", s.scoreMin,
+                           s.scoreMedian, s.scoreMax, s.starsCount[0], s.starsCount[1], s.starsCount[2],
+                           s.starsCount[3], s.limitLeftMedian, s.limitLeftBest5, s.stuckMoves, botProfileName(s.bot));
     return out;
 }
 
@@ -325,7 +337,8 @@ std::string FormatChartSvg(const SimReport& report) {
     const std::vector<BotProfile> bots = report.bots.empty() ? std::vector<BotProfile>{BotProfile::Hint} : report.bots;
     std::vector<int> levelNumbers;
     for (const LevelSummary& s : report.levels)
-        if (std::find(levelNumbers.begin(), levelNumbers.end(), s.level) == levelNumbers.end()) levelNumbers.push_back(s.level);
+        if (std::find(levelNumbers.begin(), levelNumbers.end(), s.level) == levelNumbers.end())
+            levelNumbers.push_back(s.level);
     const std::size_t n = levelNumbers.size();
     double maxLeft = 1;
     for (const LevelSummary& s : report.levels) maxLeft = std::max(maxLeft, s.limitLeftBest5);
@@ -340,8 +353,9 @@ std::string FormatChartSvg(const SimReport& report) {
         "font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n",
         width, height);
     if (bots.size() == 1) {
-        svg += "<text x=\"60\" y=\"18\" font-size=\"14\">Difficulty curve: win rate (solid, left) and left in the best "
-               "5 % of runs (dashed, right)</text>\n";
+        svg +=
+            "<text x=\"60\" y=\"18\" font-size=\"14\">Difficulty curve: win rate (solid, left) and left in the best "
+            "5 % of runs (dashed, right)</text>\n";
     } else {
         svg += "<text x=\"60\" y=\"18\" font-size=\"14\">Win rate (solid, left), left in the best 5 % (dashed, right):";
         for (std::size_t b = 0; b < bots.size(); ++b)
@@ -352,8 +366,10 @@ std::string FormatChartSvg(const SimReport& report) {
         double y = top + plotH * g / 4.0;
         svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>\n", left, y,
                            left + plotW, y);
-        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{} %</text>\n", left - 6, y + 4, 100 - g * 25);
-        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\">{:.0f}</text>\n", left + plotW + 6, y + 4, maxLeft * (4 - g) / 4.0);
+        svg +=
+            fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{} %</text>\n", left - 6, y + 4, 100 - g * 25);
+        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\">{:.0f}</text>\n", left + plotW + 6, y + 4,
+                           maxLeft * (4 - g) / 4.0);
     }
     for (std::size_t i = 0; i < n; ++i)
         if (n <= 60 || i % 5 == 0)
@@ -363,18 +379,21 @@ std::string FormatChartSvg(const SimReport& report) {
         std::string rate, best;
         for (const LevelSummary& s : report.levels) {
             if (s.bot != bots[b]) continue;
-            const auto i = static_cast<std::size_t>(
-                std::find(levelNumbers.begin(), levelNumbers.end(), s.level) - levelNumbers.begin());
+            const auto i = static_cast<std::size_t>(std::find(levelNumbers.begin(), levelNumbers.end(), s.level) -
+                                                    levelNumbers.begin());
             rate += fmt::format("{:.1f},{:.1f} ", x(i), yRate(s.winRate()));
             best += fmt::format("{:.1f},{:.1f} ", x(i), yLeft(s.limitLeftBest5));
             if (!s.unfinished.empty())
-                svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"5\" fill=\"red\"><title>level {}, {} bot: {} runs "
-                                   "did not end</title></circle>\n",
-                                   x(i), yRate(s.winRate()), s.level, botProfileName(s.bot), s.unfinished.size());
+                svg += fmt::format(
+                    "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"5\" fill=\"red\"><title>level {}, {} bot: {} runs "
+                    "did not end</title></circle>\n",
+                    x(i), yRate(s.winRate()), s.level, botProfileName(s.bot), s.unfinished.size());
         }
-        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", kColours[b % 4], rate);
-        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\" points=\"{}\"/>\n",
-                           kColours[b % 4], best);
+        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n",
+                           kColours[b % 4], rate);
+        svg += fmt::format(
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\" points=\"{}\"/>\n",
+            kColours[b % 4], best);
     }
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">level</text>\n", left + plotW / 2, height - 10);
     svg += "</svg>\n";

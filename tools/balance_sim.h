@@ -15,9 +15,9 @@ namespace orv {
 struct SimOptions {
     std::vector<int> levels;
     unsigned firstSeed = 1;
-    int seeds = 200;       // seeds firstSeed … firstSeed + seeds − 1 per level
-    int threads = 0;       // 0: every core
-    std::string assetsDir; // empty: the game's assets
+    int seeds = 200;        // seeds firstSeed … firstSeed + seeds − 1 per level
+    int threads = 0;        // 0: every core
+    std::string assetsDir;  // empty: the game's assets
     // Content played in place of files of the same resource path (a level being edited).
     std::shared_ptr<const std::map<std::string, nlohmann::json>> content;
     // Asked before each run; once it says true no further run starts (the report is then partial).
@@ -74,7 +74,7 @@ struct SimReport {
     std::vector<BotProfile> bots;
     int threads = 0;
     double wallSeconds = 0;
-    std::string assetsDir;  // as given; the replay commands name it
+    std::string assetsDir;     // as given; the replay commands name it
     double maxSeconds = 1200;  // the runs' limit; the replay commands give it
 
     [[nodiscard]] int unfinishedCount() const;

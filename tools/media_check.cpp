@@ -47,7 +47,8 @@ void checkSheets(const fs::path& root, const SpriteAtlas& atlas, std::vector<Lev
         }
         const auto w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
         if (w != static_cast<std::uint32_t>(sheet.width) || h != static_cast<std::uint32_t>(sheet.height))
-            problem(problems, name, fmt::format("{} x {} pixels where the atlas says {} x {}", w, h, sheet.width, sheet.height));
+            problem(problems, name,
+                    fmt::format("{} x {} pixels where the atlas says {} x {}", w, h, sheet.width, sheet.height));
     }
     if (atlas.scales().empty() && !atlas.sheets().empty())
         problem(problems, SpriteAtlas::kFile, "no scale has a sheet for every page");
@@ -55,7 +56,8 @@ void checkSheets(const fs::path& root, const SpriteAtlas& atlas, std::vector<Lev
 
 void checkSprites(const fs::path& root, const SpriteAtlas& atlas, std::vector<LevelProblem>& problems) {
     for (const std::string& id : SpriteNames::ofTheCode())
-        if (!atlas.find(id)) problem(problems, SpriteAtlas::kFile, fmt::format("no sprite \"{}\", which the game draws", id));
+        if (!atlas.find(id))
+            problem(problems, SpriteAtlas::kFile, fmt::format("no sprite \"{}\", which the game draws", id));
     for (const SpriteNames::Named& named : SpriteNames::ofTheContent(root))
         if (!atlas.find(named.id))
             problem(problems, named.file, fmt::format("the sprite \"{}\" is not in {}", named.id, SpriteAtlas::kFile));

@@ -12,8 +12,8 @@
 #include <iostream>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "board/loading_manager.h"
 #include "platform/resources.h"
@@ -166,25 +166,25 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "orvanta-sim: {}\n", e.what());
         return 1;
     }
-    if (!shardText.empty())
-        std::cout << orv::FormatShardJson(report, options, shard);
-    else if (json)
-        std::cout << orv::FormatJson(report);
-    else if (csv)
-        std::cout << orv::FormatCsv(report);
-    else
-        std::cout << orv::FormatTable(report);
+    if (!shardText.empty()) std::cout << orv::FormatShardJson(report, options, shard);
+    else if (json) std::cout << orv::FormatJson(report);
+    else if (csv) std::cout << orv::FormatCsv(report);
+    else std::cout << orv::FormatTable(report);
     std::cout.flush();
     if (!chart.empty() && !writeFile(chart, orv::FormatChartSvg(report))) return 1;
 
     const int runs = static_cast<int>(report.runs.size());
     if (!mergeFiles.empty())
-        fmt::print(stderr, "orvanta-sim: merged {} runs of {} level rows from {} shards (played in {:.1f} s on {} threads in all)\n",
-                   runs, report.levels.size(), mergeFiles.size(), report.wallSeconds, report.threads);
+        fmt::print(
+            stderr,
+            "orvanta-sim: merged {} runs of {} level rows from {} shards (played in {:.1f} s on {} threads in all)\n",
+            runs, report.levels.size(), mergeFiles.size(), report.wallSeconds, report.threads);
     else
-        fmt::print(stderr, "orvanta-sim: {} runs of {} level rows in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
-                   runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
-                   runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
+        fmt::print(
+            stderr,
+            "orvanta-sim: {} runs of {} level rows in {:.1f} s on {} thread{} ({:.1f} levels/s, {:.1f} per thread)\n",
+            runs, report.levels.size(), report.wallSeconds, report.threads, report.threads == 1 ? "" : "s",
+            runs / report.wallSeconds, runs / report.wallSeconds / report.threads);
     if (int open = report.unfinishedCount()) {
         fmt::print(stderr, "orvanta-sim: {} run{} did not end; replay with:\n", open, open == 1 ? "" : "s");
         for (const orv::LevelSummary& s : report.levels)

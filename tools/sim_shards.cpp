@@ -45,7 +45,8 @@ bool statusFromName(const std::string& name, AutoplayStatus& status) {
 // FNV-1a over the levels' content as the game reads it, so that parts played from other level
 // files than their peers' are not merged into one report.
 std::string levelsDigest(const SimOptions& options) {
-    Resources resources(options.assetsDir.empty() ? Resources::defaultRoot() : std::filesystem::path(options.assetsDir));
+    Resources resources(options.assetsDir.empty() ? Resources::defaultRoot()
+                                                  : std::filesystem::path(options.assetsDir));
     std::uint64_t hash = 1469598103934665603ull;
     auto add = [&hash](const std::string& text) {
         for (unsigned char c : text) {
@@ -70,9 +71,13 @@ nlohmann::json sweepOf(const SimOptions& options) {
     std::vector<std::string> bots;
     for (BotProfile bot : options.bots.empty() ? std::vector<BotProfile>{BotProfile::Hint} : options.bots)
         bots.emplace_back(botProfileName(bot));
-    return {{"bots", bots},                     {"levels", options.levels},         {"firstSeed", options.firstSeed},
-            {"seeds", options.seeds},           {"maxSeconds", options.maxSeconds},
-            {"assets", options.assetsDir},      {"levelsDigest", levelsDigest(options)}};
+    return {{"bots", bots},
+            {"levels", options.levels},
+            {"firstSeed", options.firstSeed},
+            {"seeds", options.seeds},
+            {"maxSeconds", options.maxSeconds},
+            {"assets", options.assetsDir},
+            {"levelsDigest", levelsDigest(options)}};
 }
 
 // NOLINTNEXTLINE(bugprone-exception-escape): its members' moves do not throw
@@ -110,7 +115,8 @@ Part readPart(const std::string& file) {
         fail(file, notShard);
     }
     if (part.shard.count < 1 || part.shard.index < 1 || part.shard.index > part.shard.count)
-        fail(file, fmt::format("says it is shard {}/{}, which is no part of a split", part.shard.index, part.shard.count));
+        fail(file,
+             fmt::format("says it is shard {}/{}, which is no part of a split", part.shard.index, part.shard.count));
     return part;
 }
 
@@ -170,8 +176,16 @@ std::string FormatShardJson(const SimReport& report, const SimOptions& options, 
     nlohmann::json root = nlohmann::json::parse(FormatJson(report));
     nlohmann::json runs = nlohmann::json::array();
     for (const SimRun& r : report.runs)
-        runs.push_back({{"bot", botProfileName(r.bot)}, {"level", r.level}, {"seed", r.seed}, {"result", statusName(r.status)}, {"score", r.score},
-                        {"stars", r.stars}, {"left", r.limitLeft}, {"moves", r.moves}, {"stuckMoves", r.stuckMoves}, {"line", r.line}});
+        runs.push_back({{"bot", botProfileName(r.bot)},
+                        {"level", r.level},
+                        {"seed", r.seed},
+                        {"result", statusName(r.status)},
+                        {"score", r.score},
+                        {"stars", r.stars},
+                        {"left", r.limitLeft},
+                        {"moves", r.moves},
+                        {"stuckMoves", r.stuckMoves},
+                        {"line", r.line}});
     root["shard"] = {{"index", shard.index}, {"count", shard.count}, {"sweep", sweepOf(options)}, {"runs", runs}};
     return root.dump(2) + "\n";
 }
@@ -186,15 +200,17 @@ SimReport MergeShards(const std::vector<std::string>& files) {
     std::vector<const Part*> byIndex(static_cast<std::size_t>(first.shard.count), nullptr);
     for (const Part& part : parts) {
         if (part.shard.count != first.shard.count)
-            fail(part.file, fmt::format("is shard {}/{}, but {} is shard {}/{}: parts of different splits", part.shard.index,
-                                        part.shard.count, first.file, first.shard.index, first.shard.count));
+            fail(part.file,
+                 fmt::format("is shard {}/{}, but {} is shard {}/{}: parts of different splits", part.shard.index,
+                             part.shard.count, first.file, first.shard.index, first.shard.count));
         const nlohmann::json& other = part.root["shard"]["sweep"];
         if (other != sweep)
             fail(part.file, fmt::format("is a part of another sweep than {} (its \"{}\" differs)", first.file,
                                         firstDifference(sweep, other)));
         const Part*& slot = byIndex[static_cast<std::size_t>(part.shard.index - 1)];
         if (slot)
-            fail(part.file, fmt::format("is shard {}/{} again (so is {})", part.shard.index, part.shard.count, slot->file));
+            fail(part.file,
+                 fmt::format("is shard {}/{} again (so is {})", part.shard.index, part.shard.count, slot->file));
         slot = &part;
     }
     std::vector<std::string> missing;
@@ -233,22 +249,25 @@ SimReport MergeShards(const std::vector<std::string>& files) {
         try {
             for (std::size_t place = 0; place < total; ++place) {
                 if (!ShardPlaysRun(part->shard, place)) continue;
-                if (next >= runs.size()) fail(part->file, fmt::format("lacks runs of shard {}/{}", part->shard.index, part->shard.count));
+                if (next >= runs.size())
+                    fail(part->file, fmt::format("lacks runs of shard {}/{}", part->shard.index, part->shard.count));
                 SimRun r = runFrom(runs[next++]);
                 BotProfile bot = report.bots[place / perBot];
                 int level = levels[place % perBot / static_cast<std::size_t>(seeds)];
                 unsigned seed = firstSeed + static_cast<unsigned>(place % static_cast<std::size_t>(seeds));
                 if (r.bot != bot || r.level != level || r.seed != seed)
-                    fail(part->file, fmt::format("holds level {} seed {} where shard {}/{} plays level {} seed {} ({} bot)",
-                                                 r.level, r.seed, part->shard.index, part->shard.count, level, seed,
-                                                 botProfileName(bot)));
+                    fail(
+                        part->file,
+                        fmt::format("holds level {} seed {} where shard {}/{} plays level {} seed {} ({} bot)", r.level,
+                                    r.seed, part->shard.index, part->shard.count, level, seed, botProfileName(bot)));
                 report.runs[place] = r;
             }
             if (next != runs.size())
-                fail(part->file, fmt::format("holds more runs than shard {}/{} plays", part->shard.index, part->shard.count));
+                fail(part->file,
+                     fmt::format("holds more runs than shard {}/{} plays", part->shard.index, part->shard.count));
             for (const nlohmann::json& l : part->root["levels"])
-                limits.emplace(l.at("level").get<int>(),
-                               std::make_pair(l.at("limitType").get<std::string>() == "TIME", l.at("limit").get<int>()));
+                limits.emplace(l.at("level").get<int>(), std::make_pair(l.at("limitType").get<std::string>() == "TIME",
+                                                                        l.at("limit").get<int>()));
             report.threads += part->root.at("threads").get<int>();
             report.wallSeconds += part->root.at("seconds").get<double>();
         } catch (const nlohmann::json::exception& e) {

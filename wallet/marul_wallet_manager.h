@@ -20,7 +20,7 @@ public:
     Color OneColor = Color::white();
     Color BtnOuterColor = Color::white();
     Color BtnCenterColor = Color::white();
-    std::string PanelFont;   // font names: not applied
+    std::string PanelFont;  // font names: not applied
     std::string ButtonFont;
     Color PanelTitleTextColor = Color::white();
     Color PanelBodyTextColor = Color::white();

@@ -1,10 +1,10 @@
-#include "play/preference_keys.h"
 #include "wallet/satoshi_counter.h"
+#include "play/preference_keys.h"
 
 #include "platform/cached_instance.h"
 #include "platform/prefs.h"
-#include "platform/world.h"
 #include "platform/texts.h"
+#include "platform/world.h"
 
 namespace orv {
 

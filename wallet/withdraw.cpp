@@ -1,13 +1,13 @@
 #include "wallet/withdraw.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 
 #include <fmt/format.h>
 
-#include "platform/char_conv.h"
 #include "platform/android.h"
+#include "platform/char_conv.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
 
@@ -55,10 +55,8 @@ std::string encodeQueryValue(std::string_view value) {
     out.reserve(value.size());
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((std::isalnum(byte) && byte < 0x80) || c == '-' || c == '.' || c == '_' || c == '~')
-            out += c;
-        else
-            out += fmt::format("%{:02X}", byte);
+        if ((std::isalnum(byte) && byte < 0x80) || c == '-' || c == '.' || c == '_' || c == '~') out += c;
+        else out += fmt::format("%{:02X}", byte);
     }
     return out;
 }
@@ -72,12 +70,9 @@ void logAmountDiagnostic(std::string_view symbol, std::string_view amount) {
     if (symbol != "SATS" || amount.empty()) return;
     int whole = 0;
     float decimal = 0;
-    if (parseInt32(amount, whole))
-        Log::infof("Input is an integer: {}", whole);
-    else if (parseFloat(amount, decimal))
-        Log::errorf("Input is a decimal: {}", formatGeneral(decimal));
-    else
-        Log::error("Invalid input");
+    if (parseInt32(amount, whole)) Log::infof("Input is an integer: {}", whole);
+    else if (parseFloat(amount, decimal)) Log::errorf("Input is a decimal: {}", formatGeneral(decimal));
+    else Log::error("Invalid input");
 }
 
 // ---- the panel ----

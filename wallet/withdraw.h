@@ -77,7 +77,8 @@ struct ResponseDataWithdraw {
 };
 
 struct ResponseGetMarul {
-    ResponseGetMarul(std::string type_, bool success_, float data_) : type(std::move(type_)), success(success_), data(data_) {}
+    ResponseGetMarul(std::string type_, bool success_, float data_)
+        : type(std::move(type_)), success(success_), data(data_) {}
     std::string type;
     bool success;
     float data;

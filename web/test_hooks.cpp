@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "app/scripted_input.h"
-#include "platform/ui_pointer.h"
 #include "board/field_board.h"
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "match/possible_moves.h"
 #include "platform/camera.h"
+#include "platform/ui_pointer.h"
 #include "platform/world.h"
 
 namespace {

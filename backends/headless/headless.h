@@ -10,8 +10,7 @@ namespace orv {
 
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(World& world, double frameSeconds = 1.0 / 60.0)
-        : world_(world), frame_(frameSeconds) {}
+    explicit HeadlessRunner(World& world, double frameSeconds = 1.0 / 60.0) : world_(world), frame_(frameSeconds) {}
 
     void step() { world_.step(frame_); }
     void runFrames(int frames) {

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 #include <sys/stat.h>
@@ -24,7 +24,8 @@ Offscreen::Offscreen(int width, int height, RenderSettings settings)
 
 Offscreen::Offscreen(int width, int height, int logicalWidth, int logicalHeight, RenderSettings settings) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw std::runtime_error(fmt::format("Cannot make a {}x{} screen: {}", width, height, SDL_GetError()));
+    if (!surface_)
+        throw std::runtime_error(fmt::format("Cannot make a {}x{} screen: {}", width, height, SDL_GetError()));
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
         SDL_FreeSurface(surface_);
@@ -132,7 +133,8 @@ Color Offscreen::pixel(int x, int y) const {
     Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
     Uint8 r, g, b, a;
     SDL_GetRGBA(value, surface_->format, &r, &g, &b, &a);
-    return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, static_cast<float>(a) / 255};
+    return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255,
+            static_cast<float>(a) / 255};
 }
 
 int Offscreen::width() const { return surface_->w; }

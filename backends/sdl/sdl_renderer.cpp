@@ -14,11 +14,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/ui_pointer.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/ui_pointer.h"
 
 namespace orv {
 namespace {
@@ -131,8 +131,8 @@ std::optional<SDL_FRect> changedArea(const std::vector<Key>& before, const std::
             ++i, ++j;
             continue;
         }
-        const std::size_t added = find(now, j + 1, before[i].hash);      // now[j..added) are new
-        const std::size_t removed = find(before, i + 1, now[j].hash);    // before[i..removed) are gone
+        const std::size_t added = find(now, j + 1, before[i].hash);    // now[j..added) are new
+        const std::size_t removed = find(before, i + 1, now[j].hash);  // before[i..removed) are gone
         if (added < now.size() && (removed == before.size() || added - j <= removed - i)) {
             for (; j < added; ++j) add(now[j]);
         } else if (removed < before.size()) {
@@ -304,7 +304,8 @@ void SdlRenderer::collectWorld(World& world) {
     for (Component* c : world.findObjectsOfType<Component>()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* s = dynamic_cast<SpriteRenderer*>(c); s && s->visible) items.push_back({s->sortingOrder, s, nullptr});
-        else if (auto* t = dynamic_cast<TextMesh*>(c); t && !t->text.empty()) items.push_back({t->sortingOrder, nullptr, t});
+        else if (auto* t = dynamic_cast<TextMesh*>(c); t && !t->text.empty())
+            items.push_back({t->sortingOrder, nullptr, t});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
@@ -329,16 +330,15 @@ void SdlRenderer::collectWorld(World& world) {
     static const std::string plain = "shape/rect";
     for (const Item& item : items) {
         Transform& tr = item.sprite ? item.sprite->transform() : item.text->transform();
-        const std::optional<ClipBox> clip =
-            clipOf(item.sprite ? item.sprite->gameObject() : item.text->gameObject());
+        const std::optional<ClipBox> clip = clipOf(item.sprite ? item.sprite->gameObject() : item.text->gameObject());
         Vec2 at = camera->worldToScreenPoint(tr.position());
         float x = at.x, y = screenH_ - at.y;
         Vec3 scale = tr.lossyScale();
         if (item.sprite) {
             SpriteRenderer& s = *item.sprite;
             float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
-            ops_.push_back({s.sprite.empty() ? &plain : &s.sprite, false, x, y, std::fabs(w), std::fabs(h), -tr.rotation(),
-                            1, w < 0, h < 0, 0, 1, s.color, clip});
+            ops_.push_back({s.sprite.empty() ? &plain : &s.sprite, false, x, y, std::fabs(w), std::fabs(h),
+                            -tr.rotation(), 1, w < 0, h < 0, 0, 1, s.color, clip});
         } else {
             TextMesh& t = *item.text;
             int px = static_cast<int>(std::lround(t.fontSize * std::fabs(scale.y) * ppu));
@@ -362,8 +362,8 @@ void SdlRenderer::collectUi(World& world) {
                 tint = {grey * 0.7f, grey * 0.7f, grey * 0.7f, tint.a * 0.6f};
             }
             if (fill > 0)
-                ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, placed.size.x, placed.size.y, 0,
-                                fill, false, false, 0, 1, tint, std::nullopt});
+                ops_.push_back({image->sprite.empty() ? &plain : &image->sprite, false, x, y, placed.size.x,
+                                placed.size.y, 0, fill, false, false, 0, 1, tint, std::nullopt});
         }
         if (auto* label = rect->getComponent<UIText>(); label && label->enabled() && !label->text.empty()) {
             int align = label->align == UIText::Align::Left ? 0 : label->align == UIText::Align::Center ? 1 : 2;
@@ -387,7 +387,8 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
     // SDL's software renderer samples a scaled picture from where a redraw's clip starts, so a
     // part of the screen drawn again would show faint seams against the rest; a picture at its own
     // size copies the same pixels however it is clipped, and faster.
-    Cached* c = sprite(*found, std::max(1, static_cast<int>(w * outputScale_)), std::max(1, static_cast<int>(h * outputScale_)));
+    Cached* c = sprite(*found, std::max(1, static_cast<int>(w * outputScale_)),
+                       std::max(1, static_cast<int>(h * outputScale_)));
     if (!c) return;
     SDL_SetTextureColorMod(c->texture, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(c->texture, byte(tint.a));
@@ -396,10 +397,8 @@ void SdlRenderer::drawSprite(const std::string& id, float cx, float cy, float w,
     SDL_FRect dst{cx - w / 2, cy - h / 2, w * fill, h};
     SDL_FPoint pivot{w / 2, h / 2};
     // The plain copy where it will do: the software renderer's rotating copy is slower.
-    if (flip == 0 && std::fabs(angle) < 1e-3f)
-        SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (flip == 0 && std::fabs(angle) < 1e-3f) SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, c->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
 const AtlasSprite* SdlRenderer::atlasSprite(const std::string& id) {
@@ -428,7 +427,8 @@ SdlRenderer::Sheet* SdlRenderer::sheet(int page, int scale) {
     if (!sheet.surface && (keptTarget_ || !sheet.texture)) {
         const AtlasSheet* about = atlas_.sheet(page, scale);
         const std::filesystem::path file =
-            about ? settings_.assets.find((std::filesystem::path(SpriteAtlas::kFile).parent_path() / about->file).generic_string())
+            about ? settings_.assets.find(
+                        (std::filesystem::path(SpriteAtlas::kFile).parent_path() / about->file).generic_string())
                   : std::filesystem::path();
         SDL_Surface* loaded = about ? IMG_Load(file.c_str()) : nullptr;
         if (loaded) {
@@ -437,7 +437,7 @@ SdlRenderer::Sheet* SdlRenderer::sheet(int page, int scale) {
         }
         if (!sheet.surface || sheet.surface->w != about->width || sheet.surface->h != about->height) {
             Log::errorf("The picture sheet {} cannot be drawn from ({})", file.string(),
-                        !about ? "the atlas has no such sheet"
+                        !about           ? "the atlas has no such sheet"
                         : !sheet.surface ? IMG_GetError()
                                          : "its size is not the atlas's");
             if (sheet.surface) SDL_FreeSurface(sheet.surface);
@@ -518,11 +518,11 @@ void SdlRenderer::drawFromSheet(const AtlasSprite& s, float cx, float cy, float 
     const int k = sheetScale_;
     if (!s.sliced()) {
         // A partial fill shows the left part of the picture, not a squeezed whole.
-        SDL_Rect src{s.x * k, s.y * k, std::max(1, static_cast<int>(std::lround(static_cast<float>(s.w * k) * fill))), s.h * k};
+        SDL_Rect src{s.x * k, s.y * k, std::max(1, static_cast<int>(std::lround(static_cast<float>(s.w * k) * fill))),
+                     s.h * k};
         SDL_FRect dst{box.x, box.y, box.w * fill, box.h};
         SDL_FPoint pivot{box.w * s.pivotX, box.h * s.pivotY};
-        if (flip == 0 && std::fabs(angle) < 1e-3f)
-            SDL_RenderCopyF(renderer_, from->texture, &src, &dst);
+        if (flip == 0 && std::fabs(angle) < 1e-3f) SDL_RenderCopyF(renderer_, from->texture, &src, &dst);
         else
             SDL_RenderCopyExF(renderer_, from->texture, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
         return;
@@ -559,8 +559,8 @@ SdlRenderer::Picture SdlRenderer::picture(const AtlasSprite& s, int w, int h) {
     if (!dst) return {};
     const int k = sheetScale_;
     const SDL_FRect box = placeIn(s, 0, 0, static_cast<float>(w), static_cast<float>(h));
-    std::vector<Patch> parts = s.sliced() ? patches(s, k, box)
-                                          : std::vector<Patch>{{{s.x * k, s.y * k, s.w * k, s.h * k}, box}};
+    std::vector<Patch> parts =
+        s.sliced() ? patches(s, k, box) : std::vector<Patch>{{{s.x * k, s.y * k, s.w * k, s.h * k}, box}};
     for (const Patch& p : parts) {
         SDL_Rect r{static_cast<int>(std::lround(p.dst.x)), static_cast<int>(std::lround(p.dst.y)), 0, 0};
         r.w = static_cast<int>(std::lround(p.dst.x + p.dst.w)) - r.x;
@@ -603,8 +603,9 @@ SdlRenderer::Cached* SdlRenderer::text(const std::string& text, int pixelSize, i
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                            : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                           static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!surface) return nullptr;

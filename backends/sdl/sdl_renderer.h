@@ -76,7 +76,7 @@ private:
     struct DrawOp {
         const std::string* what;  // sprite id or text; lives in its component for the frame
         bool isText;
-        float x, y, w, h;         // centre and size; for a text, `w` is its wrapping box (0: none)
+        float x, y, w, h;  // centre and size; for a text, `w` is its wrapping box (0: none)
         float angle, fill;
         bool flipX, flipY;
         int pixelSize, align;

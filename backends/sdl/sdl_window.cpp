@@ -111,7 +111,8 @@ std::string softwareOnlyOpenGl() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string name = entry.path().filename().string();
-        if ((name.starts_with("renderD") || name.starts_with("card")) && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+        if ((name.starts_with("renderD") || name.starts_with("card")) &&
+            ::access(entry.path().c_str(), R_OK | W_OK) == 0)
             return {};
     }
     // A card whose driver makes no such device (NVIDIA's own without its DRM module).
@@ -128,7 +129,8 @@ std::optional<SdlWindow::Place> readPlace(const std::filesystem::path& file) {
     std::ifstream in(file);
     SdlWindow::Place p;
     int full = 0;
-    if (!(in >> p.x >> p.y >> p.w >> p.h >> full) || p.w < 64 || p.h < 64 || p.w > 16384 || p.h > 16384) return std::nullopt;
+    if (!(in >> p.x >> p.y >> p.w >> p.h >> full) || p.w < 64 || p.h < 64 || p.w > 16384 || p.h > 16384)
+        return std::nullopt;
     const SDL_Rect wanted{p.x, p.y, p.w, p.h};
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect bounds, meet;
@@ -167,7 +169,9 @@ float pixelDensity(SDL_Window* window, SDL_Renderer* renderer) {
     return static_cast<float>(drawableW) / static_cast<float>(windowW);
 }
 
-bool isArrow(SDL_Keycode code) { return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN; }
+bool isArrow(SDL_Keycode code) {
+    return code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN;
+}
 
 // A game controller plays as the keyboard does: the pad moves, A picks and presses, B goes back,
 // the shoulder buttons move the focus.
@@ -234,10 +238,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(World& world, WindowSettings settings
         w->windowed_ = Place{winX, winY, winW, winH};
         fullscreen = fullscreen || keptFullscreen(w->settings_.placeFile);
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    const auto makeWindow = [&] {
-        return SDL_CreateWindow(w->settings_.title.c_str(), winX, winY, winW, winH, flags);
-    };
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const auto makeWindow = [&] { return SDL_CreateWindow(w->settings_.title.c_str(), winX, winY, winW, winH, flags); };
     // Where OpenGL could only draw in software, SDL's software renderer is taken at once: loading
     // OpenGL to find that out costs tens of MiB and much of the first frame's time.
     const bool driverAsked = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
@@ -350,7 +353,8 @@ void SdlWindow::stickMoved(unsigned char axis, short value) {
 }
 
 void SdlWindow::rememberPlace() {
-    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
     Place p;
     SDL_GetWindowPosition(window_, &p.x, &p.y);
     SDL_GetWindowSize(window_, &p.w, &p.h);
@@ -449,7 +453,8 @@ bool SdlWindow::pollEvents() {
                     pointer_.up(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEWHEEL:
-                world_.input().scroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                world_.input().scroll(
+                    static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEMOTION:
                 pointer_.move(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -463,7 +468,8 @@ bool SdlWindow::pollEvents() {
                     break;
                 }
                 // Moving the cursor or the focus repeats while an arrow is held, as in any menu.
-                if (!e.key.repeat || isArrow(e.key.keysym.sym)) world_.input().keyDown(keyFor(e.key.keysym.sym, e.key.keysym.mod));
+                if (!e.key.repeat || isArrow(e.key.keysym.sym))
+                    world_.input().keyDown(keyFor(e.key.keysym.sym, e.key.keysym.mod));
                 break;
             case SDL_TEXTINPUT: world_.input().typeText(e.text.text); break;
             case SDL_KEYUP: world_.input().keyUp(keyFor(e.key.keysym.sym, e.key.keysym.mod)); break;
@@ -495,7 +501,8 @@ bool SdlWindow::pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     renderer_->setPixelDensity(pixelDensity(window_, sdl_));
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreenToWindow();
-                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberPlace();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    rememberPlace();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
                 break;
@@ -548,9 +555,8 @@ void SdlWindow::present() {
 // A page cannot wait in a loop of its own: this gives the browser back its thread until its next
 // animation frame (the browser's repaint, at the display's rate, paused while the page is hidden)
 // and resumes the loop there, its objects as they were (the page is built with Asyncify).
-EM_JS(void, orvanta_wait_for_animation_frame, (), {
-    Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
-});
+EM_JS(void, orvanta_wait_for_animation_frame, (),
+      { Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); }); });
 
 // The browser's back button is the back key (web/pre.js calls this when it is pressed).
 extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_back_key() {

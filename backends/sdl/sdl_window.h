@@ -1,6 +1,7 @@
 // The game's window: drawn at the logical 720 x 1280 (portrait) or, while the window is wider than
-// high, 1280 x 720 (landscape), and scaled to whatever size the player gives the window. It runs the frame loop on the real clock, feeds the mouse to the world
-// as touch (through UIPointer, so the UI gets it first) and Escape as the back key.
+// high, 1280 x 720 (landscape), and scaled to whatever size the player gives the window. It runs the frame loop on the
+// real clock, feeds the mouse to the world as touch (through UIPointer, so the UI gets it first) and Escape as the back
+// key.
 #pragma once
 
 #include <chrono>
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include "backends/sdl/sdl_renderer.h"
-#include "platform/ui_pointer.h"
 #include "platform/front_end.h"
 #include "platform/input.h"
+#include "platform/ui_pointer.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -49,9 +50,7 @@ public:
     void pushPointer(Vec2 screen, bool down) override;
     void pushKey(Key key, bool down) override;
     void pushWheel(float notches) override;
-    [[nodiscard]] WindowDrawing drawing() const override {
-        return {rendererName_, accelerated_, vsync_, softwareGl_};
-    }
+    [[nodiscard]] WindowDrawing drawing() const override { return {rendererName_, accelerated_, vsync_, softwareGl_}; }
 
     // How the window draws: SDL's renderer ("opengl", "software", ...), whether it is the
     // graphics card's and whether presenting waits for the display's refresh.
@@ -110,7 +109,7 @@ private:
     std::optional<std::filesystem::file_time_type> raiseSeen_;
     std::vector<SDL_GameController*> pads_;
     Key stickX_ = Key::Other, stickY_ = Key::Other;  // the arrow each stick axis holds down
-    std::optional<Place> windowed_;  // the last windowed size and place
+    std::optional<Place> windowed_;                  // the last windowed size and place
     // Frames run at most this often; a display's refresh paces them further with vertical sync.
     static constexpr double kFrameSeconds = 1.0 / 60;
 };

@@ -153,11 +153,11 @@ TEST(BannerEvents, LogTheirLinesAndRaiseTheNotifications) {
     left.closed();
     left.paid(420, "USD");
     f.banner("unit/rect").failedToLoad("Network error.");
-    EXPECT_EQ(f.take(), (Lines{"info: Banner ad loaded.", "info: Banner ad recorded an impression.",
-                               "info: Banner ad recorded a click.", "info: Banner ad opening.",
-                               "info: Banner ad closed.",
-                               "info: Banner ad received a paid event. (currency: USD, value: 420",
-                               "info: Banner ad failed to load with error: Network error."}));
+    EXPECT_EQ(f.take(),
+              (Lines{"info: Banner ad loaded.", "info: Banner ad recorded an impression.",
+                     "info: Banner ad recorded a click.", "info: Banner ad opening.", "info: Banner ad closed.",
+                     "info: Banner ad received a paid event. (currency: USD, value: 420",
+                     "info: Banner ad failed to load with error: Network error."}));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(opening, 1);

@@ -69,14 +69,13 @@ TEST_P(FirstInstall, AddsTheBonusOnlyOnAFreshInstall) {
     if (c.eventLogged) EXPECT_FALSE(f.tw.world.prefs().hasUnsavedChanges());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstInstall,
-                         ::testing::Values(FirstInstallCase{"Absent", std::nullopt, 0, 10000, true},
-                                           FirstInstallCase{"Zero", 0, 250, 10250, true},
-                                           FirstInstallCase{"One", 1, 250, 250, false},
-                                           FirstInstallCase{"AnyOtherValue", -3, 250, 250, false},
-                                           FirstInstallCase{"NearTheLargestBalance", std::nullopt, INT_MAX - 5, INT_MAX,
-                                                            true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstInstall,
+    ::testing::Values(FirstInstallCase{"Absent", std::nullopt, 0, 10000, true},
+                      FirstInstallCase{"Zero", 0, 250, 10250, true}, FirstInstallCase{"One", 1, 250, 250, false},
+                      FirstInstallCase{"AnyOtherValue", -3, 250, 250, false},
+                      FirstInstallCase{"NearTheLargestBalance", std::nullopt, INT_MAX - 5, INT_MAX, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdController, ASecondOneReplacesTheFirstAndGrantsNoSecondBonus) {
     AdsFixture f;
@@ -155,8 +154,8 @@ TEST_P(AdGate, DecidesTheGatedOperationsAndLeavesTheOthersAlone) {
 
     // The rewarded show asks for the network and "RemoveAds" only.
     f.ads().ShowRewardedAd();
-    EXPECT_EQ(f.take(), c.rewardedShowAllowed ? (Lines{"error: Rewarded ad is not ready yet.", "error: Request_rewardedAd",
-                                                        "info: Requesting Rewarded ad."})
+    EXPECT_EQ(f.take(), c.rewardedShowAllowed ? (Lines{"error: Rewarded ad is not ready yet.",
+                                                       "error: Request_rewardedAd", "info: Requesting Rewarded ad."})
                                               : Lines{});
 
     // The medium rectangle, the rewarded interstitial and the app-open ad have no gate.
@@ -214,16 +213,16 @@ TEST_P(AppOpenShow, ShowsUntilFourHoursAfterItsLoadWhateverTheGate) {
     EXPECT_EQ(f.sdk.loads(AdFormat::AppOpen), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppOpenShow,
-    ::testing::Values(AppOpenShowCase{"RightAway", 0, {}, true},
-                      AppOpenShowCase{"ASecondBeforeExpiry", 4 * 3600 - 1, {}, true},
-                      AppOpenShowCase{"AtExpiry", 4 * 3600, {}, false},
-                      AppOpenShowCase{"LongAfter", 9 * 3600, {}, false},
-                      AppOpenShowCase{"NoAds", 60, [](AdsFixture&) { pref::NoAds.set(1); }, true},
-                      AppOpenShowCase{"RemoveAds", 60, [](AdsFixture&) { pref::RemoveAds.set(1); }, true},
-                      AppOpenShowCase{"NoNetwork", 60, [](AdsFixture& f) { f.offline(); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AppOpenShow,
+                         ::testing::Values(AppOpenShowCase{"RightAway", 0, {}, true},
+                                           AppOpenShowCase{"ASecondBeforeExpiry", 4 * 3600 - 1, {}, true},
+                                           AppOpenShowCase{"AtExpiry", 4 * 3600, {}, false},
+                                           AppOpenShowCase{"LongAfter", 9 * 3600, {}, false},
+                                           AppOpenShowCase{"NoAds", 60, [](AdsFixture&) { pref::NoAds.set(1); }, true},
+                                           AppOpenShowCase{"RemoveAds", 60, [](AdsFixture&) { pref::RemoveAds.set(1); },
+                                                           true},
+                                           AppOpenShowCase{"NoNetwork", 60, [](AdsFixture& f) { f.offline(); }, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppOpenAd, ShownOnceAndNeverBeforeItHasLoaded) {
     AdsFixture f;
@@ -261,13 +260,12 @@ TEST_P(AppOpenLoad, LogsHowTheLoadEndedAndNeverRetries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppOpenLoad,
-    ::testing::Values(
-        LoadOutcomeCase{"Error", [](FakeMobileAds& s) { s.fail(AdFormat::AppOpen, "No fill."); },
-                        "info: App open ad failed to load with error: No fill."},
-        LoadOutcomeCase{"NoAd", [](FakeMobileAds& s) { s.returnNothing(AdFormat::AppOpen); },
-                        "info: App open ad failed to load."},
-        LoadOutcomeCase{"Loaded", [](FakeMobileAds& s) { s.succeed(AdFormat::AppOpen); },
-                        "info: App Open ad loaded. Please background the app and return."}),
+    ::testing::Values(LoadOutcomeCase{"Error", [](FakeMobileAds& s) { s.fail(AdFormat::AppOpen, "No fill."); },
+                                      "info: App open ad failed to load with error: No fill."},
+                      LoadOutcomeCase{"NoAd", [](FakeMobileAds& s) { s.returnNothing(AdFormat::AppOpen); },
+                                      "info: App open ad failed to load."},
+                      LoadOutcomeCase{"Loaded", [](FakeMobileAds& s) { s.succeed(AdFormat::AppOpen); },
+                                      "info: App Open ad loaded. Please background the app and return."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppOpenAd, EventsLogAndRaiseTheNotifications) {

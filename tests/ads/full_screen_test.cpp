@@ -15,10 +15,10 @@ struct FormatCase {
     const char* name;
     AdFormat format;
     void (GoogleAdMobController_Single::*load)();
-    const char* label;         // "Interstitial ad 1", "Rewarded ad", "Rewarded interstitial ad"
+    const char* label;  // "Interstitial ad 1", "Rewarded ad", "Rewarded interstitial ad"
     const char* loadBegins;
-    const char* opened;        // "opening." of the format
-    int loadsAfterClose;       // loads of the format a close starts
+    const char* opened;   // "opening." of the format
+    int loadsAfterClose;  // loads of the format a close starts
 };
 
 class FullScreenFormat : public ::testing::TestWithParam<FormatCase> {};
@@ -91,7 +91,8 @@ TEST(Interstitial, TwoShowsInARowShowOnceThenReleaseAndLoad) {
     EXPECT_TRUE(f.lines().empty());
     f.ads().ShowInterstitialAd();
     EXPECT_EQ(ad.presented, 1);
-    EXPECT_EQ(f.take(), (Lines{"error: loadinter", "error: Request_Interstitials1", "info: Requesting Interstitial ad."}));
+    EXPECT_EQ(f.take(),
+              (Lines{"error: loadinter", "error: Request_Interstitials1", "info: Requesting Interstitial ad."}));
     EXPECT_TRUE(ad.destroyed);
     EXPECT_EQ(f.sdk.pending(AdFormat::Interstitial), 1);
     // The field keeps the released ad until the new load succeeds.

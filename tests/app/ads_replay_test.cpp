@@ -26,8 +26,8 @@ std::vector<std::string> adLinesOf(unsigned seed, const std::string& tag) {
     LogCapture log;
     ReachabilityOverride up(NetworkReachability::ReachableViaLocalAreaNetwork);  // whatever this machine has
     const std::string seedText = std::to_string(seed), dirText = dir.string();
-    std::vector<const char*> argv{"orvanta", "--headless", "--scene", "game", "--seconds", "150",
-                                  "--seed", seedText.c_str(), "--data-dir", dirText.c_str()};
+    std::vector<const char*> argv{"orvanta", "--headless", "--scene",        "game",       "--seconds",
+                                  "150",     "--seed",     seedText.c_str(), "--data-dir", dirText.c_str()};
     SdlFrontEnd frontEnd;
     std::ostringstream out, err;
     EXPECT_EQ(orvantaMain(static_cast<int>(argv.size()), argv.data(), out, err, frontEnd), 0) << err.str();

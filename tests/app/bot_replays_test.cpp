@@ -23,10 +23,10 @@ TEST_P(BotReplays, TheRunIsDecidedAndEveryMoveEndsOnItsOwn) {
     testing::expectDecidedOnItsOwn(r, runAutoplay(r.level, r.seed, options));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, BotReplays,
-    ::testing::Values(Replay{37, 208, "a square of four found on landing went off under the next swap"}),
-    testing::replayName);
+INSTANTIATE_TEST_SUITE_P(Runs, BotReplays,
+                         ::testing::Values(Replay{37, 208,
+                                                  "a square of four found on landing went off under the next swap"}),
+                         testing::replayName);
 
 }  // namespace
 }  // namespace orv

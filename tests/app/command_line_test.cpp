@@ -5,11 +5,11 @@
 #include "play/preference_keys.h"
 #include "support/run_command.h"
 
-#include <csignal>
-#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
 
 #include <array>
 #include <cstdio>
@@ -104,7 +104,8 @@ TEST(AssetsOverlay, ReplacesAShippedFileAndIsNamed) {
     const std::string level = readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json");
     fs::create_directories(overlay / "Levels");
     std::ofstream(overlay / "Levels/Level_1.json") << "{ not a level";
-    const Outcome broken = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--assets-overlay", overlay.string()});
+    const Outcome broken =
+        runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1", "--assets-overlay", overlay.string()});
     EXPECT_EQ(broken.status, 5) << broken.out << broken.err;
     EXPECT_EQ(readFile(fs::path(ORVANTA_ASSETS_DIR) / "Levels/Level_1.json"), level);
     const Outcome plain = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "1"});
@@ -193,7 +194,7 @@ TEST(GameRun, BadOptionsAreRefused) {
                       std::vector<std::string>{"--seed", "many"},
                       std::vector<std::string>{"--headless", "--at", "2"},  // a moment, but no picture
                       std::vector<std::string>{"--headless", "--seconds", "2", "--at", "3", "--screenshot", "x.png"},
-                      std::vector<std::string>{"--headless", "--tap", "Play"},       // no moment
+                      std::vector<std::string>{"--headless", "--tap", "Play"},  // no moment
                       std::vector<std::string>{"--headless", "--tap", "Play@soon"},
                       std::vector<std::string>{"--headless", "--key", "F1@1"}}) {
         args.push_back("--data-dir");
@@ -259,7 +260,8 @@ TEST(GameRun, FontThatCannotBeOpenedIsAnErrorNamingIt) {
     const fs::path notAFont = dir.path() / "words.ttf";
     std::ofstream(notAFont) << "not a font";
     for (const fs::path& font : {dir.path() / "missing.ttf", notAFont}) {
-        Outcome r = runMain({"--headless", "--frames", "1", "--font", font.string(), "--data-dir", dir.path().string()});
+        Outcome r =
+            runMain({"--headless", "--frames", "1", "--font", font.string(), "--data-dir", dir.path().string()});
         EXPECT_NE(r.status, 0) << font;
         EXPECT_NE(r.err.find(font.string()), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("ran "), std::string::npos) << "the game ran without its font";
@@ -292,7 +294,9 @@ TEST(GameRun, MomentsTheRunNeverReachesAreErrors) {
     for (const Case& c : std::vector<Case>{
              {"a picture after the last frame", {"--frames", "10", "--at", "1", "--screenshot", shot}, "before --at 1"},
              {"a tap on nothing shown", {"--scene", "main", "--tap", "Nowhere@0.5"}, "Nowhere@0.5"},
-             {"a tap on a button of another screen", {"--scene", "main", "--tap", "MenuPlay/Play@0.5"}, "MenuPlay/Play"}}) {
+             {"a tap on a button of another screen",
+              {"--scene", "main", "--tap", "MenuPlay/Play@0.5"},
+              "MenuPlay/Play"}}) {
         std::vector<std::string> args = {"--headless", "--data-dir", data};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Outcome r = runMain(args);
@@ -321,7 +325,8 @@ TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
     TempDir dir;
     const fs::path shot = dir.path() / "bot.png";
     Outcome plain = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4"});
-    Outcome pictured = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4", "--screenshot", shot.string()});
+    Outcome pictured =
+        runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4", "--screenshot", shot.string()});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(pictured.status, 0) << pictured.err;
     ASSERT_NE(plain.out.find('\n'), std::string::npos);
@@ -332,8 +337,8 @@ TEST(Autoplay, PicturesTheBotsGameWithoutChangingIt) {
 TEST(Autoplay, SecondsCutTheBotsGameShortAndThePictureShowsWhereItStopped) {
     TempDir dir;
     const fs::path shown = dir.path() / "cut.txt";
-    Outcome r = runMain({"--headless", "--autoplay", "--level", "1", "--seed", "4", "--seconds", "8", "--shown",
-                         shown.string()});
+    Outcome r = runMain(
+        {"--headless", "--autoplay", "--level", "1", "--seed", "4", "--seconds", "8", "--shown", shown.string()});
     EXPECT_EQ(r.status, 4) << r.out << r.err;  // not decided in 8 s
     EXPECT_NE(r.err.find("neither won nor lost"), std::string::npos) << r.err;
     int pieces = 0;
@@ -342,7 +347,6 @@ TEST(Autoplay, SecondsCutTheBotsGameShortAndThePictureShowsWhereItStopped) {
 }
 
 // ---- the built executable ----
-
 
 std::string binary() {
     fs::path exe = fs::path(ORVANTA_BINARY_DIR) / "app" / "orvanta";
@@ -400,8 +404,9 @@ TEST(Executable, BadStoreExitsNonZeroNamingTheFile) {
 TEST(Executable, HelpListsTheExitStatuses) {
     Process p = run(binary() + " --help");
     EXPECT_EQ(p.status, 0);
-    for (const char* line : {"Exit status:", "  2  the command line is wrong", "  5  the bot: the level's content is broken",
-                             "  7  another game is playing on the data folder", "  8  what was played could not be saved"})
+    for (const char* line :
+         {"Exit status:", "  2  the command line is wrong", "  5  the bot: the level's content is broken",
+          "  7  another game is playing on the data folder", "  8  what was played could not be saved"})
         EXPECT_NE(p.output.find(line), std::string::npos) << line;
 }
 
@@ -436,28 +441,60 @@ TEST(ExitStatus, EachFailureHasItsOwnStatusAndSaysWhere) {
     } cases[] = {
         {"a run of nan seconds", {"--headless", "--seconds", "nan", "--data-dir", data}, 2, "--seconds"},
         {"a run of endless seconds", {"--headless", "--seconds", "inf", "--data-dir", data}, 2, "--seconds"},
-        {"a level whose content is broken", {"--headless", "--autoplay", "--level", "2"}, 5, "Levels/Level_2.json", false,
-         true, true},
-        {"the bot on content changed since the build", {"--headless", "--autoplay", "--level", "1"}, 1,
-         "Levels/Level_2.json: changed since the game was built", false, true},
-        {"the map on content changed since the build", {"--headless", "--scene", "game", "--frames", "5"}, 1,
-         "Levels/Level_2.json: changed since the game was built", false, true},
-        {"the splash on content changed since the build", {"--headless", "--scene", "splash", "--frames", "5"}, 1,
-         "Levels/Level_2.json: changed since the game was built", false, true},
+        {"a level whose content is broken",
+         {"--headless", "--autoplay", "--level", "2"},
+         5,
+         "Levels/Level_2.json",
+         false,
+         true,
+         true},
+        {"the bot on content changed since the build",
+         {"--headless", "--autoplay", "--level", "1"},
+         1,
+         "Levels/Level_2.json: changed since the game was built",
+         false,
+         true},
+        {"the map on content changed since the build",
+         {"--headless", "--scene", "game", "--frames", "5"},
+         1,
+         "Levels/Level_2.json: changed since the game was built",
+         false,
+         true},
+        {"the splash on content changed since the build",
+         {"--headless", "--scene", "splash", "--frames", "5"},
+         1,
+         "Levels/Level_2.json: changed since the game was built",
+         false,
+         true},
         {"a data folder another game plays on", {"--headless", "--frames", "2", "--data-dir", data}, 7, data, true},
-        {"the bot on a data folder a game plays on", {"--headless", "--autoplay", "--level", "1", "--data-dir", data}, 7,
-         data, true},
-        {"a store that is not a database", {"--headless", "--frames", "2", "--data-dir", broken.string()}, 6,
+        {"the bot on a data folder a game plays on",
+         {"--headless", "--autoplay", "--level", "1", "--data-dir", data},
+         7,
+         data,
+         true},
+        {"a store that is not a database",
+         {"--headless", "--frames", "2", "--data-dir", broken.string()},
+         6,
          Preferences::fileIn(broken).string()},
-        {"a look at a store that is not a database", {"prefs", "--data-dir", broken.string()}, 6,
+        {"a look at a store that is not a database",
+         {"prefs", "--data-dir", broken.string()},
+         6,
          Preferences::fileIn(broken).string()},
         // The folder's own reason, not the lock file's that follows from it.
-        {"a data folder that cannot be made", {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
-         6, "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
-        {"a data folder under a link to nothing", {"--headless", "--frames", "2", "--data-dir", (dir.path() / "gone/data").string()},
-         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
-        {"the bot's data folder under a link to nothing", {"--headless", "--autoplay", "--level", "1", "--data-dir", (dir.path() / "gone/data").string()},
-         6, (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() + ", which does not exist"},
+        {"a data folder that cannot be made",
+         {"--headless", "--frames", "2", "--data-dir", Preferences::fileIn(broken).string() + "/data"},
+         6,
+         "Cannot make the data folder " + Preferences::fileIn(broken).string() + "/data: Not a directory"},
+        {"a data folder under a link to nothing",
+         {"--headless", "--frames", "2", "--data-dir", (dir.path() / "gone/data").string()},
+         6,
+         (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() +
+             ", which does not exist"},
+        {"the bot's data folder under a link to nothing",
+         {"--headless", "--autoplay", "--level", "1", "--data-dir", (dir.path() / "gone/data").string()},
+         6,
+         (dir.path() / "gone").string() + " is a symbolic link to " + (dir.path() / "nowhere").string() +
+             ", which does not exist"},
         {"no home to keep the store in", {"prefs"}, 6, "HOME is not set", false, false, false, true},
     };
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "gone");
@@ -567,15 +604,31 @@ TEST(Executable, ASignalToEndIsALeavingThatSavesAndSaysWhy) {
         const char* said;     // on standard error, with the signal's name
     };
     const Case cases[] = {
-        {"a headless run, SIGTERM", SIGTERM, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+        {"a headless run, SIGTERM",
+         SIGTERM,
+         {"--headless", "--seconds", "1e9"},
+         "FirstTimeUser",
+         "orvanta: headless, seed ",
          "; seed "},
-        {"a headless run, SIGINT", SIGINT, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+        {"a headless run, SIGINT",
+         SIGINT,
+         {"--headless", "--seconds", "1e9"},
+         "FirstTimeUser",
+         "orvanta: headless, seed ",
          "; seed "},
-        {"a headless run, SIGHUP", SIGHUP, {"--headless", "--seconds", "1e9"}, "FirstTimeUser", "orvanta: headless, seed ",
+        {"a headless run, SIGHUP",
+         SIGHUP,
+         {"--headless", "--seconds", "1e9"},
+         "FirstTimeUser",
+         "orvanta: headless, seed ",
          "; seed "},
         // Playing on long after its level is won: the signal comes once the win is stored.
-        {"the bot, SIGTERM", SIGTERM, {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
-         "ReachedLevel", "win ", "level 1, seed 1: "},
+        {"the bot, SIGTERM",
+         SIGTERM,
+         {"--headless", "--autoplay", "--level", "1", "--seconds", "1e9", "--tap", "Nowhere@1e8"},
+         "ReachedLevel",
+         "win ",
+         "level 1, seed 1: "},
     };
     auto holds = [](const fs::path& store, const char* key) {
         try {
@@ -634,9 +687,12 @@ TEST(Window, StartsUnderAVirtualDisplayAndPlaysScriptedTaps) {
     TempDir dir;
     const fs::path shot = dir.path() / "window.png", shown = dir.path() / "window.txt";
     // The display's libraries (D-Bus, Mesa's JIT) keep memory to the end of the process; that is theirs.
-    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + binary() +
-                    " --data-dir '" + dir.path().string() + "' --scene game --tap Level1@1 --tap MenuPlay/Image/Play@2.5" +
-                    " --seconds 8 --at 7.5 --screenshot '" + shot.string() + "' --shown '" + shown.string() + "'");
+    Process p =
+        run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
+            "1280x1024x24' " +
+            binary() + " --data-dir '" + dir.path().string() +
+            "' --scene game --tap Level1@1 --tap MenuPlay/Image/Play@2.5" + " --seconds 8 --at 7.5 --screenshot '" +
+            shot.string() + "' --shown '" + shown.string() + "'");
     ASSERT_EQ(p.status, 0) << p.output;
     EXPECT_NE(p.output.find("orvanta: window"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find("drawing with SDL's"), std::string::npos) << p.output;
@@ -660,17 +716,20 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
         GTEST_SKIP() << "xvfb-run, xprop or xwininfo is not installed";
     TempDir dir;
     const fs::path script = dir.path() / "probe.sh";
-    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' --seconds 6 >/dev/null 2>&1 &\n"
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string()
+                          << "' --seconds 6 >/dev/null 2>&1 &\n"
                           << "for i in $(seq 1 60); do\n"
                           << "  id=$(xwininfo -root -tree | grep '\"Orvanta\"' | tail -1 | awk '{print $1}')\n"
                           // The window may be made twice (a software OpenGL hands it over): ask until one answers.
                           // The icon is set just after the window is made: ask until it is there too.
-                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo \"$out\" | grep -q 'Icon (' && break\n"
+                          << "  [ -n \"$id\" ] && out=$(xprop -id \"$id\" WM_CLASS _NET_WM_ICON 2>/dev/null) && echo "
+                             "\"$out\" | grep -q 'Icon (' && break\n"
                           << "  sleep 0.25\n"
                           << "done\n"
                           << "echo \"$out\" | head -2\n"
                           << "wait\n";
-    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" +
+                    script.string() + "'");
     EXPECT_NE(p.output.find("WM_CLASS(STRING) = \"org.orvanta.Orvanta\""), std::string::npos) << p.output;
     EXPECT_NE(p.output.find("Icon (64 x 64)"), std::string::npos) << p.output;
     // The window's size and place are kept beside the store for the next run.
@@ -681,11 +740,13 @@ TEST(Window, HasTheDesktopEntrysClassAndAnIcon) {
 // a dialog (no terminal shows them stderr), and the game playing is asked to come to the front.
 TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
     ASSERT_TRUE(fs::exists(binary())) << "build the orvanta target first";
-    if (run("command -v xvfb-run && command -v xwininfo").status != 0) GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    if (run("command -v xvfb-run && command -v xwininfo").status != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
     TempDir dir;
     DataFolderLock first(dir.path());
     const fs::path script = dir.path() / "probe.sh", log = dir.path() / "second.txt";
-    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' >'" << log.string() << "' 2>&1 &\n"
+    std::ofstream(script) << "'" << binary() << "' --data-dir '" << dir.path().string() << "' >'" << log.string()
+                          << "' 2>&1 &\n"
                           << "game=$!\n"
                           << "for i in $(seq 1 20); do\n"
                           << "  xwininfo -root -tree | grep -q '\"Orvanta\"' && { echo dialog shown; break; }\n"
@@ -694,9 +755,11 @@ TEST(Window, ASecondGameShowsWhyInADialogAndAsksTheFirstToTheFront) {
                           << "kill -9 $game\n"
                           // Headless runs are tools': they never wait on a dialog, not even one that takes a
                           // picture through the window's front end.
-                          << "timeout -k 2 20 '" << binary() << "' --headless --frames 2 --screenshot '" << (dir.path() / "x.png").string()
-                          << "' --data-dir '" << dir.path().string() << "' >/dev/null 2>&1; echo headless exit $?\n";
-    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + script.string() + "'");
+                          << "timeout -k 2 20 '" << binary() << "' --headless --frames 2 --screenshot '"
+                          << (dir.path() / "x.png").string() << "' --data-dir '" << dir.path().string()
+                          << "' >/dev/null 2>&1; echo headless exit $?\n";
+    Process p = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" +
+                    script.string() + "'");
     EXPECT_NE(readFile(log).find("Another Orvanta is playing on the data folder"), std::string::npos) << readFile(log);
     EXPECT_TRUE(fs::exists(dir.path() / "raise-window"));
     EXPECT_NE(p.output.find("headless exit 7"), std::string::npos) << p.output;

@@ -15,14 +15,12 @@
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
-#include "platform/ui_pointer.h"
 #include "board/field_board.h"
 #include "board/game_sounds.h"
 #include "board/item.h"
 #include "board/level_data.h"
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "play/boost_icon.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "gui/notice.h"
@@ -33,7 +31,9 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/ui_pointer.h"
 #include "platform/world.h"
+#include "play/boost_icon.h"
 #include "play/preference_keys.h"
 #include "support/test_world.h"
 
@@ -208,8 +208,7 @@ TEST(GameWiring, EveryRealSceneBuildsWithEveryHookSet) {
         g.tw.world.loadScene(name);
         ASSERT_NO_THROW(g.tw.frame()) << name;
         EXPECT_EQ(g.tw.world.scene().name(), name);
-        if (LevelManager::THIS)
-            EXPECT_EQ(unsetGameHooks(*LevelManager::THIS), std::vector<std::string>{}) << name;
+        if (LevelManager::THIS) EXPECT_EQ(unsetGameHooks(*LevelManager::THIS), std::vector<std::string>{}) << name;
     }
 }
 
@@ -227,10 +226,7 @@ TEST(GameWiring, AHookLeftUnsetIsNamedAndStopsTheScene) {
         {"LevelManager::InGameBoosts (tappable)",
          [] { LevelManager::THIS->InGameBoosts.front()->getComponent<UIButton>()->onClick.clear(); }},
         {"MenuPlay Image/Boosters/Boost2 (tappable)",
-         [] {
-             orv::destroy(
-                 MenuReference::THIS->MenuPlay->find("Image/Boosters/Boost2")->getComponent<UIButton>());
-         }},
+         [] { orv::destroy(MenuReference::THIS->MenuPlay->find("Image/Boosters/Boost2")->getComponent<UIButton>()); }},
     };
     for (const Case& c : cases) {
         PlayedGame g;
@@ -389,12 +385,13 @@ TEST(GamePlay, TheBoardsPiecesAndEffectsAreDrawnInsideItsFrameOnly) {
             bool nearFlight = false;
             for (AnimateItems* flight : AnimateItems::All()) {
                 const Vec2 at = g.screenOf(flight->transform().position());
-                nearFlight = nearFlight || Vec2::distance({at.x, 1280 - at.y}, Vec2{static_cast<float>(over[i].first),
-                                                                                     static_cast<float>(over[i].second)}) < 80;
+                nearFlight =
+                    nearFlight || Vec2::distance({at.x, 1280 - at.y}, Vec2{static_cast<float>(over[i].first),
+                                                                           static_cast<float>(over[i].second)}) < 80;
             }
             if (!nearFlight)
-                ASSERT_EQ(now[i], overBefore[i]) << "frame " << frame << ": a piece is drawn over the board at x "
-                                                 << over[i].first;
+                ASSERT_EQ(now[i], overBefore[i])
+                    << "frame " << frame << ": a piece is drawn over the board at x " << over[i].first;
         }
     }
     EXPECT_GT(beamFrames, 0);
@@ -415,14 +412,18 @@ TEST(GamePlay, TheHintStopsWhenItsMoveBegins) {
     Item* mover = AI::THIS->TipItem();
     ASSERT_NE(mover, nullptr);
     const Vec3 way = AI::THIS->vDirection;
-    const Move hinted{mover->square->col, mover->square->row, way.x > 0.5f ? 1 : way.x < -0.5f ? -1 : 0,
-                      way.y > 0.5f ? -1 : way.y < -0.5f ? 1 : 0};
+    const Move hinted{mover->square->col, mover->square->row,
+                      way.x > 0.5f    ? 1
+                      : way.x < -0.5f ? -1
+                                      : 0,
+                      way.y > 0.5f    ? -1
+                      : way.y < -0.5f ? 1
+                                      : 0};
     const int shown = AI::THIS->tipsShown;
     g.swipe(hinted);
     EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr);
     for (const Handle<Item>& piece : AI::THIS->lastTip)
-        if (piece && !piece->destroying)
-            EXPECT_NEAR(piece->transform().localScale().x, rest.x, 1e-4f);
+        if (piece && !piece->destroying) EXPECT_NEAR(piece->transform().localScale().x, rest.x, 1e-4f);
     ASSERT_TRUE(g.tw.runUntil([&] { return g.tw.world.findActive("Hint") != nullptr || !g.lm().DragBlocked(); }, 10));
     EXPECT_EQ(g.tw.world.findActive("Hint"), nullptr) << "a hint showed during the move";
     EXPECT_EQ(AI::THIS->tipsShown, shown);
@@ -591,8 +592,7 @@ TEST(GamePlay, APreGameBoostTappedOnTheStartPopupIsSpentWhenTheLevelStarts) {
     g.startLevel();
     EXPECT_EQ(pref::BoostCount(BoostType::Packages).get(), 2);
     int packages = 0;
-    for (Item* item : g.tw.world.findObjectsOfType<Item>())
-        packages += item->currentType == ItemsTypes::PACKAGE;
+    for (Item* item : g.tw.world.findObjectsOfType<Item>()) packages += item->currentType == ItemsTypes::PACKAGE;
     EXPECT_EQ(packages, 2);
 }
 
@@ -636,7 +636,8 @@ TEST(GamePlay, ABoostBoughtFromItsEmptyButtonIsTakenAsTheTapAsked) {
         EXPECT_EQ(g.tw.world.findActive("BoostShop"), nullptr);
         EXPECT_EQ(pref::BoostCount(c.type).get(), 3);
         ASSERT_NE(Notice::THIS, nullptr);
-        EXPECT_EQ(Notice::THIS->text(), fmt::format("Bought 3 x {} for {} gems", c.named, c.type == BoostType::Bomb ? 50 : 80));
+        EXPECT_EQ(Notice::THIS->text(),
+                  fmt::format("Bought 3 x {} for {} gems", c.named, c.type == BoostType::Bomb ? 50 : 80));
         if (c.inPlay) {
             ASSERT_NE(g.lm().ActivatedBoost(), nullptr);
             EXPECT_EQ(g.lm().ActivatedBoost()->type, c.type);

@@ -54,12 +54,19 @@ TEST(KeyboardPlay, LevelOneIsWonWithTheKeysAlone) {
     startAds(g.tw.world, 1, true);
     KeyboardPlay keys(g.tw.world);
     int pressed = 0;
-    const bool won = playByKeys(g, keys, [] {
-        return LevelManager::GetGameStatus() == GameState::PreWinAnimations || LevelManager::GetGameStatus() == GameState::Win;
-    }, 60 * 60 * 10, &pressed);
+    const bool won = playByKeys(
+        g, keys,
+        [] {
+            return LevelManager::GetGameStatus() == GameState::PreWinAnimations ||
+                   LevelManager::GetGameStatus() == GameState::Win;
+        },
+        60 * 60 * 10, &pressed);
     std::string shown;
-    for (const KeyboardPlay::Target& t : keys.targets()) shown += (t.button ? testing::KeyboardPlayer::pathOf(t.button->gameObject()) : t.level->gameObject().name) + " ";
-    ASSERT_TRUE(won) << shown << " focus " << keys.focused() << " state " << gameStateName(LevelManager::GetGameStatus()) << " after " << pressed << " keys";
+    for (const KeyboardPlay::Target& t : keys.targets())
+        shown +=
+            (t.button ? testing::KeyboardPlayer::pathOf(t.button->gameObject()) : t.level->gameObject().name) + " ";
+    ASSERT_TRUE(won) << shown << " focus " << keys.focused() << " state "
+                     << gameStateName(LevelManager::GetGameStatus()) << " after " << pressed << " keys";
     ASSERT_NE(SwapInput::THIS, nullptr);
     EXPECT_GT(SwapInput::THIS->swapsAccepted, 0);
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0) << "every move the player made was a match";
@@ -123,8 +130,11 @@ TEST(KeyboardPlay, TheCursorWalksTheBoardPicksAndSwaps) {
         Key key;
         int times;
         KeyboardPlay::Cell at;
-    } walks[] = {{Key::Left, 1, {2, 3}}, {Key::Up, 2, {2, 1}}, {Key::Left, 9, {0, 1}} /* stops at the edge */,
-                 {Key::Down, 9, {0, 6}}, {Key::Right, 9, {6, 6}}};
+    } walks[] = {{Key::Left, 1, {2, 3}},
+                 {Key::Up, 2, {2, 1}},
+                 {Key::Left, 9, {0, 1}} /* stops at the edge */,
+                 {Key::Down, 9, {0, 6}},
+                 {Key::Right, 9, {6, 6}}};
     for (const Case& w : walks) {
         for (int i = 0; i < w.times; ++i) press(g, keys, w.key);
         EXPECT_EQ(*keys.cursor(), w.at);

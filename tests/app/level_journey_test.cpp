@@ -180,7 +180,8 @@ TEST(LevelJourney, EveryPopupDrawsOverTheWholeLevelScreen) {
     Game g("game");
     playLevel(g, 1);
     int popupBase = 1 << 30;
-    for (const char* name : {"PrePlay", "MenuPause", "PreFailed", "MenuFailed", "MenuComplete", "Settings", "BoostShop"}) {
+    for (const char* name :
+         {"PrePlay", "MenuPause", "PreFailed", "MenuFailed", "MenuComplete", "Settings", "BoostShop"}) {
         GameObject* popup = g.shown("CanvasGlobal")->find(name);
         ASSERT_NE(popup, nullptr) << name;
         popupBase = std::min(popupBase, popup->getComponent<UIRect>()->order);

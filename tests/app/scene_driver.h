@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "platform/ui_pointer.h"
 #include "core/level_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/ui_pointer.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 

@@ -22,8 +22,6 @@
 #include "gui/landscape_layout.h"
 #include "gui/notice.h"
 #include "gui/screen_layout.h"
-#include "play/preference_keys.h"
-#include "shell/shell_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -32,6 +30,7 @@
 #include "platform/simulated_ads.h"
 #include "platform/web.h"
 #include "platform/world.h"
+#include "play/preference_keys.h"
 #include "scene_driver.h"
 #include "shell/shell_settings.h"
 
@@ -144,8 +143,9 @@ TEST(Scenes, NothingThePlayerNeedsLiesUnderTheTopBanner) {
     checkBelowStrip(g.shown("LevelsMap"), {"Canvas/Lifes", "Canvas/MapBar/Balance", "Canvas/MapBar/SettingsButton"});
 
     testing::playLevel(g, 1);
-    checkBelowStrip(LevelManager::THIS->Level.get(), {"Canvas/TopBar", "Canvas/Hud", "Canvas/Hud/Limit", "Canvas/Hud/Score",
-                              "Canvas/Hud/TargetScore", "Canvas/Targets", "Canvas/PauseButton"});
+    checkBelowStrip(LevelManager::THIS->Level.get(),
+                    {"Canvas/TopBar", "Canvas/Hud", "Canvas/Hud/Limit", "Canvas/Hud/Score", "Canvas/Hud/TargetScore",
+                     "Canvas/Targets", "Canvas/PauseButton"});
     // The board: every square on screen between the targets row and the boost bar.
     GameObject& level = *LevelManager::THIS->Level.get();
     const float bandTop = verticalExtent(*level.find("Canvas/Targets")).first;
@@ -196,7 +196,8 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
         std::vector<int> colours;
         for (int row = 0; row < board.maxRows(); ++row)
             for (int col = 0; col < board.maxCols(); ++col)
-                if (Square* square = board.GetSquare(col, row)) colours.push_back(square->Item() ? square->Item()->color() : -1);
+                if (Square* square = board.GetSquare(col, row))
+                    colours.push_back(square->Item() ? square->Item()->color() : -1);
         return colours;
     };
     const std::vector<int> before = pieces();
@@ -218,8 +219,9 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
         const char* path;
         bool whole;  // the whole rectangle, not only its middle
     };
-    for (const Part& p : {Part{"Canvas/Hud/Limit", false}, Part{"Canvas/TopBar", true}, Part{"Canvas/Targets/Target1", true},
-                          Part{"Canvas/BoostBar", true}, Part{"Canvas/BoostBar/Bomb", true}, Part{"Canvas/PauseButton/Pause", true}}) {
+    for (const Part& p :
+         {Part{"Canvas/Hud/Limit", false}, Part{"Canvas/TopBar", true}, Part{"Canvas/Targets/Target1", true},
+          Part{"Canvas/BoostBar", true}, Part{"Canvas/BoostBar/Bomb", true}, Part{"Canvas/PauseButton/Pause", true}}) {
         const ScreenRect r = level.find(p.path)->getComponent<UIRect>()->onScreen();
         const Vec2 reach = p.whole ? r.size * 0.5f : Vec2{};
         EXPECT_GE(r.center.x - reach.x, 0) << p.path;
@@ -233,7 +235,8 @@ TEST(Scenes, TurningTheScreenMidLevelKeepsTheGameAndFramesTheBoardAgain) {
     // Beside the board the numbers are read at a glance: drawn no smaller than in portrait, the
     // moves the largest, each in the counters' column under the one before.
     float above = 720;
-    for (const char* path : {"Canvas/Hud/Limit", "Canvas/Hud/Score", "Canvas/Hud/TargetScore", "Canvas/Targets/Target1"}) {
+    for (const char* path :
+         {"Canvas/Hud/Limit", "Canvas/Hud/Score", "Canvas/Hud/TargetScore", "Canvas/Targets/Target1"}) {
         const ScreenRect r = level.find(path)->getComponent<UIRect>()->onScreen();
         EXPECT_GE(r.scale, 1) << path;
         EXPECT_LE(r.scale, level.find("Canvas/Hud/Limit")->getComponent<UIRect>()->onScreen().scale) << path;
@@ -280,12 +283,14 @@ TEST(Scenes, TheStartScreenAndTheWalletAreLaidOutAcrossALandscapeScreen) {
         const char* name;
         bool left;
     };
-    const std::vector<Part> start{{"Title", true}, {"Tagline", true}, {"Play", false}, {"Wallet", false}, {"Share", false}};
+    const std::vector<Part> start{
+        {"Title", true}, {"Tagline", true}, {"Play", false}, {"Wallet", false}, {"Share", false}};
     for (std::size_t i = 0; i < start.size(); ++i) {
         const ScreenRect r = drawn(start[i].name);
         EXPECT_TRUE(start[i].left ? inside(r, {0, 0}, {640, 720}) : inside(r, {640, 0}, {1280, 720})) << start[i].name;
         EXPECT_GE(r.scale, 0.85f) << start[i].name;
-        for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(apart(r, drawn(start[j].name))) << start[i].name << " / " << start[j].name;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(apart(r, drawn(start[j].name))) << start[i].name << " / " << start[j].name;
     }
     // The pieces (sprites in the world) stand in a row under the tagline, on the left.
     const float taglineBottom = drawn("Tagline").center.y - drawn("Tagline").size.y / 2;
@@ -302,14 +307,16 @@ TEST(Scenes, TheStartScreenAndTheWalletAreLaidOutAcrossALandscapeScreen) {
     ASSERT_NE(g.shown("CryptoWalletPanel"), nullptr);
     const ScreenRect panel = g.shown("CryptoWalletPanel")->find("Panel")->getComponent<UIRect>()->onScreen();
     EXPECT_TRUE(inside(panel, {0, 0}, {1280, 720 - landscape::kTopStrip}));
-    const std::vector<Part> wallet{{"Stoshitxt", true}, {"Coin1", true}, {"Coin5", true},      {"txt", true},
-                                   {"WithdrawPanel", false}, {"WithdrawPanel/WithdrawBtn", false}, {"Close", false}};
+    const std::vector<Part> wallet{{"Stoshitxt", true}, {"Coin1", true},          {"Coin5", true},
+                                   {"txt", true},       {"WithdrawPanel", false}, {"WithdrawPanel/WithdrawBtn", false},
+                                   {"Close", false}};
     for (const Part& p : wallet) {
         const ScreenRect r = g.shown("CryptoWalletPanel")->find(p.name)->getComponent<UIRect>()->onScreen();
         const Vec2 low{p.left ? panel.center.x - panel.size.x / 2 : 640, panel.center.y - panel.size.y / 2};
         const Vec2 high{p.left ? 640 : panel.center.x + panel.size.x / 2, panel.center.y + panel.size.y / 2};
         // Labels are wider than their words: judged by their middle.
-        const ScreenRect judged = p.name == std::string("Stoshitxt") || p.name == std::string("txt") ? ScreenRect{r.center, {}, 1} : r;
+        const ScreenRect judged =
+            p.name == std::string("Stoshitxt") || p.name == std::string("txt") ? ScreenRect{r.center, {}, 1} : r;
         EXPECT_TRUE(inside(judged, low, high)) << p.name;
     }
     // Back, tapped where it is drawn, closes it.
@@ -366,8 +373,8 @@ TEST(Scenes, TheMapsTopBarTakesItsTapsAndHidesWhatIsBehindIt) {
     // Taps on the bar's counters and on the bar itself walk nobody anywhere.
     GameObject& avatar = *g.shown("Avatar");
     const Vec3 stands = avatar.transform().position();
-    for (const char* path : {"Canvas/MapBar/Balance/Gems", "Canvas/MapBar/Balance", "Canvas/Lifes/LifeTimer",
-                             "Canvas/MapBar/Bar"}) {
+    for (const char* path :
+         {"Canvas/MapBar/Balance/Gems", "Canvas/MapBar/Balance", "Canvas/Lifes/LifeTimer", "Canvas/MapBar/Bar"}) {
         SCOPED_TRACE(path);
         g.tapAt(*g.shown("LevelsMap")->find(path));
         g.tw.runFor(2);
@@ -520,7 +527,8 @@ TEST(Scenes, TheMapFollowsTheAvatarOnALongWalkUntilAFingerTakesOver) {
         EXPECT_GT(highest, g.shown("Level8")->transform().position().y) << "the view never went up to the avatar";
         g.tw.runFor(1);
         EXPECT_TRUE(avatarInView());
-        EXPECT_NEAR(cameraY(), scroll->viewFor(g.shown("Level2")->transform().position().y), scroll->followReach + 0.01f);
+        EXPECT_NEAR(cameraY(), scroll->viewFor(g.shown("Level2")->transform().position().y),
+                    scroll->followReach + 0.01f);
 
         // On the next walk a finger held on the map keeps the view where it is.
         g.tapButton("Close");
@@ -565,7 +573,7 @@ TEST(Scenes, TheMapOpensTheDailyRewardOnceADayWithItsGiftAndThenTheWheel) {
     EXPECT_NE(g.shown("Day1")->find("Done"), nullptr);
     EXPECT_TRUE(g.shown("Day1")->find("Done")->activeSelf());
 
-    g.tw.frame();  // each tap's release before the next press
+    g.tw.frame();         // each tap's release before the next press
     g.tapButton("Spin");  // to the wheel
     ASSERT_NE(g.shown("Wheel"), nullptr);
     g.tw.frame();
@@ -646,7 +654,9 @@ TEST(Scenes, TheMapShowsBestScoresAndSaysWhyALevelWonThreeTimesTodayStaysShut) {
         return g.shown("Level" + std::to_string(level))->find("BestScore")->getComponent<TextMesh>()->text;
     };
     auto starLit = [&](int level, int star) {
-        auto* s = g.shown("Level" + std::to_string(level))->find("Star" + std::to_string(star))->getComponent<SpriteRenderer>();
+        auto* s = g.shown("Level" + std::to_string(level))
+                      ->find("Star" + std::to_string(star))
+                      ->getComponent<SpriteRenderer>();
         return s->color.g > 0.6f;
     };
     EXPECT_EQ(best(1), "Best 1540");

@@ -49,8 +49,12 @@ TEST(TargetCounts, TheStartPopupShowsWhatTheBoardsHoldWhenTheLevelStarts) {
         ASSERT_NE(g.shown("MenuPlay"), nullptr);
         const std::vector<int> onTheMap = slotCounts(g, "MenuPlay", "Image/Targets");
         g.tapButton("Play");
-        ASSERT_TRUE(g.tw.runUntil([] { return LevelManager::GetGameStatus() == GameState::WaitForPopup ||
-                                              LevelManager::GetGameStatus() == GameState::Playing; }, 20));
+        ASSERT_TRUE(g.tw.runUntil(
+            [] {
+                return LevelManager::GetGameStatus() == GameState::WaitForPopup ||
+                       LevelManager::GetGameStatus() == GameState::Playing;
+            },
+            20));
         g.tw.frame();
         EXPECT_EQ(onTheMap, slotCounts(g, "Canvas", "Targets"));
         EXPECT_FALSE(onTheMap.empty());

@@ -18,15 +18,14 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
-#include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "platform/ui_pointer.h"
 #include "board/square.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
@@ -40,6 +39,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/texts.h"
+#include "platform/ui_pointer.h"
 #include "platform/ui_widgets.h"
 #include "platform/web.h"
 #include "play/preference_keys.h"
@@ -116,7 +116,8 @@ public:
                 look("bonus wheel, every prize");
             }
             for (std::size_t day = 0; day < panel.reward->record().streak.size(); ++day) {
-                panel.result->text = DailyPanel::ClaimedText(static_cast<int>(day + 1), panel.reward->record().streak[day]);
+                panel.result->text =
+                    DailyPanel::ClaimedText(static_cast<int>(day + 1), panel.reward->record().streak[day]);
                 look("daily reward, every day");
             }
         }
@@ -313,8 +314,8 @@ TEST_P(Texts, EveryDrawnTextIsATextOfTheLanguagesCatalog) {
     for (const Drawn& d : drawn) {
         const std::string text = trimmed(d.text);
         if (text.empty() || languageFree(text)) continue;
-        const bool known =
-            std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& p) { return std::regex_match(text, p); });
+        const bool known = std::any_of(patterns.begin(), patterns.end(),
+                                       [&](const std::regex& p) { return std::regex_match(text, p); });
         EXPECT_TRUE(known) << d.stop << ": " << d.path << " shows \"" << d.text << "\", not a text of the "
                            << language() << " catalog";
     }
@@ -336,8 +337,8 @@ public:
         TTF_Font*& f = fonts_[pixels];
         if (!f) f = TTF_OpenFont(path_.c_str(), pixels);
         if (!f) return {};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (!s) return {};
         const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
         SDL_FreeSurface(s);
@@ -391,7 +392,8 @@ TEST_P(Texts, EveryTextTheScenesAreBuiltWithFitsItsBox) {
             const int pixels = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * placed.scale));
             const Vec2 size = font.measure(t->text, pixels, static_cast<int>(placed.size.x));
             const float height = std::max(placed.size.y, static_cast<float>(font.lineHeight(pixels)));
-            EXPECT_LE(size.x, placed.size.x + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\"";
+            EXPECT_LE(size.x, placed.size.x + 1)
+                << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\"";
             EXPECT_LE(size.y, height + 1) << scene << ": " << pathOf(t->gameObject()) << " \"" << t->text << "\" takes "
                                           << size.y / static_cast<float>(font.lineHeight(pixels)) << " lines";
             ++checked;
@@ -416,7 +418,8 @@ TEST(LevelTexts, EveryLevelsTutorialLineFitsTheStartPopupInEveryLanguage) {
     const int pixels = line->getComponent<UIText>()->fontSize;
     const float height = std::max(box.size.y, static_cast<float>(font.lineHeight(pixels)));
     int levels = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVANTA_ASSETS_DIR) / "Levels")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ORVANTA_ASSETS_DIR) / "Levels")) {
         if (!entry.path().filename().string().starts_with("Level_") || entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
@@ -427,9 +430,9 @@ TEST(LevelTexts, EveryLevelsTutorialLineFitsTheStartPopupInEveryLanguage) {
             const std::string text = tr(level["tutorial"].get<std::string>());
             const Vec2 size = font.measure(text, pixels, static_cast<int>(box.size.x));
             EXPECT_LE(size.x, box.size.x + 1) << entry.path().filename() << " " << language.code << ": " << text;
-            EXPECT_LE(size.y, height + 1) << entry.path().filename() << " " << language.code << ": \"" << text
-                                          << "\" takes " << size.y / static_cast<float>(font.lineHeight(pixels))
-                                          << " lines";
+            EXPECT_LE(size.y, height + 1)
+                << entry.path().filename() << " " << language.code << ": \"" << text << "\" takes "
+                << size.y / static_cast<float>(font.lineHeight(pixels)) << " lines";
         }
     }
     texts::use("en");

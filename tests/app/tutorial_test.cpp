@@ -41,10 +41,12 @@ void startLevel(Game& g, int level) {
     testing::tapLevel(g, level);
     ASSERT_NE(g.shown("MenuPlay"), nullptr);
     g.tapButton("Play");
-    ASSERT_TRUE(g.tw.runUntil([] {
-        GameState s = LevelManager::GetGameStatus();
-        return s == GameState::Tutorial || s == GameState::Playing;
-    }, 20));
+    ASSERT_TRUE(g.tw.runUntil(
+        [] {
+            GameState s = LevelManager::GetGameStatus();
+            return s == GameState::Tutorial || s == GameState::Playing;
+        },
+        20));
     g.tw.runFor(0.5);
 }
 
@@ -114,7 +116,7 @@ TEST(Tutorial, TheHandShowsItsSwapOverTheDimmedBoardAndOnlyThatSwapIsTaken) {
     EXPECT_EQ(lm.moveID, 0);
     EXPECT_EQ(SwapInput::THIS->swapsAccepted, 0);
     EXPECT_EQ(SwapInput::THIS->swapsUndone, 0);  // refused before any exchange
-    EXPECT_TRUE(lm.tutorialTime);  // lifted: touches are held to the hand's pieces again
+    EXPECT_TRUE(lm.tutorialTime);                // lifted: touches are held to the hand's pieces again
     EXPECT_NE(shownAt(g, "Tutorial/Hand"), nullptr);
     EXPECT_FALSE(pref::TutorialSeen(3).has(g.tw.world.prefs()));
 

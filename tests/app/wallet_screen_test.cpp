@@ -7,12 +7,12 @@
 
 #include "app/scenes.h"
 #include "backends/sdl/offscreen.h"
-#include "platform/ui_pointer.h"
 #include "platform/android.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/ui_pointer.h"
 #include "platform/web.h"
 #include "play/preference_keys.h"
 #include "support/test_world.h"

@@ -32,8 +32,10 @@ bool onVirtualDisplay() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // The display's libraries (D-Bus, Mesa's JIT) keep memory to the end of the process; that is theirs.
-    const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' >/dev/null 2>&1";
+    const std::string command =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
+        "1280x1024x24' '" +
+        self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the case failed on the virtual display: run " << command;
     return false;
 }
@@ -120,9 +122,9 @@ TEST(WindowPlay, AGameControllerPicksAndSwapsAPiece) {
             default: return SDL_CONTROLLER_BUTTON_A;  // Return and Space
         }
     };
-    const bool swapped = g.play(
-        [&](Key k, bool down) { SDL_JoystickSetVirtualButton(pad, buttonFor(k), down ? 1 : 0); },
-        [] { return SwapInput::THIS && SwapInput::THIS->swapsAccepted > 0; }, 120);
+    const bool swapped =
+        g.play([&](Key k, bool down) { SDL_JoystickSetVirtualButton(pad, buttonFor(k), down ? 1 : 0); },
+               [] { return SwapInput::THIS && SwapInput::THIS->swapsAccepted > 0; }, 120);
     EXPECT_EQ(g.window->controllers(), 1);
     EXPECT_TRUE(swapped) << "state " << gameStateName(LevelManager::GetGameStatus());
     SDL_JoystickClose(pad);

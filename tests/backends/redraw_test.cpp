@@ -56,15 +56,27 @@ TEST(Redraw, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
         std::function<void(Resting&)> change;
     };
     const std::vector<Case> cases = {
-        {"a piece moves", [](Resting& r) { r.piece->transform().setLocalPosition(r.piece->transform().localPosition() + Vec3{0.25f, 0, 0}); }},
-        {"a piece grows in a tween", [](Resting& r) { r.piece->transform().setLocalScale({1.1f, 1.1f, 1}); }},
+        {"a piece moves",
+         [](Resting& r) {
+             r.piece->transform().setLocalPosition(r.piece->transform().localPosition() + Vec3{0.25f, 0, 0});
+         }},
+        {"a piece grows in a tween",
+         [](Resting& r) {
+             r.piece->transform().setLocalScale({1.1f, 1.1f, 1});
+         }},
         {"a piece fades", [](Resting& r) { r.piece->color.a = 0.5f; }},
         {"a piece changes its picture", [](Resting& r) { r.piece->sprite = "item/1"; }},
         {"a piece is hidden", [](Resting& r) { r.piece->visible = false; }},
         {"a counter counts", [](Resting& r) { r.label->text = "11"; }},
         {"a bar fills", [](Resting& r) { r.bar->fillAmount = 0.5f; }},
-        {"the camera moves", [](Resting& r) { r.camera->transform().setLocalPosition(r.camera->transform().localPosition() + Vec3{0, 0.5f, 0}); }},
-        {"the background changes", [](Resting& r) { r.camera->backgroundColor = {1, 0, 0, 1}; }},
+        {"the camera moves",
+         [](Resting& r) {
+             r.camera->transform().setLocalPosition(r.camera->transform().localPosition() + Vec3{0, 0.5f, 0});
+         }},
+        {"the background changes",
+         [](Resting& r) {
+             r.camera->backgroundColor = {1, 0, 0, 1};
+         }},
         {"the window was uncovered", [](Resting& r) { r.screen.renderer().invalidate(); }},
     };
     for (const Case& c : cases) {
@@ -119,17 +131,27 @@ TEST(Redraw, AFrameDrawnOverTheLastShowsWhatAWholeFrameShows) {
         s.push_back(&r);
     };
     const std::vector<Step> steps = {
-        {"a glow appears under a piece", [&](auto& s) { add(s, "shape/rect", {0.5f, 0.5f, 0}, -1); }},
-        {"three appear at once, between others", [&](auto& s) {
+        {"a glow appears under a piece",
+         [&](auto& s) {
+             add(s, "shape/rect", {0.5f, 0.5f, 0}, -1);
+         }},
+        {"three appear at once, between others",
+         [&](auto& s) {
              for (float x : {-2.f, -1.f, 2.f}) add(s, "item/3", {x, -2, 0}, 1);
          }},
-        {"one of them goes", [](auto& s) { destroy(&s[2]->gameObject()); s.erase(s.begin() + 2); }},
+        {"one of them goes",
+         [](auto& s) {
+             destroy(&s[2]->gameObject());
+             s.erase(s.begin() + 2);
+         }},
         {"a piece goes behind the one it covered", [](auto& s) { s[0]->sortingOrder = -2; }},
-        {"a piece fades and another moves", [](auto& s) {
+        {"a piece fades and another moves",
+         [](auto& s) {
              s[1]->color.a = 0.4f;
              s[3]->transform().setLocalPosition(s[3]->transform().localPosition() + Vec3{0, 1.5f, 0});
          }},
-        {"everything added goes", [](auto& s) {
+        {"everything added goes",
+         [](auto& s) {
              for (std::size_t i = 1; i < s.size(); ++i) destroy(&s[i]->gameObject());
              s.resize(1);
          }},

@@ -3,14 +3,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,7 +88,7 @@ TEST(Screenshot, RedPieceAtTheCentreIsRedThereAndTheBackgroundElsewhere) {
     s.sprite("item/0", {0, 0, 0}, 2);  // the red piece, 32 pixels across
     EXPECT_TRUE(reddish(s.at(45, 80)));
     EXPECT_TRUE(near(s.screen.pixel(2, 2), kBackground));
-    EXPECT_TRUE(near(s.screen.pixel(45, 20), kBackground));  // above the piece
+    EXPECT_TRUE(near(s.screen.pixel(45, 20), kBackground));   // above the piece
     EXPECT_TRUE(near(s.screen.pixel(45, 140), kBackground));  // below it
 }
 
@@ -97,7 +97,8 @@ TEST(Screenshot, PngOnDiskHoldsWhatWasDrawn) {
     s.camera();
     s.sprite("shape/rect", {0, 0, 0}, 2, kRed);
     (void)s.at(0, 0);
-    const auto file = std::filesystem::temp_directory_path() / ("orvanta-screenshot-test-" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvanta-screenshot-test-" + std::to_string(::getpid()) + ".png");
     std::string why;
     ASSERT_TRUE(s.screen.savePng(file, &why)) << why;
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -123,7 +124,8 @@ TEST(Screenshot, SavingToAFolderThatDoesNotExistSaysWhy) {
 }
 
 TEST(Screenshot, ADiskWithNoRoomIsReportedAndLeavesNoPicture) {
-    const auto file = std::filesystem::temp_directory_path() / ("orvanta-full-disk-" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvanta-full-disk-" + std::to_string(::getpid()) + ".png");
     // A child whose files may not grow past a few bytes stands for a full disk.
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -212,73 +214,76 @@ TEST_P(DrawOrder, PixelShowsTheRightThing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderer, DrawOrder,
-    ::testing::Values(
-        DrawCase{"higher sorting order on top, whatever the creation order",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 2, kRed, 1);
-                     s.sprite("shape/rect", {}, 2, kGreen, 0);
-                 },
-                 45, 80, kRed},
-        DrawCase{"equal sorting order: the later one on top",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 2, kRed);
-                     s.sprite("shape/rect", {}, 2, kGreen);
-                 },
-                 45, 80, kGreen},
-        DrawCase{"the camera's position moves the view",
-                 [](Screen& s) {
-                     s.camera({3, 2, -10});
-                     s.sprite("shape/rect", {3, 2, 0}, 1, kRed);
-                 },
-                 45, 80, kRed},
-        DrawCase{"a sprite on an inactive object is not drawn",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 2, kRed).gameObject().setActive(false);
-                 },
-                 45, 80, kBackground},
-        DrawCase{"a hidden sprite is not drawn",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 2, kRed).visible = false;
-                 },
-                 45, 80, kBackground},
-        DrawCase{"the object's scale sizes the sprite",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 1, kRed).transform().setLocalScale({3, 3, 1});  // 48 px wide
-                 },
-                 45 + 20, 80, kRed},
-        DrawCase{"UI is drawn over world sprites of any order",
-                 [](Screen& s) {
-                     s.camera();
-                     s.sprite("shape/rect", {}, 2, kRed, 1000);
-                     s.uiImage({45, 80}, {20, 20}, kGreen);
-                 },
-                 45, 80, kGreen},
-        DrawCase{"higher UI order on top",
-                 [](Screen& s) {
-                     s.camera();
-                     s.uiImage({45, 80}, {20, 20}, kRed, 5);
-                     s.uiImage({45, 80}, {20, 20}, kGreen, 1);
-                 },
-                 45, 80, kRed},
-        DrawCase{"a half fill shows the left half",
-                 [](Screen& s) {
-                     s.camera();
-                     s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
-                 },
-                 35, 80, kRed},
-        DrawCase{"a half fill leaves the right half empty",
-                 [](Screen& s) {
-                     s.camera();
-                     s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
-                 },
-                 55, 80, kBackground},
-        DrawCase{"with no camera the UI still draws",
-                 [](Screen& s) { s.uiImage({45, 80}, {20, 20}, kGreen); }, 45, 80, kGreen}),
+    ::testing::Values(DrawCase{"higher sorting order on top, whatever the creation order",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.sprite("shape/rect", {}, 2, kRed, 1);
+                                   s.sprite("shape/rect", {}, 2, kGreen, 0);
+                               },
+                               45, 80, kRed},
+                      DrawCase{"equal sorting order: the later one on top",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.sprite("shape/rect", {}, 2, kRed);
+                                   s.sprite("shape/rect", {}, 2, kGreen);
+                               },
+                               45, 80, kGreen},
+                      DrawCase{"the camera's position moves the view",
+                               [](Screen& s) {
+                                   s.camera({3, 2, -10});
+                                   s.sprite("shape/rect", {3, 2, 0}, 1, kRed);
+                               },
+                               45, 80, kRed},
+                      DrawCase{"a sprite on an inactive object is not drawn",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.sprite("shape/rect", {}, 2, kRed).gameObject().setActive(false);
+                               },
+                               45, 80, kBackground},
+                      DrawCase{"a hidden sprite is not drawn",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.sprite("shape/rect", {}, 2, kRed).visible = false;
+                               },
+                               45, 80, kBackground},
+                      DrawCase{
+                          "the object's scale sizes the sprite",
+                          [](Screen& s) {
+                              s.camera();
+                              s.sprite("shape/rect", {}, 1, kRed).transform().setLocalScale({3, 3, 1});  // 48 px wide
+                          },
+                          45 + 20, 80, kRed},
+                      DrawCase{"UI is drawn over world sprites of any order",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.sprite("shape/rect", {}, 2, kRed, 1000);
+                                   s.uiImage({45, 80}, {20, 20}, kGreen);
+                               },
+                               45, 80, kGreen},
+                      DrawCase{"higher UI order on top",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.uiImage({45, 80}, {20, 20}, kRed, 5);
+                                   s.uiImage({45, 80}, {20, 20}, kGreen, 1);
+                               },
+                               45, 80, kRed},
+                      DrawCase{"a half fill shows the left half",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
+                               },
+                               35, 80, kRed},
+                      DrawCase{"a half fill leaves the right half empty",
+                               [](Screen& s) {
+                                   s.camera();
+                                   s.uiImage({45, 80}, {40, 20}, kRed).fillAmount = 0.5f;
+                               },
+                               55, 80, kBackground},
+                      DrawCase{"with no camera the UI still draws",
+                               [](Screen& s) {
+                                   s.uiImage({45, 80}, {20, 20}, kGreen);
+                               },
+                               45, 80, kGreen}),
     [](const ::testing::TestParamInfo<DrawCase>& param) { return std::to_string(param.index); });
 
 // A panel is sliced in nine: its corners keep their round whatever the box's shape, where a
@@ -319,7 +324,8 @@ TEST(Screenshot, TwiceTheSheetsOnAScreenWithMorePixels) {
         float density;
         int scale;
     };
-    for (const Case& c : {Case{kW, kH, 1, 1}, Case{kW / 2, kH / 2, 1, 1}, Case{kW * 2, kH * 2, 1, 2}, Case{kW, kH, 2, 2}}) {
+    for (const Case& c :
+         {Case{kW, kH, 1, 1}, Case{kW / 2, kH / 2, 1, 1}, Case{kW * 2, kH * 2, 1, 2}, Case{kW, kH, 2, 2}}) {
         SCOPED_TRACE(::testing::Message() << c.screenW << "x" << c.screenH << " at " << c.density);
         testing::TestWorld tw{smallScreen()};
         Offscreen screen(c.screenW, c.screenH, kW, kH);

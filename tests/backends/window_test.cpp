@@ -4,13 +4,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +53,9 @@ struct Display {
         for (int y = sent.y; y < sent.y + sent.h && y < h; ++y)
             for (int x = sent.x; x < sent.x + sent.w && x < w; ++x) pixels[index(x, y)] = read(surface, x, y);
     }
-    [[nodiscard]] std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); }
+    [[nodiscard]] std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    }
     static std::uint32_t read(SDL_Surface& s, int x, int y) {
         const auto* row = static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch;
         std::uint32_t v = 0;
@@ -225,7 +227,8 @@ TEST(Window, F11SwitchesFullScreenBothWays) {
 }
 
 TEST(Window, SizeAndPlaceAreKeptForTheNextRun) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("orvanta-place-" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvanta-place-" + std::to_string(::getpid()));
     struct Case {
         const char* name;
         std::string stored;  // what the file holds before the run; empty: no file
@@ -266,7 +269,8 @@ TEST(Window, SizeAndPlaceAreKeptForTheNextRun) {
 }
 
 TEST(Window, ComesToTheFrontWhenASecondGameAsks) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("orvanta-raise-" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvanta-raise-" + std::to_string(::getpid()));
     std::filesystem::remove(file);
     DesktopWindow d({}, file);
     ASSERT_TRUE(d.window);

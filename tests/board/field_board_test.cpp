@@ -6,13 +6,13 @@
 #include <functional>
 #include <set>
 
-#include "board/field_board.h"
 #include "board/board_cycle.h"
+#include "board/field_board.h"
+#include "board/item.h"
 #include "board/item_kinds.h"
+#include "board/square.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
-#include "board/item.h"
-#include "board/square.h"
 #include "support/board_fixture.h"
 #include "support/test_world.h"
 
@@ -55,7 +55,6 @@ TEST_F(FieldBoardTest, LookupsOutsideTheGridYieldNoneOrClamp) {
     EXPECT_EQ(b.GetSquare(Vec2{2.5f, 0}), b.GetSquare(2, 0));
     EXPECT_EQ(b.GetSquare(Vec2{3.2f, 0}), nullptr);
 }
-
 
 TEST_F(FieldBoardTest, PredicatesFollowTheTopLayerOfEachKind) {
     BoardFixture f({". J S W B C V U G M D _ J+B"});
@@ -319,7 +318,6 @@ TEST_F(FieldBoardTest, PiecesSitOnTheirSquaresWithPicturesAndColliders) {
     EXPECT_FLOAT_EQ(p.y, (a.y + b.y) / 2);
 }
 
-
 TEST_F(FieldBoardTest, AnEntrySquareLosingItsPieceStartsItsRefill) {
     struct Refills : BoardCycle {
         std::vector<Square*> asked;
@@ -354,7 +352,6 @@ TEST_F(FieldBoardTest, RowsAndColumnsOfTheGrid) {
     EXPECT_FLOAT_EQ(r.width, 2 * f.board().squareWidth);
     EXPECT_FLOAT_EQ(r.height, 2 * f.board().squareHeight);
 }
-
 
 TEST_F(FieldBoardTest, ASquareTakesTheKindOfItsTopLayer) {
     BoardFixture f({"J2+W . _"});
@@ -397,7 +394,8 @@ TEST(TwoPartDestructions, CountOnlyWhileInPlayAndStillToRun) {
         std::function<void(BoardFixture&, testing::TestWorld&, ItemPackage&)> change;
         bool exist;
     } cases[] = {
-        {"not ready to start", [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.canBeStarted = false; }, false},
+        {"not ready to start", [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.canBeStarted = false; },
+         false},
         {"ready to start", [](BoardFixture&, testing::TestWorld&, ItemPackage&) {}, true},
         {"its second part has finished",
          [](BoardFixture&, testing::TestWorld&, ItemPackage& p) { p.secondPartFinished = true; }, false},

@@ -29,7 +29,8 @@ int readyMatches(const BoardFixture& f) {
     auto colour = [&](int c, int r) {
         Square* s = b.GetSquare(c, r);
         Item* i = s ? s->Item() : nullptr;
-        return i && i->Combinable && i->currentType != ItemsTypes::MULTICOLOR && i->currentType != ItemsTypes::INGREDIENT
+        return i && i->Combinable && i->currentType != ItemsTypes::MULTICOLOR &&
+                       i->currentType != ItemsTypes::INGREDIENT
                    ? i->color()
                    : -1;
     };
@@ -47,13 +48,15 @@ int readyMatches(const BoardFixture& f) {
 
 TEST(InitialCleanup, LeavesNoMatchAndNoSquareOfOneColour) {
     const std::vector<std::string> open8(8, ". . . . . . . .");
-    const std::vector<std::string> blocked = {". . . . . . . .", ". J J . _ . S .", ". J J . . . . .", "B . . W . . . .",
-                                              ". . . . . J . .", ". _ . . . J . .", ". . . . . . . B", ". . . . . . . ."};
+    const std::vector<std::string> blocked = {". . . . . . . .", ". J J . _ . S .", ". J J . . . . .",
+                                              "B . . W . . . .", ". . . . . J . .", ". _ . . . J . .",
+                                              ". . . . . . . B", ". . . . . . . ."};
     struct Case {
         const char* name;
         std::vector<std::string> rows;
         int colours;
-    } cases[] = {{"open 8x8, 5 colours", open8, 5}, {"open 8x8, 3 colours", open8, 3}, {"blockers, 4 colours", blocked, 4}};
+    } cases[] = {
+        {"open 8x8, 5 colours", open8, 5}, {"open 8x8, 3 colours", open8, 3}, {"blockers, 4 colours", blocked, 4}};
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
@@ -71,8 +74,9 @@ TEST(InitialCleanup, LeavesNoMatchAndNoSquareOfOneColour) {
 TEST(InitialCleanup, KeepsTheColoursOfDesignerPieces) {
     // Two designer pairs and a designer corner of an L: each would be completed by drawn pieces
     // more often than not, and it is always the drawn pieces that change.
-    const std::vector<std::string> pieces = {"0 0 . . . . . .", ". . . . . . . .", ". . 2 . . . . .", ". . 2 . . . . .",
-                                             ". . . . . . 1 1", ". . . . . . 1 .", ". . . . . . . .", ". . . . . . . ."};
+    const std::vector<std::string> pieces = {"0 0 . . . . . .", ". . . . . . . .", ". . 2 . . . . .",
+                                             ". . 2 . . . . .", ". . . . . . 1 1", ". . . . . . 1 .",
+                                             ". . . . . . . .", ". . . . . . . ."};
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
         WorldConfig config;

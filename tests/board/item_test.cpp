@@ -175,7 +175,12 @@ TEST_F(ItemTest, APieceIsMovingWhileEitherFallFlagIsUp) {
         {"the fall over, the square still to go to", [&] { a->falling = false; }, 1, 0},
         {"the other takes the flag's value", [&] { b->needFall = a->needFall; }, 1, 1},
         {"at rest again", [&] { a->needFall = false; }, 0, 1},
-        {"a flag set to what it was", [&] { a->falling = false; b->needFall = true; }, 0, 1},
+        {"a flag set to what it was",
+         [&] {
+             a->falling = false;
+             b->needFall = true;
+         },
+         0, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

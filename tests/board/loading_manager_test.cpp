@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 struct ContentFolder {
     fs::path root;
     ContentFolder() {
-        root = fs::temp_directory_path() / ("orvanta-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("orvanta-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Levels/Targets");
         fs::create_directories(root / "Blocks");
@@ -85,8 +86,10 @@ TEST(LoadingManager, RefusesWithOneMessageNamingTheFileAndTheField) {
     } cases[] = {
         {"no stored description", nullptr, kGoodTargets, "Level 4 has no stored description (Levels/Level_4.json)"},
         {"not JSON", "{ \"fields\": [", kGoodTargets, "Levels/Level_4.json: not valid JSON"},
-        {"wrong kind of value", R"({"limit": "many", "fields": []})", kGoodTargets, "Levels/Level_4.json: limit: expected an integer"},
-        {"no boards", R"({"fields": []})", kGoodTargets, "Levels/Level_4.json: fields: a level needs at least one board"},
+        {"wrong kind of value", R"({"limit": "many", "fields": []})", kGoodTargets,
+         "Levels/Level_4.json: limit: expected an integer"},
+        {"no boards", R"({"fields": []})", kGoodTargets,
+         "Levels/Level_4.json: fields: a level needs at least one board"},
         {"unknown cell", R"({"fields": [{"rows": [". Q"]}]})", kGoodTargets,
          "Levels/Level_4.json: board 1, row 0, column 1: unknown cell code \"Q\""},
         {"designer match", R"({"fields": [{"rows": [". . . .", ". . . ."], "pieces": [". 2 2 2", ". . . ."]}]})",
@@ -208,7 +211,6 @@ TEST(ShippedLevels, LoadAndBuildWithoutReadyMatches) {
     EXPECT_GE(levels, 12);
 }
 
-
 // The starter levels between them show every square kind, every piece kind and every way of
 // collecting a target, and the level features a player meets early on.
 TEST(ShippedLevels, CoverEveryKindAndFeature) {
@@ -237,7 +239,8 @@ TEST(ShippedLevels, CoverEveryKindAndFeature) {
                     pieces.insert(itemsTypeForSpawner(sp.SpawnersType_2));
                 }
                 teleport |= !cell.teleportCoordinatesLinked.isNone();
-                if (!cell.isHole()) directions.insert({static_cast<int>(cell.direction.x), static_cast<int>(cell.direction.y)});
+                if (!cell.isHole())
+                    directions.insert({static_cast<int>(cell.direction.x), static_cast<int>(cell.direction.y)});
             }
     }
     EXPECT_EQ(squares.size(), static_cast<std::size_t>(kSquareTypesCount));

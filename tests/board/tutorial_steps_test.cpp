@@ -23,7 +23,8 @@ LevelData readLevel(const std::string& text) {
 }
 
 std::string cellsText(std::vector<Vector2Int> cells) {
-    std::sort(cells.begin(), cells.end(), [](Vector2Int a, Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(cells.begin(), cells.end(),
+              [](Vector2Int a, Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     std::string s;
     for (Vector2Int v : cells) s += (s.empty() ? "" : " ") + std::to_string(v.x) + "," + std::to_string(v.y);
     return s;
@@ -37,16 +38,32 @@ TEST(TutorialSteps, TheHandsSwapIsTakenWhenItMakesSomethingOfTheDesignersPieces)
         Vector2Int from, to;
         const char* lit;  // the squares left bright, row by row; empty: the game would not take the swap
     } cases[] = {
-        {"a piece moved down into a line of three", {". . . .", ". . . ."}, {". 0 . .", "0 1 0 ."}, {1, 0}, {1, 1},
+        {"a piece moved down into a line of three",
+         {". . . .", ". . . ."},
+         {". 0 . .", "0 1 0 ."},
+         {1, 0},
+         {1, 1},
          "1,0 0,1 1,1 2,1"},
-        {"either piece of the pair may make the line", {". . . .", ". . . ."}, {"2 0 2 .", ". 2 . ."}, {1, 1}, {1, 0},
+        {"either piece of the pair may make the line",
+         {". . . .", ". . . ."},
+         {"2 0 2 .", ". 2 . ."},
+         {1, 1},
+         {1, 0},
          "0,0 1,0 2,0 1,1"},
-        {"a line of four, all of it lit", {". . . . .", ". . . . ."}, {". . 3 . .", "3 3 1 3 ."}, {2, 0}, {2, 1},
+        {"a line of four, all of it lit",
+         {". . . . .", ". . . . ."},
+         {". . 3 . .", "3 3 1 3 ."},
+         {2, 0},
+         {2, 1},
          "2,0 0,1 1,1 2,1 3,1"},
         {"a 2x2 block", {". . .", ". . ."}, {"4 4 .", "4 1 4"}, {2, 1}, {1, 1}, "0,0 1,0 0,1 1,1 2,1"},
         {"a colour bomb with any coloured piece", {". . ."}, {"M 2 ."}, {0, 0}, {1, 0}, "0,0 1,0"},
         {"two striped pieces", {". . ."}, {"V1 H2 ."}, {1, 0}, {0, 0}, "0,0 1,0"},
-        {"a caged piece takes part in the line", {". . .", "W . ."}, {". 0 .", "0 1 0"}, {1, 0}, {1, 1},
+        {"a caged piece takes part in the line",
+         {". . .", "W . ."},
+         {". 0 .", "0 1 0"},
+         {1, 0},
+         {1, 1},
          "1,0 0,1 1,1 2,1"},
         {"pieces drawn at random make no line", {". . . .", ". . . ."}, {". 0 . .", ". 1 0 ."}, {1, 0}, {1, 1}, ""},
         {"a square with no designer piece", {". . . .", ". . . ."}, {". . . .", "0 1 0 ."}, {1, 0}, {1, 1}, ""},

@@ -10,7 +10,9 @@
 namespace orv {
 namespace {
 
-bool joins(const RatedSwap& s, GridCell a, GridCell b) { return (s.from == a && s.to == b) || (s.from == b && s.to == a); }
+bool joins(const RatedSwap& s, GridCell a, GridCell b) {
+    return (s.from == a && s.to == b) || (s.from == b && s.to == a);
+}
 
 TEST(BotProfiles, TheGreedyBotTakesTheLongestMatchAndThePlannerTheBiggestCascade) {
     // Swapping (2,0) with (2,1) makes a line of four; (2,1) with (2,2) a line of three.

@@ -85,12 +85,18 @@ EventRecorder::EventRecorder(ActionLog& log) {
         const char* name;
     };
     const Named events[] = {
-        {&LevelManager::OnMapState, "OnMapState"},       {&LevelManager::OnEnterGame, "OnEnterGame"},
-        {&LevelManager::OnLevelLoaded, "OnLevelLoaded"}, {&LevelManager::OnWaitForTutorial, "OnWaitForTutorial"},
-        {&LevelManager::OnMenuPlay, "OnMenuPlay"},       {&LevelManager::OnSublevelChanged, "OnSublevelChanged"},
-        {&LevelManager::OnMenuComplete, "OnMenuComplete"}, {&LevelManager::OnStartPlay, "OnStartPlay"},
-        {&LevelManager::OnWin, "OnWin"},                 {&LevelManager::OnLose, "OnLose"},
-        {&LevelManager::OnTurnEnd, "OnTurnEnd"},         {&LevelManager::OnCombo, "OnCombo"},
+        {&LevelManager::OnMapState, "OnMapState"},
+        {&LevelManager::OnEnterGame, "OnEnterGame"},
+        {&LevelManager::OnLevelLoaded, "OnLevelLoaded"},
+        {&LevelManager::OnWaitForTutorial, "OnWaitForTutorial"},
+        {&LevelManager::OnMenuPlay, "OnMenuPlay"},
+        {&LevelManager::OnSublevelChanged, "OnSublevelChanged"},
+        {&LevelManager::OnMenuComplete, "OnMenuComplete"},
+        {&LevelManager::OnStartPlay, "OnStartPlay"},
+        {&LevelManager::OnWin, "OnWin"},
+        {&LevelManager::OnLose, "OnLose"},
+        {&LevelManager::OnTurnEnd, "OnTurnEnd"},
+        {&LevelManager::OnCombo, "OnCombo"},
     };
     for (const Named& e : events) {
         std::string name = e.name;

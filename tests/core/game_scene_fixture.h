@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "play/game_state_events.h"
 #include "core/level_manager.h"
 #include "core/menu_reference.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/world.h"
+#include "play/game_state_events.h"
 
 namespace orv::testing {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "board/item.h"
 #include "core/crossscene_data.h"
 #include "core/level_manager.h"
 #include "core/restart_level.h"
-#include "board/item.h"
 #include "game_scene_fixture.h"
 #include "level_files.h"
 #include "platform/log.h"
@@ -69,20 +69,19 @@ TEST_P(EnteringAState, RunsItsActionEachTimeItIsEntered) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, EnteringAState,
-    ::testing::Values(
-        StateCase{GameState::Map, 0.1, {"show LevelsMap", "OnMapState"}},
-        StateCase{GameState::RegenLevel, 0.1, {}},
-        StateCase{GameState::Tutorial, 0.1, {"OnWaitForTutorial"}},
-        StateCase{GameState::Pause, 0.1, {}},
-        StateCase{GameState::Playing, 0.1, {"startPossibleMoveSearch"}},
-        StateCase{GameState::PreFailed, 3.1, {"show FailedWord", "setFailed", "show PreFailed"}},
-        StateCase{GameState::GameOver, 0.1, {"show MenuFailed", "OnLose"}},
-        StateCase{GameState::PreWinAnimations, 0.1, {"winSequence"}},
-        StateCase{GameState::Win, 0.1,
-                  {"OnMenuComplete", "show MenuComplete", "playCompleteSound", "showGemsReward 40", "OnWin"}},
-        StateCase{GameState::WaitAfterClose, 0.1, {}},
-        StateCase{GameState::BlockedGame, 0.1, {}},
-        StateCase{GameState::BombFailed, 0.4, {"setBombFailed", "show PreFailed"}}),
+    ::testing::Values(StateCase{GameState::Map, 0.1, {"show LevelsMap", "OnMapState"}},
+                      StateCase{GameState::RegenLevel, 0.1, {}},
+                      StateCase{GameState::Tutorial, 0.1, {"OnWaitForTutorial"}}, StateCase{GameState::Pause, 0.1, {}},
+                      StateCase{GameState::Playing, 0.1, {"startPossibleMoveSearch"}},
+                      StateCase{GameState::PreFailed, 3.1, {"show FailedWord", "setFailed", "show PreFailed"}},
+                      StateCase{GameState::GameOver, 0.1, {"show MenuFailed", "OnLose"}},
+                      StateCase{GameState::PreWinAnimations, 0.1, {"winSequence"}},
+                      StateCase{
+                          GameState::Win,
+                          0.1,
+                          {"OnMenuComplete", "show MenuComplete", "playCompleteSound", "showGemsReward 40", "OnWin"}},
+                      StateCase{GameState::WaitAfterClose, 0.1, {}}, StateCase{GameState::BlockedGame, 0.1, {}},
+                      StateCase{GameState::BombFailed, 0.4, {"setBombFailed", "show PreFailed"}}),
     [](const ::testing::TestParamInfo<StateCase>& p) { return std::string(gameStateName(p.param.state)); });
 
 TEST_F(GameStatesTest, WinWithoutARewardShowsNoGems) {
@@ -233,12 +232,11 @@ TEST_F(LevelTestRequest, ATestLevelThatCannotBePlayedLeavesTheMapShown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, LevelTestRequest,
-    ::testing::Values(LevelTestCase{"Plain", false, false, GameState::PrepareGame, 0},
-                      LevelTestCase{"KeptForTestByPlay", false, true, GameState::PrepareGame, 1},
-                      LevelTestCase{"DuringARestart", true, false, GameState::Map, 1}),
-    [](const ::testing::TestParamInfo<LevelTestCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, LevelTestRequest,
+                         ::testing::Values(LevelTestCase{"Plain", false, false, GameState::PrepareGame, 0},
+                                           LevelTestCase{"KeptForTestByPlay", false, true, GameState::PrepareGame, 1},
+                                           LevelTestCase{"DuringARestart", true, false, GameState::Map, 1}),
+                         [](const ::testing::TestParamInfo<LevelTestCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace orv

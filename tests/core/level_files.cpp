@@ -1,9 +1,9 @@
 #include "level_files.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,8 +24,8 @@ void writeJson(const fs::path& file, const nlohmann::json& content) {
 
 LevelFiles::LevelFiles(const std::vector<std::pair<int, int>>& levels) {
     static int made = 0;
-    root_ = fs::temp_directory_path() /
-            ("orvanta-core-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    root_ =
+        fs::temp_directory_path() / ("orvanta-core-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::copy(ORVANTA_ASSETS_DIR, root_, fs::copy_options::recursive);

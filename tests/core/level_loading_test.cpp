@@ -138,8 +138,8 @@ TEST_F(LevelLoadingTest, TheBoardsCleanUpLeadsIntoThePanAndThePrePlayPopup) {
 TEST_F(LevelLoadingTest, PreparingALevelRunsItsStepsInOrder) {
     log.clear();
     play(kOneBoardLevel);
-    EXPECT_EQ(log, (ActionLog{"startPossibleMoveSearch", "initScoreBar", "OnEnterGame", "setPreBoosts",
-                              "OnLevelLoaded"}));
+    EXPECT_EQ(log,
+              (ActionLog{"startPossibleMoveSearch", "initScoreBar", "OnEnterGame", "setPreBoosts", "OnLevelLoaded"}));
     EXPECT_EQ(controller().gameStatus(), GameState::PrepareGame);
     EXPECT_TRUE(controller().levelLoaded);
     EXPECT_EQ(controller().currentLevel, kOneBoardLevel);
@@ -197,7 +197,9 @@ struct LimitCase {
 class BoostBar : public LevelLoadingTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(BoostBar, ShowsTheButtonThatFitsTheLimit) {
-    files.writeLevel(904, {{"limitType", GetParam().limitType}, {"limit", 30}, {"fields", {{{"rows", {". . .", ". . .", ". . ."}}}}}});
+    files.writeLevel(
+        904,
+        {{"limitType", GetParam().limitType}, {"limit", 30}, {"fields", {{{"rows", {". . .", ". . .", ". . ."}}}}}});
     play(904);
     ASSERT_EQ(controller().GetLastSubLevel(), 1);
     EXPECT_EQ(scene.extraMovesButton->activeSelf(), GetParam().extraMovesShown);
@@ -206,7 +208,8 @@ TEST_P(BoostBar, ShowsTheButtonThatFitsTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, BoostBar,
-                         ::testing::Values(LimitCase{"Moves", "MOVES", true, false}, LimitCase{"Time", "TIME", false, true}),
+                         ::testing::Values(LimitCase{"Moves", "MOVES", true, false},
+                                           LimitCase{"Time", "TIME", false, true}),
                          [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
 
 struct FramingCase {
@@ -234,8 +237,11 @@ TEST_P(BoardFraming, TheBoardFitsThePartOfTheScreenLeftToIt) {
         for (int c = 1; c < GetParam().cols; ++c) r += " .";
         return r;
     }();
-    files.writeLevel(905, {{"limitType", "MOVES"}, {"limit", 20}, {"colorLimit", 5},
-                           {"fields", {{{"rows", std::vector<std::string>(static_cast<std::size_t>(GetParam().rows), row)}}}}});
+    files.writeLevel(
+        905, {{"limitType", "MOVES"},
+              {"limit", 20},
+              {"colorLimit", 5},
+              {"fields", {{{"rows", std::vector<std::string>(static_cast<std::size_t>(GetParam().rows), row)}}}}});
     play(905);
     runUntilThePanEnds();
     FieldBoard& board = *controller().fieldBoards[0];

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/level_manager.h"
-#include "play/settings_records.h"
 #include "game_scene_fixture.h"
 #include "level_files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "play/settings_records.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -14,9 +14,9 @@ namespace {
 
 TEST(SettingsRecords, ReadEveryFieldByItsNameAndKeepDefaultsForAbsentOnes) {
     testing::LevelFiles files{{}};
-    files.writeRecord("Scriptable/DebugSettings",
-                      {{"AI", true}, {"testLevel", 4}, {"TimeScaleItems", 2.5}, {"Restart", "Escape"},
-                       {"TestLanguage", "fr"}});
+    files.writeRecord(
+        "Scriptable/DebugSettings",
+        {{"AI", true}, {"testLevel", 4}, {"TimeScaleItems", 2.5}, {"Restart", "Escape"}, {"TestLanguage", "fr"}});
     files.writeRecord("Scriptable/AdditionalSettings", {{"StripedStopByUndestroyable", true}});
     files.writeRecord("Scriptable/WinReward", {{"winRewardAmount", 25}});
     Resources resources(files.root());
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Records, BrokenDebugSettings,
                                            BrokenRecord{"NotANumber", {{"testLevel", "three"}}, "testLevel"},
                                            BrokenRecord{"StoppedTime", {{"TimeScaleItems", 0}}, "TimeScaleItems"},
                                            BrokenRecord{"RunawayTime", {{"TimeScaleUI", 1e300}}, "TimeScaleUI"},
-                                           BrokenRecord{"IntegerWiderThanAnInt", {{"testLevel", 4294967296LL}}, "testLevel"}),
+                                           BrokenRecord{
+                                               "IntegerWiderThanAnInt", {{"testLevel", 4294967296LL}}, "testLevel"}),
                          [](const ::testing::TestParamInfo<BrokenRecord>& p) { return std::string(p.param.name); });
 
 TEST(SettingsRecords, TheControllerCarriesOnWithDefaultsWhenARecordIsBroken) {

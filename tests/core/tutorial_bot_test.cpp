@@ -28,7 +28,8 @@ nlohmann::json level(const nlohmann::json& extra) {
 
 TEST(TutorialBot, EveryProfilePlaysTheHandsMoveFirstAndFinishesTheLevel) {
     testing::LevelFiles files{{}};
-    files.writeLevel(kLevel, level({{"tutorialSteps", {{{"from", {2, 3}}, {"to", {2, 4}}, {"text", "Line up three."}}}}}));
+    files.writeLevel(kLevel,
+                     level({{"tutorialSteps", {{{"from", {2, 3}}, {"to", {2, 4}}, {"text", "Line up three."}}}}}));
     for (BotProfile bot : {BotProfile::Hint, BotProfile::Greedy, BotProfile::Planner}) {
         SCOPED_TRACE(static_cast<int>(bot));
         AutoplayOptions options;

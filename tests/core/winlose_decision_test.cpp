@@ -36,7 +36,11 @@ const Case kCases[] = {
     {"TotalMetWinsBeforeSubLevelAndBomb", {3, true, false, true, 3, true}, {S::PreWinAnimations}, O::Win, 3},
     {"WaitingTotalStillMovesToNextBoard", {3, true, true, true, 2, false}, {S::ChangeSubLevel}, O::None, 3},
     {"BombOutWithMovesLeftFails", {4, false, false, false, 1, true}, {S::BombFailed}, O::None, 4},
-    {"BombOutOverridesSubLevelChange", {4, false, false, true, 2, true}, {S::ChangeSubLevel, S::BombFailed}, O::None, 4},
+    {"BombOutOverridesSubLevelChange",
+     {4, false, false, true, 2, true},
+     {S::ChangeSubLevel, S::BombFailed},
+     O::None,
+     4},
     {"BombOutDoesNotMatterOnceLimitIsUsedUp", {0, false, false, false, 1, true}, {S::PreFailed}, O::Lose, 0},
 };
 

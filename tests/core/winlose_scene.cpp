@@ -5,8 +5,7 @@
 
 namespace orv::testing {
 
-LevelScene::LevelScene(std::vector<std::string> rows, std::vector<std::string> pieces,
-                       BoardFixtureOptions options) {
+LevelScene::LevelScene(std::vector<std::string> rows, std::vector<std::string> pieces, BoardFixtureOptions options) {
     fixture = std::make_unique<BoardFixture>(std::move(rows), std::move(pieces), options);
     GameObject& camera = GameObject::create("Main Camera");
     controller = &camera.addComponent<LevelManager>();

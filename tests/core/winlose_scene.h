@@ -9,8 +9,8 @@
 
 #include "board/field_board.h"
 #include "board/level_data.h"
-#include "play/boost_icon.h"
 #include "core/level_manager.h"
+#include "play/boost_icon.h"
 #include "support/board_fixture.h"
 #include "support/test_world.h"
 
@@ -21,8 +21,7 @@ struct LevelScene {
     std::unique_ptr<BoardFixture> fixture;
     LevelManager* controller = nullptr;
 
-    LevelScene(std::vector<std::string> rows, std::vector<std::string> pieces = {},
-               BoardFixtureOptions options = {});
+    LevelScene(std::vector<std::string> rows, std::vector<std::string> pieces = {}, BoardFixtureOptions options = {});
     ~LevelScene();
 
     [[nodiscard]] FieldBoard& board() const { return fixture->board(); }

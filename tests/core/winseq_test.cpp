@@ -49,7 +49,8 @@ TEST(WinSequenceTest, EightMovesLeftSendFiveTrailsAndTheLimitEndsAtZero) {
     // Each landed trail has turned its piece striped; they go off once all have landed.
     std::size_t striped = 0;
     for (Item* piece : scene.board().GetAllExtaItems())
-        striped += piece->currentType == ItemsTypes::VERTICAL_STRIPED || piece->currentType == ItemsTypes::HORIZONTAL_STRIPED;
+        striped +=
+            piece->currentType == ItemsTypes::VERTICAL_STRIPED || piece->currentType == ItemsTypes::HORIZONTAL_STRIPED;
     EXPECT_EQ(striped, 2u);
     ASSERT_TRUE(scene.runToWin());
     EXPECT_EQ(scene.trailsMade, 5);

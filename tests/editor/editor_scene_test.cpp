@@ -18,14 +18,14 @@
 #include <fmt/format.h>
 
 #include "app/command_line.h"
-#include "backends/sdl/sdl_front_end.h"
 #include "app/scenes.h"
-#include "platform/ui_pointer.h"
+#include "backends/sdl/sdl_front_end.h"
 #include "core/crossscene_data.h"
 #include "editor/level_editor.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/ui_pointer.h"
 #include "platform/world.h"
 #include "play/preference_keys.h"
 #include "support/test_world.h"
@@ -94,12 +94,24 @@ TEST_F(EditorRun, TapsPaintTheBoardAndChangeTheNumbersAndSaveTheLevelAsExpected)
         SCOPED_TRACE(lying ? "landscape" : "portrait");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::vector<std::string> args{"--edit", "1", "--tap", "SquareJ@0.2", "--tap", "Cell_0_0@0.3", "--tap", "Cell_0_0@0.4",
-                                      "--tap", "Cell_1_0@0.5", "--tap", "SquareW@0.6", "--tap", "Cell_1_0@0.7",
-                                      "--tap", "Piece2@0.8", "--tap", "PieceV@0.9", "--tap", "Cell_3_3@1.0",
-                                      "--tap", "Cell_4_4@1.1", "--tap", "Undo@1.2", "--tap", "Limit/More@1.3",
-                                      "--tap", "Star2/More@1.4", "--tap", "TargetKind@1.5", "--tap", "TargetKind@1.6",
-                                      "--tap", "AddTarget@1.7", "--tap", "Save@1.8"};
+        std::vector<std::string> args{"--edit", "1",
+                                      "--tap",  "SquareJ@0.2",
+                                      "--tap",  "Cell_0_0@0.3",
+                                      "--tap",  "Cell_0_0@0.4",
+                                      "--tap",  "Cell_1_0@0.5",
+                                      "--tap",  "SquareW@0.6",
+                                      "--tap",  "Cell_1_0@0.7",
+                                      "--tap",  "Piece2@0.8",
+                                      "--tap",  "PieceV@0.9",
+                                      "--tap",  "Cell_3_3@1.0",
+                                      "--tap",  "Cell_4_4@1.1",
+                                      "--tap",  "Undo@1.2",
+                                      "--tap",  "Limit/More@1.3",
+                                      "--tap",  "Star2/More@1.4",
+                                      "--tap",  "TargetKind@1.5",
+                                      "--tap",  "TargetKind@1.6",
+                                      "--tap",  "AddTarget@1.7",
+                                      "--tap",  "Save@1.8"};
         if (lying) args.push_back("--landscape");
         EditorOutcome run = edit(args);
         ASSERT_EQ(run.status, 0) << run.output;
@@ -139,8 +151,9 @@ TEST_F(EditorRun, AShippedLevelSavedWithoutAChangeIsTheShippedFile) {
 
 TEST_F(EditorRun, ALevelTheValidatorRefusesIsNeitherSavedNorPlayed) {
     // Three designer pieces of one colour in a row: the board could never start.
-    const std::vector<std::string> threeInARow = {"--edit", "1", "--tap", "Piece1@0.2", "--tap", "Cell_0_0@0.3",
-                                                  "--tap", "Cell_1_0@0.4", "--tap", "Cell_2_0@0.5"};
+    const std::vector<std::string> threeInARow = {
+        "--edit",       "1",     "--tap",        "Piece1@0.2", "--tap",
+        "Cell_0_0@0.3", "--tap", "Cell_1_0@0.4", "--tap",      "Cell_2_0@0.5"};
     std::vector<std::string> save = threeInARow, play = threeInARow;
     save.insert(save.end(), {"--tap", "Save@0.6"});
     play.insert(play.end(), {"--tap", "Play@0.6"});
@@ -148,7 +161,8 @@ TEST_F(EditorRun, ALevelTheValidatorRefusesIsNeitherSavedNorPlayed) {
     EditorOutcome saved = edit(save);
     ASSERT_EQ(saved.status, 0) << saved.output;
     EXPECT_EQ(saved.shown["Canvas/Status"].rfind(
-                  "Not saved: Levels/Level_1.json: board 1, row 0, column 0: designer pieces of colour 1", 0), 0u)
+                  "Not saved: Levels/Level_1.json: board 1, row 0, column 0: designer pieces of colour 1", 0),
+              0u)
         << saved.shown["Canvas/Status"];
     EXPECT_FALSE(fs::exists(LevelFiles{overlay, 1}.levelFile()));
 
@@ -167,8 +181,8 @@ TEST_F(EditorRun, WithoutAFolderToSaveIntoSavingSaysSo) {
 
 TEST_F(EditorRun, ANewLevelIsSavedIntoTheFolderGivenAndTheGamePlaysIt) {
     const fs::path folder = dir / "levels";
-    EditorOutcome run = edit({"--edit", "101", "--edit-folder", folder.string(), "--tap", "TargetRemove@0.3",
-                          "--tap", "AddTarget@0.5", "--tap", "Save@0.6"});
+    EditorOutcome run = edit({"--edit", "101", "--edit-folder", folder.string(), "--tap", "TargetRemove@0.3", "--tap",
+                              "AddTarget@0.5", "--tap", "Save@0.6"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.shown["Canvas/Title"], "Level 101");
     ASSERT_TRUE(fs::exists(LevelFiles{folder, 101}.levelFile())) << run.shown["Canvas/Status"];
@@ -197,7 +211,7 @@ TEST_F(EditorRun, PlayPlaysTheLevelAsEditedAndTheEditorComesBackWithIt) {
 
     // Back to the map from the pause popup: the editor again, the change still there.
     EditorOutcome back = edit({"--edit", "1", "--tap", "Limit/More@0.3", "--tap", "Play@0.5", "--tap", "Pause@4.5",
-                           "--tap", "MenuPause/Image/BackToMap@6"});
+                               "--tap", "MenuPause/Image/BackToMap@6"});
     ASSERT_EQ(back.status, 0) << back.output;
     EXPECT_EQ(back.shown["Canvas/Title"], "Level 1 (changed)") << back.output;
     EXPECT_EQ(back.shown["Canvas/Limit/Value"], "17 moves");
@@ -247,8 +261,9 @@ TEST(EditorScene, EstimateRunsTheSimulatorInTheBackgroundAndShowsEachBotProfile)
     EXPECT_EQ(w.text("Status").rfind("Estimated from 2 seeds per bot", 0), 0u) << w.text("Status");
     const char* bots[] = {"hint", "greedy", "planner"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(std::regex_match(w.text(fmt::format("Estimate{}", i + 1)),
-                                     std::regex(std::string(bots[i]) + R"(: wins \d+ %  stars 1/2/3: \d+/\d+/\d+ %  moves left \d+\.\d)")))
+        EXPECT_TRUE(std::regex_match(
+            w.text(fmt::format("Estimate{}", i + 1)),
+            std::regex(std::string(bots[i]) + R"(: wins \d+ %  stars 1/2/3: \d+/\d+/\d+ %  moves left \d+\.\d)")))
             << w.text(fmt::format("Estimate{}", i + 1));
 }
 
@@ -319,7 +334,8 @@ TEST(EditorScene, TheMapLeadsBackToTheLevelBeingEditedAndEachLevelKeepsItsChange
     EXPECT_EQ(w.text("Title"), "Level 3 (changed)");
     EXPECT_EQ(w.text("Limit/Value"), fmt::format("{} moves", shipped("Levels/Level_3.json")["limit"].get<int>() + 1));
     w.tap("LevelNext");
-    EXPECT_EQ(w.text("Colours/Value"), fmt::format("{} colours", shipped("Levels/Level_4.json")["colorLimit"].get<int>() - 1));
+    EXPECT_EQ(w.text("Colours/Value"),
+              fmt::format("{} colours", shipped("Levels/Level_4.json")["colorLimit"].get<int>() - 1));
 }
 
 TEST(EditorScene, ATutorialsHandIsMarkedOnItsSquaresOfTheFirstBoard) {
@@ -328,8 +344,9 @@ TEST(EditorScene, ATutorialsHandIsMarkedOnItsSquaresOfTheFirstBoard) {
     ASSERT_EQ(steps.size(), 2u);
     for (std::size_t i = 0; i < steps.size(); ++i)
         for (const char* end : {"from", "to"})
-            EXPECT_EQ(w.text(fmt::format("Board/Cell_{}_{}/Text", steps[i][end][0].get<int>(), steps[i][end][1].get<int>())),
-                      fmt::format("h{}", i + 1));
+            EXPECT_EQ(
+                w.text(fmt::format("Board/Cell_{}_{}/Text", steps[i][end][0].get<int>(), steps[i][end][1].get<int>())),
+                fmt::format("h{}", i + 1));
     w.tap("BoardAdd");
     EXPECT_EQ(w.text("Board/Cell_5_1/Text"), "");  // the steps play on the first board only
 }

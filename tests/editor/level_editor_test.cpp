@@ -68,9 +68,9 @@ TEST(LevelEditor, PaintingASquareGivesTheCodeTheGameReads) {
         const char* after;
     };
     const Case cases[] = {
-        {".", "J", "J"},      {"J", "J", "J2"},     {"J3", "J", "J"},       {"J", "W", "J+W"},
-        {"J2+B", "B", "J2+B2"}, {"G", "S", "G+S"},  {"S", "B", "B"},        {"J+W", "S", "J+S"},
-        {"W", "W", "W"},      {"B2", ".", "."},     {"C", "_", "_"},        {"_", "M", "M"},
+        {".", "J", "J"},        {"J", "J", "J2"},  {"J3", "J", "J"}, {"J", "W", "J+W"},
+        {"J2+B", "B", "J2+B2"}, {"G", "S", "G+S"}, {"S", "B", "B"},  {"J+W", "S", "J+S"},
+        {"W", "W", "W"},        {"B2", ".", "."},  {"C", "_", "_"},  {"_", "M", "M"},
     };
     for (const Case& c : cases) {
         LevelEditor e = small({std::string(c.before) + " . .", ". . .", ". . ."});
@@ -112,7 +112,8 @@ TEST(LevelEditor, SquareDetailsAreAddedAgainAndAgainAndGoneWhenNothingIsLeft) {
     e.setBrush({BrushKind::Enter, ""});
     e.paint(2, 2);
     EXPECT_EQ(e.levelFile()["fields"][0]["cells"],
-              Json::parse(R"([{"at": [1, 0], "spawner": {"kind": "TimeBomb", "chance": 0.05}, "separators": ["bottom", "left"]},
+              Json::parse(
+                  R"([{"at": [1, 0], "spawner": {"kind": "TimeBomb", "chance": 0.05}, "separators": ["bottom", "left"]},
                               {"at": [2, 2], "enter": true}])"));
     e.paint(2, 2);  // enter: true, then false, then as the edge says
     EXPECT_EQ((*e.cellDetails(2, 2))["enter"], false);
@@ -252,7 +253,8 @@ TEST_F(LevelEditorSave, ALevelTheValidatorRefusesIsNotSavedOverAGoodOne) {
     EXPECT_FALSE(refused.saved);
     EXPECT_NE(refused.message.find("Not saved"), std::string::npos) << refused.message;
     ASSERT_FALSE(refused.problems.empty());
-    EXPECT_NE(refused.problems.front().find("Levels/Level_3.json: board 1, row 0, column 0"), std::string::npos) << refused.problems.front();
+    EXPECT_NE(refused.problems.front().find("Levels/Level_3.json: board 1, row 0, column 0"), std::string::npos)
+        << refused.problems.front();
     EXPECT_EQ(slurp(files.levelFile()), before);
 
     // Nor over the shipped level the game plays when the folder has none of its own.

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"TargetScore", "100"}, LabelCase{"Level", "3"}, LabelCase{"Gems", "20"},
                       LabelCase{"Lifes", "5"}, LabelCase{"FailedPrice", "3000"}, LabelCase{"FailedCount", "+5"},
                       LabelCase{"FailedDescription", "Not reached: 5 squares left to cover with jelly"},
-                      LabelCase{"TargetDescription", "Cover 5 squares with jelly"}, LabelCase{"TutorialText", "Jelly first."}),
+                      LabelCase{"TargetDescription", "Cover 5 squares with jelly"},
+                      LabelCase{"TutorialText", "Jelly first."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Labels, TheContinueOffersExtraOnATimedLevelIsSeconds) {

@@ -60,8 +60,7 @@ TEST(DailyRewardTest, TheStreakGoesOnDayByDayAndStartsAgainAfterAMissedDayOrASet
 }
 
 TEST(DailyRewardTest, AGrantAndItsDayAreOneSaveAndASecondGameFindsTheDayGiven) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("orvanta-daily-" + std::to_string(::getpid()) + ".db");
+    const auto file = std::filesystem::temp_directory_path() / ("orvanta-daily-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
     {
         WorldConfig config;

@@ -6,12 +6,12 @@
 #include "board/item_kinds.h"
 #include "core/crossscene_data.h"
 #include "core/menu_reference.h"
+#include "gui/boost_shop.h"
 #include "gui/gui_events.h"
 #include "gui/init_script.h"
 #include "gui/menu_settings.h"
 #include "gui/notice.h"
 #include "gui/pre_failed.h"
-#include "gui/boost_shop.h"
 #include "gui/sound_base.h"
 #include "menu_scene.h"
 #include "platform/animation.h"
@@ -160,14 +160,14 @@ TEST_P(StarSequence, ShowsEachStarWithItsSoundHalfASecondApart) {
         s.tw.frame();
     }
     ASSERT_EQ(shown.size(), GetParam().shownAt.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], GetParam().shownAt[i], 0.05) << "star " << i + 1;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i], GetParam().shownAt[i], 0.05) << "star " << i + 1;
     int starSounds = 0;
     for (const auto& clip : SoundBase::Instance->clips(Sound::star)) starSounds += s.played(clip);
     EXPECT_EQ(starSounds, GetParam().stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, StarSequence,
-                         ::testing::Values(StarsCase{0, {}}, StarsCase{3, {0, 0.5, 1.0}}),
+INSTANTIATE_TEST_SUITE_P(Stars, StarSequence, ::testing::Values(StarsCase{0, {}}, StarsCase{3, {0, 0.5, 1.0}}),
                          [](const auto& param) { return std::to_string(param.param.stars) + "Stars"; });
 
 TEST(ScoreSequence, CountsUpInStepsOf500AndEndsOnTheScore) {
@@ -447,8 +447,7 @@ TEST_P(FailedPopup, MarksTheScoreTargetByTheOneStarScore) {
     LevelManager::Score = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, FailedPopup,
-                         ::testing::Values(TargetMarkCase{99, false}, TargetMarkCase{100, true}),
+INSTANTIATE_TEST_SUITE_P(Scores, FailedPopup, ::testing::Values(TargetMarkCase{99, false}, TargetMarkCase{100, true}),
                          [](const auto& param) { return "Score" + std::to_string(param.param.score); });
 
 TEST(FailedPopup, ItsMapButtonReturnsToTheMap) {

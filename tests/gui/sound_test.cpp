@@ -21,7 +21,7 @@ float mixerValue(const char* parameter) {
 
 struct SwitchCase {
     const char* popup;
-    const char* kind;      // "Sound" or "Music"
+    const char* kind;  // "Sound" or "Music"
     const char* parameter;
     const PrefKey<int>* stored;
 };
@@ -129,16 +129,15 @@ TEST_P(SoundTable, PlaysEachSoundFromItsOwnFilesAsItsLineSays) {
     EXPECT_EQ(heard, c.heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, SoundTable,
-    ::testing::Values(PlayCase{Sound::click, 2, {"click", "click"}},
-                      // Held back while it still sounds: a chain of blasts is heard once.
-                      PlayCase{Sound::strippedExplosion, 3, {"strippedExplosion"}},
-                      PlayCase{Sound::swish, 3, {"swish1", "swish2", "swish1"}},
-                      PlayCase{Sound::star, 3, {"star1", "star2", "star3"}},
-                      // In turn and held back: the fourth landing finds drop1 still sounding.
-                      PlayCase{Sound::drop, 4, {"drop1", "drop2", "drop3"}}),
-    [](const auto& param) { return std::string(soundInfo(param.param.sound).name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundTable,
+                         ::testing::Values(PlayCase{Sound::click, 2, {"click", "click"}},
+                                           // Held back while it still sounds: a chain of blasts is heard once.
+                                           PlayCase{Sound::strippedExplosion, 3, {"strippedExplosion"}},
+                                           PlayCase{Sound::swish, 3, {"swish1", "swish2", "swish1"}},
+                                           PlayCase{Sound::star, 3, {"star1", "star2", "star3"}},
+                                           // In turn and held back: the fourth landing finds drop1 still sounding.
+                                           PlayCase{Sound::drop, 4, {"drop1", "drop2", "drop3"}}),
+                         [](const auto& param) { return std::string(soundInfo(param.param.sound).name); });
 
 TEST(SoundBanks, ADestroyedPieceDrawsOneOfTheDestroySounds) {
     MenuScene s;

@@ -18,12 +18,18 @@ TEST(WebTimeService, TheServersDateOrTheDeviceClock) {
         bool serverDate;
     };
     const Case cases[] = {
-        {"answered", "https://time.example/now", {.ok = true, .status = 200, .body = "2031-05-06 07:08:09\n", .error = {}},
+        {"answered",
+         "https://time.example/now",
+         {.ok = true, .status = 200, .body = "2031-05-06 07:08:09\n", .error = {}},
          true},
-        {"failed", "https://time.example/now", {.ok = false, .status = 503, .body = "2031-05-06 07:08:09", .error = "x"},
+        {"failed",
+         "https://time.example/now",
+         {.ok = false, .status = 503, .body = "2031-05-06 07:08:09", .error = "x"},
          false},
-        {"a day February does not have", "https://time.example/now",
-         {.ok = true, .status = 200, .body = "2024-02-31 07:08:09", .error = {}}, false},
+        {"a day February does not have",
+         "https://time.example/now",
+         {.ok = true, .status = 200, .body = "2024-02-31 07:08:09", .error = {}},
+         false},
         {"not configured", "", {.ok = true, .status = 200, .body = "2031-05-06 07:08:09", .error = {}}, false},
     };
     for (const Case& c : cases) {
@@ -39,10 +45,8 @@ TEST(WebTimeService, TheServersDateOrTheDeviceClock) {
         time.service = &service;
         obj.setActive(true);
         ASSERT_TRUE(tw.runUntil([&] { return time.dateReceived; }, 1));
-        if (c.serverDate)
-            EXPECT_EQ(time.serverTime, *parseDateTime("2031-05-06 07:08:09"));
-        else
-            EXPECT_NEAR(static_cast<double>(time.serverTime), static_cast<double>(deviceClockNow()), 5);
+        if (c.serverDate) EXPECT_EQ(time.serverTime, *parseDateTime("2031-05-06 07:08:09"));
+        else EXPECT_NEAR(static_cast<double>(time.serverTime), static_cast<double>(deviceClockNow()), 5);
         EXPECT_EQ(web.requested.size(), *c.url ? 1u : 0u);
     }
 }

@@ -57,11 +57,8 @@ struct CascadeScene {
 
     // Runs until the move's cascade has ended and nothing moves (at most `seconds`).
     bool runToRest(double seconds = 20) {
-        return tw.runUntil(
-            [this] {
-                return !controller->findMatchesStarted && !anyFalling() && turnEnds > 0;
-            },
-            seconds);
+        return tw.runUntil([this] { return !controller->findMatchesStarted && !anyFalling() && turnEnds > 0; },
+                           seconds);
     }
     [[nodiscard]] bool anyFalling() const {
         for (Item* it : board().GetItems())

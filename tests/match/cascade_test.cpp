@@ -10,13 +10,13 @@
 #include "board/board_cells.h"
 #include "board/item.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/combine_manager.h"
 #include "match/matches_around.h"
 #include "match/special_effects.h"
 #include "match/square_refill.h"
 #include "match/swap_input.h"
 #include "platform/random.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
@@ -24,7 +24,8 @@ namespace {
 using testing::BoardFixtureOptions;
 using testing::CascadeScene;
 
-const std::vector<std::string> kOpen6{". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."};
+const std::vector<std::string> kOpen6{". . . . . .", ". . . . . .", ". . . . . .",
+                                      ". . . . . .", ". . . . . .", ". . . . . ."};
 
 int countKind(const FieldBoard& board, ItemsTypes kind, int colour) {
     int n = 0;
@@ -81,14 +82,16 @@ TEST_P(CascadeRequests, ARequestDuringTheLoopAddsAPassAndNoSecondLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, CascadeRequests,
-                         ::testing::Values(RequestCase{"one_request", false, 1}, RequestCase{"request_while_running", true, 2}),
+                         ::testing::Values(RequestCase{"one_request", false, 1},
+                                           RequestCase{"request_while_running", true, 2}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A whole move: the swap's own lines are destroyed, the board falls, refills and cascades until
 // still; then exactly one turn end and one win/lose evaluation, and no match is left.
 TEST(Cascade, AMoveEndsOnceAtRestWithNoMatchLeft) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
-        CascadeScene s(kOpen6, {"1 2 0 3 4 1", "0 0 2 4 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
+        CascadeScene s(kOpen6,
+                       {"1 2 0 3 4 1", "0 0 2 4 3 2", "2 3 4 1 2 3", "3 4 1 2 3 4", "4 1 2 3 4 0", "1 2 3 4 0 1"});
         Random::initState(seed);
         // Swapping (2,0) and (2,1) lines up 0 0 0 across row 1.
         s.swap(2, 0, 2, 1);
@@ -134,7 +137,8 @@ TEST(Cascade, AnEntryUnderASolidBlockIsNotRefilled) {
 TEST(Spawner, DrawsFollowTheChancesAndNeverRepeatASpecial) {
     BoardFixtureOptions options;
     options.board["cells"] = nlohmann::json::array(
-        {{{"at", {0, 0}}, {"spawner", {{"kind", "HORIZONTAL_STRIPED"}, {"chance", 0.3}, {"kind2", "MULTICOLOR"}, {"chance2", 0.1}}}}});
+        {{{"at", {0, 0}},
+          {"spawner", {{"kind", "HORIZONTAL_STRIPED"}, {"chance", 0.3}, {"kind2", "MULTICOLOR"}, {"chance2", 0.1}}}}});
     CascadeScene s({". . .", ". . .", ". . ."}, {"0 1 2", "1 2 0", "2 0 1"}, options);
     Square& sp = s.square(0, 0);
     ASSERT_TRUE(sp.isSpawnerPoint);
@@ -144,11 +148,11 @@ TEST(Spawner, DrawsFollowTheChancesAndNeverRepeatASpecial) {
     };
     // Below 0.1 the second kind, up to just under 0.3999 the first, above a plain piece; a kind
     // equal to the previous special is turned into a plain piece.
-    const std::vector<Draw> draws{{0.05f, Spawners::MULTICOLOR},         {0.2f, Spawners::HORIZONTAL_STRIPED},
-                                  {0.39f, Spawners::None},               {0.05f, Spawners::MULTICOLOR},
-                                  {0.05f, Spawners::None},               {0.1f, Spawners::HORIZONTAL_STRIPED},
-                                  {0.3998f, Spawners::None},             {0.4f, Spawners::None},
-                                  {0.0f, Spawners::MULTICOLOR},          {0.3998f, Spawners::HORIZONTAL_STRIPED}};
+    const std::vector<Draw> draws{{0.05f, Spawners::MULTICOLOR}, {0.2f, Spawners::HORIZONTAL_STRIPED},
+                                  {0.39f, Spawners::None},       {0.05f, Spawners::MULTICOLOR},
+                                  {0.05f, Spawners::None},       {0.1f, Spawners::HORIZONTAL_STRIPED},
+                                  {0.3998f, Spawners::None},     {0.4f, Spawners::None},
+                                  {0.0f, Spawners::MULTICOLOR},  {0.3998f, Spawners::HORIZONTAL_STRIPED}};
     for (std::size_t i = 0; i < draws.size(); ++i)
         EXPECT_EQ(SquareRefill::getSpawnersProbability(sp, draws[i].r), draws[i].expected) << "draw " << i;
 

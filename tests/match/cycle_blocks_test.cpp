@@ -9,9 +9,9 @@
 #include "board/square.h"
 #include "board/target_container.h"
 #include "board/target_counter.h"
+#include "cascade_scene.h"
 #include "match/combine_manager.h"
 #include "platform/resources.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
@@ -28,8 +28,9 @@ void setTargets(CascadeScene& s, const nlohmann::json& targets) {
 }
 
 bool hasJelly(const Square& sq) {
-    return std::any_of(sq.subSquares.begin(), sq.subSquares.end(),
-                       [](const Handle<Square>& l) { return l && !l->destroyed() && l->type == SquareTypes::JellyBlock; });
+    return std::any_of(sq.subSquares.begin(), sq.subSquares.end(), [](const Handle<Square>& l) {
+        return l && !l->destroyed() && l->type == SquareTypes::JellyBlock;
+    });
 }
 
 std::string jellyRows(const CascadeScene& s) {
@@ -71,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Sugar over a big block of two squares: once both sugar layers are gone the block is uncovered,
 // and a moment later it is cleared from both squares, its target is met, and pieces fill its squares.
 TEST(BigBlock, UncoveredItIsClearedFromEverySquareAndCountedOnce) {
-    CascadeScene s({". . . .", "G+S G+S . .", ". . . .", ". . . ."},
-                   {"0 1 2 3", ". . 3 4", "2 3 4 1", "3 4 1 2"});
+    CascadeScene s({". . . .", "G+S G+S . .", ". . . .", ". . . ."}, {"0 1 2 3", ". . 3 4", "2 3 4 1", "3 4 1 2"});
     setTargets(s, {{{"type", "BigBlock"}}});
     TargetCounter& counter = s.fixture->level().TargetCounters.at(0);
     ASSERT_EQ(counter.collectingAction, CollectingTypes::Clear);

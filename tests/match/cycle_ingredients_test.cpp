@@ -10,9 +10,9 @@
 #include "board/item_pool.h"
 #include "board/square.h"
 #include "board/target_counter.h"
+#include "cascade_scene.h"
 #include "match/square_refill.h"
 #include "platform/random.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {

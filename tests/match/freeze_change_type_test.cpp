@@ -9,11 +9,11 @@
 #include "board/item.h"
 #include "board/item_pool.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/item_destruction.h"
 #include "match/item_falling.h"
 #include "match/special_effects.h"
 #include "platform/world.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
@@ -36,7 +36,8 @@ TEST(FreezeChangeType, ASpecialMadeAboveFreeSquaresFallsAndLeavesItsSquareFree) 
     int specials = 0;
     for (Square* sq : s.board().squaresArray) {
         ASSERT_NE(sq->Item(), nullptr) << "square " << sq->col << "," << sq->row << "\n" << s.fixture->dump();
-        EXPECT_EQ(sq->Item()->square.get(), sq) << "square " << sq->col << "," << sq->row << " names a piece of another square";
+        EXPECT_EQ(sq->Item()->square.get(), sq)
+            << "square " << sq->col << "," << sq->row << " names a piece of another square";
         specials += sq->Item()->currentType == ItemsTypes::VERTICAL_STRIPED ? 1 : 0;
     }
     EXPECT_EQ(specials, 1);
@@ -64,8 +65,8 @@ TEST(FreezeChangeType, APieceThatLeftItsSquareMakesNoSpecialOverThePieceThatFell
     bool cameInNamed = false;
     for (Item* it : World::current().findObjectsOfType<Item>()) {
         if (!it->square || it == leaving) continue;  // its own end would pool it
-        EXPECT_EQ(it->square->Item(), it) << it->name() << " of " << it->square->col << "," << it->square->row
-                                          << " is not its square's piece";
+        EXPECT_EQ(it->square->Item(), it)
+            << it->name() << " of " << it->square->col << "," << it->square->row << " is not its square's piece";
         cameInNamed = cameInNamed || it == cameIn;
     }
     EXPECT_TRUE(cameInNamed);
@@ -113,8 +114,7 @@ TEST_P(FreezeGaveUpSquare, APieceThatGaveUpItsSquareMakesItsSpecialOnlyWhereNoth
     }
     EXPECT_EQ(specials, c.specialMade ? 1 : 0) << s.fixture->dump();
     if (c.specialMade) EXPECT_EQ(s.item(1, 2)->currentType, ItemsTypes::VERTICAL_STRIPED) << s.fixture->dump();
-    EXPECT_FALSE(leaving->gameObject().activeInHierarchy() && leaving->square &&
-                 leaving->square->Item() != leaving)
+    EXPECT_FALSE(leaving->gameObject().activeInHierarchy() && leaving->square && leaving->square->Item() != leaving)
         << "the piece stayed on the board without a square";
 }
 
@@ -128,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreezeGaveUpSquare,
 // special takes its square, and it leaves the board instead of staying on as a piece that no
 // square holds, which the move would wait for.
 TEST(FreezeChangeType, AProtectedSpecialThatMakesItsOwnSpecialLeavesTheBoard) {
-    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."},
-                   {"0 1 2 3", "1 V2 3 4", "2 3 4 0", "3 4 0 1"});
+    CascadeScene s({". . . .", ". . . .", ". . . .", ". . . ."}, {"0 1 2 3", "1 V2 3 4", "2 3 4 0", "3 4 0 1"});
     Item* striped = s.item(1, 1);
     ASSERT_EQ(striped->currentType, ItemsTypes::VERTICAL_STRIPED);
     striped->dontDestroyForThisCombine = true;
@@ -139,8 +138,9 @@ TEST(FreezeChangeType, AProtectedSpecialThatMakesItsOwnSpecialLeavesTheBoard) {
     for (Item* it : World::current().findObjectsOfType<Item>()) {
         if (!it->gameObject().activeInHierarchy() || it->destroying) continue;
         ASSERT_NE(it->square.get(), nullptr) << it->name() << " has no square\n" << s.fixture->dump();
-        EXPECT_EQ(it->square->Item(), it) << it->name() << " of " << it->square->col << "," << it->square->row
-                                          << " is not its square's piece\n" << s.fixture->dump();
+        EXPECT_EQ(it->square->Item(), it)
+            << it->name() << " of " << it->square->col << "," << it->square->row << " is not its square's piece\n"
+            << s.fixture->dump();
     }
 }
 

@@ -10,9 +10,9 @@
 
 #include "board/item.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/special_effects.h"
 #include "match/swap_input.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
@@ -92,16 +92,17 @@ TEST_P(FreezeLandingMatch, TheMoveEndsOnlyAfterTheLandedPieceHasDoneItsPart) {
     EXPECT_EQ(s.checkWinLoseCalls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreezeLandingMatch,
-    ::testing::Values(
-        LandingCase{"ASquareOfFourOnlyTheLandingFinds", kSquareOnLanding, 0, 2,
-                    [](const CascadeScene& s) { return colourSquares(s, 0); }},
-        // Bursting the 3 at the bottom of column 0 brings the ingredient above it to the end of
-        // its way, where its landing collects it.
-        LandingCase{"AnIngredientReachingTheBottom", {"1 2 3 4", "2 3 4 1", "I0 4 1 2", "3 0 2 3"}, 0, 3,
-                    [](const CascadeScene& s) { return ingredients(s); }}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreezeLandingMatch,
+                         ::testing::Values(LandingCase{"ASquareOfFourOnlyTheLandingFinds", kSquareOnLanding, 0, 2,
+                                                       [](const CascadeScene& s) { return colourSquares(s, 0); }},
+                                           // Bursting the 3 at the bottom of column 0 brings the ingredient above it to
+                                           // the end of its way, where its landing collects it.
+                                           LandingCase{"AnIngredientReachingTheBottom",
+                                                       {"1 2 3 4", "2 3 4 1", "I0 4 1 2", "3 0 2 3"},
+                                                       0,
+                                                       3,
+                                                       [](const CascadeScene& s) { return ingredients(s); }}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // The player swaps the two pieces above the square the moment the touch is free; the swap lines
 // nothing up and is undone. It must find the board as the move left it: every piece ends on a
@@ -112,11 +113,13 @@ TEST(FreezeLandingSwap, ASwapMadeAsSoonAsTheMoveEndsFindsTheBoardAtRest) {
     Item* dragged = s.item(0, 1);
     ASSERT_NE(dragged, nullptr) << s.fixture->dump();
     SwapInput::SwitchDirection(*dragged, {-0.5f, 0});  // the finger moved right
-    ASSERT_TRUE(s.tw.runUntil([&] { return !s.controller->DragBlocked() && !s.controller->findMatchesStarted && !s.anyFalling(); }, 10))
+    ASSERT_TRUE(s.tw.runUntil(
+        [&] { return !s.controller->DragBlocked() && !s.controller->findMatchesStarted && !s.anyFalling(); }, 10))
         << s.fixture->dump();
     s.tw.runFor(1);
     EXPECT_EQ(misplaced(s), "") << s.fixture->dump();
-    for (Square* sq : s.board().squaresArray) EXPECT_NE(sq->Item(), nullptr) << sq->col << "," << sq->row << "\n" << s.fixture->dump();
+    for (Square* sq : s.board().squaresArray)
+        EXPECT_NE(sq->Item(), nullptr) << sq->col << "," << sq->row << "\n" << s.fixture->dump();
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "board/item.h"
 #include "board/item_kinds.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/marmalade_flight.h"
 #include "match/special_effects.h"
 #include "platform/world.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "board/item.h"
 #include "board/square.h"
-#include "cascade_scene.h"
 #include "bot/autoplay.h"
+#include "cascade_scene.h"
 #include "match/item_falling.h"
 #include "platform/log.h"
 #include "support/bot_replay.h"
@@ -30,14 +30,13 @@ TEST_P(FreezeReplays, TheRunIsDecidedAndEveryMoveEndsOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FreezeReplays,
-    ::testing::Values(
-        Replay{1, 310, "a later piece fell through earlier ones and held them"},
-        Replay{11, 43, "four pieces held above one resting on a square they had to pass"},
-        Replay{6, 169, "a protected striped piece stayed after its own special took its square"},
-        Replay{11, 49, "the hint showed a line through a colour bomb that the swap refused"},
-        Replay{8, 464, "the hint showed a line through a colour bomb that the swap refused"},
-        Replay{8, 146, "the colour-bomb hint named no piece to move"},
-        Replay{9, 125, "a time bomb swapped with a colour bomb stayed drawn on the other square"}),
+    ::testing::Values(Replay{1, 310, "a later piece fell through earlier ones and held them"},
+                      Replay{11, 43, "four pieces held above one resting on a square they had to pass"},
+                      Replay{6, 169, "a protected striped piece stayed after its own special took its square"},
+                      Replay{11, 49, "the hint showed a line through a colour bomb that the swap refused"},
+                      Replay{8, 464, "the hint showed a line through a colour bomb that the swap refused"},
+                      Replay{8, 146, "the colour-bomb hint named no piece to move"},
+                      Replay{9, 125, "a time bomb swapped with a colour bomb stayed drawn on the other square"}),
     testing::replayName);
 
 // A piece falling down the middle column towards row 4, drawn at row 1, with another piece half a

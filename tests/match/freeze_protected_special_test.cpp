@@ -8,17 +8,18 @@
 
 #include "board/item.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/combine_manager.h"
 #include "match/special_effects.h"
 #include "platform/handle.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {
 
 using testing::CascadeScene;
 
-const std::vector<std::string> kOpen6{". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."};
+const std::vector<std::string> kOpen6{". . . . . .", ". . . . . .", ". . . . . .",
+                                      ". . . . . .", ". . . . . .", ". . . . . ."};
 // Column 0 starts with 0 0 0: its third piece becomes the special, the line is there at once.
 const std::vector<std::string> kLineInColumn0{"0 1 2 3 4 1", "0 2 3 4 1 2", "0 3 4 1 2 3",
                                               "1 4 1 2 3 4", "2 1 2 3 4 1", "3 2 3 4 1 2"};

@@ -8,8 +8,8 @@
 
 #include "board/item.h"
 #include "board/square.h"
-#include "match/item_falling.h"
 #include "cascade_scene.h"
+#include "match/item_falling.h"
 
 namespace orv {
 namespace {

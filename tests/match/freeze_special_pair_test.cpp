@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "board/item.h"
+#include "cascade_scene.h"
 #include "match/special_effects.h"
 #include "match/swap_input.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {

@@ -71,8 +71,8 @@ TEST(IdleNudge, PiecesNudgeTowardsTheirFallingDirectionByAtMostATenth) {
     });
     EXPECT_GT(most, 0.05f);
     EXPECT_LE(most, 0.1f + 1e-4f);
-    EXPECT_GT(upMost, 0.05f);    // an upward square's piece went up
-    EXPECT_GT(downMost, 0.05f);  // a downward one's went down
+    EXPECT_GT(upMost, 0.05f);       // an upward square's piece went up
+    EXPECT_GT(downMost, 0.05f);     // a downward one's went down
     EXPECT_EQ(s.watch(0.1), 0.0f);  // all back at rest between waves
 }
 
@@ -100,12 +100,12 @@ TEST_P(IdleSnapBack, ANudgedPieceSnapsBackWhenSomethingHappensToIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, IdleSnapBack,
-    ::testing::Values(SnapCase{"Falls", [](PlayScene&, Item& p) { p.falling = true; }},
-                      SnapCase{"IsMarked", [](PlayScene&, Item& p) { p.destroyNext = true; }},
-                      SnapCase{"IsTouched", [](PlayScene& s, Item&) { s.lm->dragBlocked = true; }}),
-    [](const ::testing::TestParamInfo<SnapCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, IdleSnapBack,
+                         ::testing::Values(SnapCase{"Falls", [](PlayScene&, Item& p) { p.falling = true; }},
+                                           SnapCase{"IsMarked", [](PlayScene&, Item& p) { p.destroyNext = true; }},
+                                           SnapCase{"IsTouched",
+                                                    [](PlayScene& s, Item&) { s.lm->dragBlocked = true; }}),
+                         [](const ::testing::TestParamInfo<SnapCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace orv

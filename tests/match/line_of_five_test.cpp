@@ -7,9 +7,9 @@
 
 #include "board/item.h"
 #include "board/square.h"
+#include "cascade_scene.h"
 #include "match/swap_input.h"
 #include "platform/random.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {

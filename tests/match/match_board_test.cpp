@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "board/item.h"
+#include "cascade_scene.h"
 #include "match/board_queries.h"
 #include "match/combine_manager.h"
 #include "match/match_cycle.h"
 #include "match/matches_around.h"
-#include "cascade_scene.h"
 #include "support/board_fixture.h"
 #include "support/test_world.h"
 
@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoardScanCase{"a_falling_piece_never_joins", {"1 1 1 2 3", "2 3 4 3 2", "3 4 2 4 3"}, {{1, 0, 'f'}}, 0, 0},
         BoardScanCase{"a_destroying_piece_never_joins", {"1 1 1 2 3", "2 3 4 3 2", "3 4 2 4 3"}, {{2, 0, 'd'}}, 0, 0},
         // A falling piece at the end of four leaves a line of three.
-        BoardScanCase{"the_rest_of_the_line_still_matches", {"1 1 1 1 3", "2 3 4 3 2", "3 4 2 4 3"}, {{3, 0, 'f'}}, 1, 3}),
+        BoardScanCase{
+            "the_rest_of_the_line_still_matches", {"1 1 1 1 3", "2 3 4 3 2", "3 4 2 4 3"}, {{3, 0, 'f'}}, 1, 3}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct RegionCase {
@@ -96,12 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RegionCase{"two_are_no_match", {"1 1 2 3", "2 3 4 2", "3 4 2 4", "4 2 3 2"}, 0, 0, 0, ItemsTypes::NONE, 0},
         // Three of one colour bent at a corner hold no line of three: the classification stops.
-        RegionCase{"a_bent_three_is_no_match", {"1 1 2 3", "1 3 4 2", "3 4 2 4", "4 2 3 2"}, 0, 0, 0, ItemsTypes::NONE, 0},
-        RegionCase{"a_block_of_four_makes_a_marmalade", {"1 1 2 3", "1 1 4 2", "3 4 2 4", "4 2 3 2"}, 1, 1, 1,
-                   ItemsTypes::MARMALADE, 4},
-        RegionCase{"a_t_makes_a_package", {"1 1 1 3", "2 1 4 2", "3 1 2 4", "4 2 3 2"}, 1, 2, 1, ItemsTypes::PACKAGE, 5},
+        RegionCase{
+            "a_bent_three_is_no_match", {"1 1 2 3", "1 3 4 2", "3 4 2 4", "4 2 3 2"}, 0, 0, 0, ItemsTypes::NONE, 0},
+        RegionCase{"a_block_of_four_makes_a_marmalade",
+                   {"1 1 2 3", "1 1 4 2", "3 4 2 4", "4 2 3 2"},
+                   1,
+                   1,
+                   1,
+                   ItemsTypes::MARMALADE,
+                   4},
+        RegionCase{
+            "a_t_makes_a_package", {"1 1 1 3", "2 1 4 2", "3 1 2 4", "4 2 3 2"}, 1, 2, 1, ItemsTypes::PACKAGE, 5},
         // A line of three with a piece hanging off it: only the line goes.
-        RegionCase{"a_line_keeps_only_its_line", {"1 1 1 3", "1 3 4 2", "3 4 2 4", "4 2 3 2"}, 2, 0, 1, ItemsTypes::NONE, 3}),
+        RegionCase{
+            "a_line_keeps_only_its_line", {"1 1 1 3", "1 3 4 2", "3 4 2 4", "4 2 3 2"}, 2, 0, 1, ItemsTypes::NONE, 3}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LocalSearch, EachFoundCombineCountsTowardsTheCombo) {
@@ -162,7 +171,8 @@ TEST(InitialCleanup, TheMatchFinderLeavesNoLine) {
         options.cycle = &MatchCycle::Shared();
         options.cleanup = true;
         options.colorLimit = 3;
-        BoardFixture f({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."}, {}, options);
+        BoardFixture f({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."}, {},
+                       options);
         ASSERT_TRUE(tw.runUntil([&] { return f.stand().cleanupsDone > 0; }, 10));
         CombineManager cm;
         EXPECT_TRUE(cm.GetCombines(f.board()).empty()) << f.dump();

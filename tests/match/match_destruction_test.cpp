@@ -7,13 +7,13 @@
 
 #include "board/item.h"
 #include "board/level_data.h"
-#include "board/target_counter.h"
 #include "board/square.h"
+#include "board/target_counter.h"
+#include "cascade_scene.h"
 #include "match/block_destruction.h"
 #include "match/destroying_pipeline.h"
 #include "match/item_destruction.h"
 #include "platform/render.h"
-#include "cascade_scene.h"
 
 namespace orv {
 namespace {

@@ -231,8 +231,8 @@ TEST(Scan, QuickPathAgreesWithTheFullSearch) {
 }
 
 // The quick test on the board's cell view answers as the scan's bytes do, 32 or 16 cells at a
-// time, on boards of every size up to 16 x 16 with holes and pieces that take no part in lines (a line must not run over a row's
-// end or past the last row).
+// time, on boards of every size up to 16 x 16 with holes and pieces that take no part in lines (a line must not run
+// over a row's end or past the last row).
 TEST(Scan, AnyLineOnTheCellViewAgreesWithTheScansBytes) {
     std::mt19937 gen(5);
     std::uniform_int_distribution<int> side(3, 16), pct(0, 99);

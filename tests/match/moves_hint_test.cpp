@@ -38,7 +38,9 @@ bool hasReadyMatch(FieldBoard& board) {
         for (int c = 0; c < g.cols; ++c) {
             const int k = g.color[static_cast<std::size_t>(g.index(c, r))];
             if (k < 0) continue;
-            auto same = [&](int cc, int rr) { return g.inside(cc, rr) && g.color[static_cast<std::size_t>(g.index(cc, rr))] == k; };
+            auto same = [&](int cc, int rr) {
+                return g.inside(cc, rr) && g.color[static_cast<std::size_t>(g.index(cc, rr))] == k;
+            };
             if ((same(c + 1, r) && same(c + 2, r)) || (same(c, r + 1) && same(c, r + 2))) return true;
         }
     return false;

@@ -192,29 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     0},
         // Four neighbours of one colour around a square: refused, and nothing else moves.
-        FixtureCase{"CrossWithFourNeighboursIsRefused",
-                    {"14053", "20304", "35041", "43125"},
-                    MoveKind::None,
-                    {},
-                    {},
-                    0,
-                    0},
+        FixtureCase{
+            "CrossWithFourNeighboursIsRefused", {"14053", "20304", "35041", "43125"}, MoveKind::None, {}, {}, 0, 0},
         // A separator between the line and the target blocks the line pattern.
-        FixtureCase{"SeparatorBlocksTheLine",
-                    {"1234", "00|54", "2301", "4231"},
-                    MoveKind::None,
-                    {},
-                    {},
-                    0,
-                    0},
+        FixtureCase{"SeparatorBlocksTheLine", {"1234", "00|54", "2301", "4231"}, MoveKind::None, {}, {}, 0, 0},
         // Two striped pieces side by side: the first special neighbour below.
-        FixtureCase{"SpecialPair",
-                    {"1234", "3S41", "1S23", "4312"},
-                    MoveKind::SpecialPair,
-                    {{1, 1}, {1, 2}},
-                    {1, 1},
-                    0,
-                    -1},
+        FixtureCase{
+            "SpecialPair", {"1234", "3S41", "1S23", "4312"}, MoveKind::SpecialPair, {{1, 1}, {1, 2}}, {1, 1}, 0, -1},
         // No move at all, but a colour bomb: hint on its first neighbour (bottom first) and itself;
         // the bomb is the piece that moves, down onto that neighbour.
         FixtureCase{"ColourBombFallback",

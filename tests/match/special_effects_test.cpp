@@ -62,106 +62,106 @@ TEST_P(SpecialEffectCases, LeavesTheExpectedBoard) {
     s.world.runFor(c.seconds);
     EXPECT_EQ(s.rows(), c.expected) << "got" << joined(s.rows()) << "\nwant" << joined(c.expected);
     for (auto [col, row] : c.blockersGone)
-        EXPECT_EQ(s.fixture.square(col, row).GetTopType(), SquareTypes::EmptySquare) << "blocker left at " << col << "," << row;
+        EXPECT_EQ(s.fixture.square(col, row).GetTopType(), SquareTypes::EmptySquare)
+            << "blocker left at " << col << "," << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, SpecialEffectCases,
-    ::testing::Values(
-        EffectCase{"HorizontalStripedClearsItsRow",
-                   {},
-                   {"0 1 2 3", "1 H2 3 0", "2 3 0 1"},
-                   1,
-                   1,
-                   -1,
-                   -1,
-                   {"0 1 2 3", ". . . .", "2 3 0 1"}},
-        EffectCase{"VerticalStripedClearsItsColumnPastAnUndestroyableBlock",
-                   {". . .", ". . .", ". U .", ". . ."},
-                   {"0 V1 2", "1 2 3", "2 . 0", "3 0 1"},
-                   1,
-                   0,
-                   -1,
-                   -1,
-                   {"0 . 2", "1 . 3", "2 . 0", "3 . 1"}},
-        EffectCase{"VerticalStripedStopsAtAnUndestroyableBlockWhenTheRuleSaysSo",
-                   {". . .", ". . .", ". U .", ". . ."},
-                   {"0 V1 2", "1 2 3", "2 . 0", "3 0 1"},
-                   1,
-                   0,
-                   -1,
-                   -1,
-                   {"0 . 2", "1 . 3", "2 . 0", "3 0 1"},
-                   AdditionalSettingsRecord{false, true, false}},
-        EffectCase{"PackageAtTheEdgeDestroysWhatLiesOnTheBoard",
-                   {},
-                   {"P0 1 2 3", "1 2 3 0", "2 3 0 1"},
-                   0,
-                   0,
-                   -1,
-                   -1,
-                   {". . 2 3", ". . 3 0", "2 3 0 1"}},
-        // Nothing around it to destroy: only its blast reaches the blockers.
-        EffectCase{"PackageBreaksTheBlockersOnTheSquaresAroundIt",
-                   {"S S B .", "S . S .", "B S S ."},
-                   {". . . 3", ". P2 . 0", ". . . 1"},
-                   1,
-                   1,
-                   -1,
-                   -1,
-                   {". . . 3", ". . . 0", ". . . 1"},
-                   {},
-                   4,
-                   {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
-        EffectCase{"ColourBombWithAPlainPieceClearsItsColour",
-                   {},
-                   {"0 1 2 3", "1 M 2 0", "2 3 0 2"},
-                   1,
-                   1,
-                   2,
-                   1,
-                   {"0 1 . 3", "1 . . 0", ". 3 0 ."}},
-        EffectCase{"TwoColourBombsClearEveryColumn",
-                   {},
-                   {"0 1 2 3", "1 M M 0", "2 3 0 2"},
-                   1,
-                   1,
-                   2,
-                   1,
-                   {". . . .", ". . . .", ". . . ."}},
-        EffectCase{"TwoColourBombsClearEveryColumnWithJellyUnderTheRule",
-                   {},
-                   {"0 1 2 3", "1 M M 0", "2 3 0 2"},
-                   1,
-                   1,
-                   2,
-                   1,
-                   {". . . .", ". . . .", ". . . ."},
-                   AdditionalSettingsRecord{true, false, false}},
-        EffectCase{"TwoStripedClearTheDraggedPiecesRowAndColumn",
-                   {},
-                   {"0 1 2 3", "1 V2 H3 0", "2 3 0 1", "3 0 1 2"},
-                   1,
-                   1,
-                   2,
-                   1,
-                   {"0 . 2 3", ". . . .", "2 . 0 1", "3 . 1 2"}},
-        EffectCase{"StripedWithPackageClearsThreeRowsAndThreeColumns",
-                   {},
-                   {"0 1 2 3 4", "1 2 3 4 0", "2 3 4 0 1", "3 4 0 1 2", "4 0 H1 P2 3", "0 1 2 3 4"},
-                   2,
-                   4,
-                   3,
-                   4,
-                   {"0 1 . . .", "1 2 . . .", "2 3 . . .", ". . . . .", ". . . . .", ". . . . ."}},
-        EffectCase{"TwoPackagesExplodeBoth",
-                   {},
-                   {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 P4 P0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4"},
-                   2,
-                   2,
-                   3,
-                   2,
-                   {"0 1 2 3 4 0", "1 . . . . 1", "2 . . . . 2", "3 . . . . 3", "4 0 1 2 3 4"}}),
+    ::testing::Values(EffectCase{"HorizontalStripedClearsItsRow",
+                                 {},
+                                 {"0 1 2 3", "1 H2 3 0", "2 3 0 1"},
+                                 1,
+                                 1,
+                                 -1,
+                                 -1,
+                                 {"0 1 2 3", ". . . .", "2 3 0 1"}},
+                      EffectCase{"VerticalStripedClearsItsColumnPastAnUndestroyableBlock",
+                                 {". . .", ". . .", ". U .", ". . ."},
+                                 {"0 V1 2", "1 2 3", "2 . 0", "3 0 1"},
+                                 1,
+                                 0,
+                                 -1,
+                                 -1,
+                                 {"0 . 2", "1 . 3", "2 . 0", "3 . 1"}},
+                      EffectCase{"VerticalStripedStopsAtAnUndestroyableBlockWhenTheRuleSaysSo",
+                                 {". . .", ". . .", ". U .", ". . ."},
+                                 {"0 V1 2", "1 2 3", "2 . 0", "3 0 1"},
+                                 1,
+                                 0,
+                                 -1,
+                                 -1,
+                                 {"0 . 2", "1 . 3", "2 . 0", "3 0 1"},
+                                 AdditionalSettingsRecord{false, true, false}},
+                      EffectCase{"PackageAtTheEdgeDestroysWhatLiesOnTheBoard",
+                                 {},
+                                 {"P0 1 2 3", "1 2 3 0", "2 3 0 1"},
+                                 0,
+                                 0,
+                                 -1,
+                                 -1,
+                                 {". . 2 3", ". . 3 0", "2 3 0 1"}},
+                      // Nothing around it to destroy: only its blast reaches the blockers.
+                      EffectCase{"PackageBreaksTheBlockersOnTheSquaresAroundIt",
+                                 {"S S B .", "S . S .", "B S S ."},
+                                 {". . . 3", ". P2 . 0", ". . . 1"},
+                                 1,
+                                 1,
+                                 -1,
+                                 -1,
+                                 {". . . 3", ". . . 0", ". . . 1"},
+                                 {},
+                                 4,
+                                 {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+                      EffectCase{"ColourBombWithAPlainPieceClearsItsColour",
+                                 {},
+                                 {"0 1 2 3", "1 M 2 0", "2 3 0 2"},
+                                 1,
+                                 1,
+                                 2,
+                                 1,
+                                 {"0 1 . 3", "1 . . 0", ". 3 0 ."}},
+                      EffectCase{"TwoColourBombsClearEveryColumn",
+                                 {},
+                                 {"0 1 2 3", "1 M M 0", "2 3 0 2"},
+                                 1,
+                                 1,
+                                 2,
+                                 1,
+                                 {". . . .", ". . . .", ". . . ."}},
+                      EffectCase{"TwoColourBombsClearEveryColumnWithJellyUnderTheRule",
+                                 {},
+                                 {"0 1 2 3", "1 M M 0", "2 3 0 2"},
+                                 1,
+                                 1,
+                                 2,
+                                 1,
+                                 {". . . .", ". . . .", ". . . ."},
+                                 AdditionalSettingsRecord{true, false, false}},
+                      EffectCase{"TwoStripedClearTheDraggedPiecesRowAndColumn",
+                                 {},
+                                 {"0 1 2 3", "1 V2 H3 0", "2 3 0 1", "3 0 1 2"},
+                                 1,
+                                 1,
+                                 2,
+                                 1,
+                                 {"0 . 2 3", ". . . .", "2 . 0 1", "3 . 1 2"}},
+                      EffectCase{"StripedWithPackageClearsThreeRowsAndThreeColumns",
+                                 {},
+                                 {"0 1 2 3 4", "1 2 3 4 0", "2 3 4 0 1", "3 4 0 1 2", "4 0 H1 P2 3", "0 1 2 3 4"},
+                                 2,
+                                 4,
+                                 3,
+                                 4,
+                                 {"0 1 . . .", "1 2 . . .", "2 3 . . .", ". . . . .", ". . . . .", ". . . . ."}},
+                      EffectCase{"TwoPackagesExplodeBoth",
+                                 {},
+                                 {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 P4 P0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4"},
+                                 2,
+                                 2,
+                                 3,
+                                 2,
+                                 {"0 1 2 3 4 0", "1 . . . . 1", "2 . . . . 2", "3 . . . . 3", "4 0 1 2 3 4"}}),
     [](const ::testing::TestParamInfo<EffectCase>& p) { return std::string(p.param.name); });
 
 // The colour bomb with a special piece first turns every plain piece of that colour into the
@@ -222,7 +222,7 @@ TEST(SpecialEffects, ColourClearGoesTwoPiecesAtATime) {
     s.world.runFor(0.2);
     EXPECT_EQ(twos(), 5);
     EXPECT_NE(s.fixture.item(1, 1), nullptr);  // the bomb fades once the last pair is done
-    s.world.runFor(1.0);                         // its fade takes half a second
+    s.world.runFor(1.0);                       // its fade takes half a second
     EXPECT_EQ(s.fixture.item(1, 1), nullptr);
 }
 
@@ -383,11 +383,13 @@ TEST(SpecialEffects, AColourBombOnJellySpreadsItUnderThePiecesItClears) {
 namespace orv {
 namespace {
 
-const std::vector<std::string> kCells6 = {". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."};
+const std::vector<std::string> kCells6 = {". . . . . .", ". . . . . .", ". . . . . .",
+                                          ". . . . . .", ". . . . . .", ". . . . . ."};
 
 // A marmalade swapped with a package: its flights turn their targets into packages that go off.
 TEST(SpecialEffects, MarmaladeWithAPackageSendsPackagesThatExplodeOnArrival) {
-    SpecialScene s(kCells6, {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 P0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
+    SpecialScene s(kCells6,
+                   {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 P0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
     Item* m = s.fixture.item(2, 2);
     m->Check(m, s.fixture.item(3, 2));
     s.world.runFor(6);
@@ -399,7 +401,8 @@ TEST(SpecialEffects, MarmaladeWithAPackageSendsPackagesThatExplodeOnArrival) {
 
 // Two marmalades: both launch their flights.
 TEST(SpecialEffects, TwoMarmaladesBothLaunch) {
-    SpecialScene s(kCells6, {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 L0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
+    SpecialScene s(kCells6,
+                   {"0 1 2 3 4 0", "1 2 3 4 0 1", "2 3 L4 L0 1 2", "3 4 0 1 2 3", "4 0 1 2 3 4", "0 1 2 3 4 0"});
     Item* m = s.fixture.item(2, 2);
     m->Check(m, s.fixture.item(3, 2));
     EXPECT_EQ(liveFlights(), 2 * MarmaladeFly::kDefaultFlights);

@@ -1,15 +1,15 @@
 // A single board with the special pieces' effects installed and a small destruction step of its
 // own (a destroyed piece runs its kind's effect at once, a plain piece leaves its square) and the
-// match cycle's blocker destruction, so that effects chain as in play. Boards are written and compared as piece rows: a digit is a plain
-// piece of that colour, V/H/P/L + colour a striped, package or marmalade piece, M a colour bomb,
+// match cycle's blocker destruction, so that effects chain as in play. Boards are written and compared as piece rows: a
+// digit is a plain piece of that colour, V/H/P/L + colour a striped, package or marmalade piece, M a colour bomb,
 // "." no piece.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "board/item.h"
 #include "board/board_cycle.h"
+#include "board/item.h"
 #include "board/item_kinds.h"
 #include "match/block_destruction.h"
 #include "match/special_effects.h"

@@ -4,11 +4,11 @@
 
 #include "board/square.h"
 #include "board/target_counter.h"
-#include "play/boost_icon.h"
 #include "match/match_cycle.h"
 #include "match/moves_installer.h"
-#include "platform/time.h"
 #include "moves_scene.h"
+#include "platform/time.h"
+#include "play/boost_icon.h"
 
 namespace orv {
 namespace {
@@ -23,8 +23,8 @@ TEST(SwapInput, ChoosesADirectionOnlyPastTheSmallDistanceAndOffTheDiagonal) {
         Vec2 delta;
         Vec2 want;
     } cases[] = {
-        {{0.1f, 0}, {0, 0}},      {{0, -0.1f}, {0, 0}},     {{0.1001f, 0}, {1, 0}},  {{-0.3f, 0.1f}, {-1, 0}},
-        {{0.2f, 0.5f}, {0, 1}},   {{0.1f, -0.4f}, {0, -1}}, {{0.5f, 0.5f}, {0, 0}},  {{-0.5f, 0.5f}, {0, 0}},
+        {{0.1f, 0}, {0, 0}},    {{0, -0.1f}, {0, 0}},     {{0.1001f, 0}, {1, 0}}, {{-0.3f, 0.1f}, {-1, 0}},
+        {{0.2f, 0.5f}, {0, 1}}, {{0.1f, -0.4f}, {0, -1}}, {{0.5f, 0.5f}, {0, 0}}, {{-0.5f, 0.5f}, {0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwapInput::ChooseDirection(c.delta), c.want) << c.delta.x << ", " << c.delta.y;
@@ -174,8 +174,10 @@ TEST(SwapInputInPlay, ALineOfFourLeavesAStripedPieceOnTheDraggedPiecesSquare) {
     EXPECT_EQ(s.input->swapsAccepted, 1);
     Item* made = s.fixture.item(1, 0);
     ASSERT_NE(made, nullptr) << s.fixture.dump();
-    EXPECT_TRUE(made->currentType == ItemsTypes::VERTICAL_STRIPED || made->currentType == ItemsTypes::HORIZONTAL_STRIPED)
-        << static_cast<int>(made->currentType) << "\n" << s.fixture.dump();
+    EXPECT_TRUE(made->currentType == ItemsTypes::VERTICAL_STRIPED ||
+                made->currentType == ItemsTypes::HORIZONTAL_STRIPED)
+        << static_cast<int>(made->currentType) << "\n"
+        << s.fixture.dump();
     EXPECT_EQ(made->color(), 0);
     EXPECT_FALSE(s.lm->DragBlocked());
 }
@@ -252,7 +254,8 @@ TEST(SwapInputInPlay, AColourBombsPartnerThatStaysEndsOnItsSquare) {
     s.play();
     s.drag(0, 0, {0.5f, 0});  // the colour bomb goes right onto the time bomb
     ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted == 1; }, 2))
-        << "undone " << s.input->swapsUndone << "\n" << s.fixture.dump();
+        << "undone " << s.input->swapsUndone << "\n"
+        << s.fixture.dump();
     s.world.runFor(0.5);
     ASSERT_TRUE(timeBomb->gameObject().activeInHierarchy());
     EXPECT_EQ(timeBomb->square.get(), &s.fixture.square(0, 0));
@@ -262,7 +265,8 @@ TEST(SwapInputInPlay, AColourBombsPartnerThatStaysEndsOnItsSquare) {
     for (Square* sq : s.fixture.board().squaresArray) {
         Item* it = sq->Item();
         ASSERT_NE(it, nullptr) << s.fixture.dump();
-        EXPECT_TRUE(drawnOnItsSquare(*it)) << it->name() << " of " << sq->col << "," << sq->row << " is drawn away from its square";
+        EXPECT_TRUE(drawnOnItsSquare(*it))
+            << it->name() << " of " << sq->col << "," << sq->row << " is drawn away from its square";
     }
 }
 
@@ -283,7 +287,8 @@ TEST(SwapInputInPlay, AnIngredientSwappedIntoTheBottomRowIsCollected) {
     s.play();
     s.drag(1, 1, {0, -0.5f});  // down: the 1 below comes up into a line of three
     ASSERT_TRUE(s.world.runUntil([&] { return s.input->swapsAccepted == 1; }, 2))
-        << "undone " << s.input->swapsUndone << "\n" << s.fixture.dump();
+        << "undone " << s.input->swapsUndone << "\n"
+        << s.fixture.dump();
     s.world.runFor(4);
     for (Square* sq : s.fixture.board().squaresArray)
         if (Item* it = sq->Item()) EXPECT_NE(it->currentType, ItemsTypes::INGREDIENT) << s.fixture.dump();

@@ -31,7 +31,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("orvanta-package-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        path_ = fs::temp_directory_path() /
+                ("orvanta-package-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -42,16 +43,15 @@ private:
     fs::path path_;
 };
 
-
 bool installed(const char* tool) { return run(std::string("command -v ") + tool).status == 0; }
 
 // A checker that is not installed skips the check on a developer's machine; CI installs them all
 // (scripts/install-deps), so there a missing one is a failure.
-#define REQUIRE_TOOLS(...)                                                                              \
-    for (const char* tool : {__VA_ARGS__}) {                                                            \
-        if (installed(tool)) continue;                                                                  \
-        if (std::getenv("CI")) FAIL() << tool << " is not installed (scripts/install-deps)";            \
-        GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";                             \
+#define REQUIRE_TOOLS(...)                                                                   \
+    for (const char* tool : {__VA_ARGS__}) {                                                 \
+        if (installed(tool)) continue;                                                       \
+        if (std::getenv("CI")) FAIL() << tool << " is not installed (scripts/install-deps)"; \
+        GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";                  \
     }
 
 std::string readFile(const fs::path& file) {
@@ -90,13 +90,15 @@ TEST(Install, DebianStylePrefixStartsTheGameFromAnotherFolder) {
     ASSERT_EQ(install.status, 0) << install.output;
     const fs::path bin = prefix / ORVANTA_INSTALL_BINDIR, data = prefix / ORVANTA_INSTALL_DATADIR;
     const fs::path window = prefix / ORVANTA_INSTALL_HELPERDIR / "orvanta-window";
-    for (const fs::path& file : {bin / "orvanta", bin / "orvanta-lint", bin / "orvanta-sim", window,
-                                 data / "assets/Levels/Level_1.json", data / "assets.sha256",
-                                 prefix / "share/doc/orvanta/copyright", prefix / "share/doc/orvanta/changelog.Debian.gz"})
+    for (const fs::path& file :
+         {bin / "orvanta", bin / "orvanta-lint", bin / "orvanta-sim", window, data / "assets/Levels/Level_1.json",
+          data / "assets.sha256", prefix / "share/doc/orvanta/copyright",
+          prefix / "share/doc/orvanta/changelog.Debian.gz"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
 
     // The picture is drawn by the window's front end, which the game finds where the install put it.
-    const std::string game = "cd " + quoted(elsewhere) + " && env -u ORVANTA_ASSETS_DIR -u ORVANTA_DATA_DIR -u ORVANTA_ASSET_MANIFEST " +
+    const std::string game = "cd " + quoted(elsewhere) +
+                             " && env -u ORVANTA_ASSETS_DIR -u ORVANTA_DATA_DIR -u ORVANTA_ASSET_MANIFEST " +
                              quoted(bin / "orvanta");
     Process start = run(game + " --headless --scene game --frames 30 --screenshot map.png");
     EXPECT_EQ(start.status, 0) << start.output;
@@ -135,7 +137,8 @@ TEST(Install, DebianStylePrefixStartsTheGameFromAnotherFolder) {
     const fs::path desktop = prefix / "share/applications/org.orvanta.Orvanta.desktop";
     EXPECT_NE(readFile(desktop).find("\nStartupWMClass=org.orvanta.Orvanta\n"), std::string::npos);
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
-        EXPECT_EQ(readFile(prefix / "share/icons/hicolor" / size / "apps/org.orvanta.Orvanta.png").substr(1, 3), "PNG") << size;
+        EXPECT_EQ(readFile(prefix / "share/icons/hicolor" / size / "apps/org.orvanta.Orvanta.png").substr(1, 3), "PNG")
+            << size;
     EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/org.orvanta.Orvanta.svg"));
     REQUIRE_TOOLS("desktop-file-validate", "appstreamcli");
     Process entry = run("desktop-file-validate " + quoted(desktop));

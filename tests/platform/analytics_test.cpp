@@ -2,10 +2,10 @@
 // memory only when there is no data folder.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +41,8 @@ TEST(FileAnalytics, AppendsEachEventWithItsTimeAndLogsIt) {
     FileAnalytics second(FileAnalytics::fileIn(dir));  // a later run appends
     second.now = [] { return std::string("2026-12-24T08:30:00Z"); };
     second.logEvent("Level_Won");
-    EXPECT_EQ(readAll(dir / "analytics.tsv"), "2026-12-23T10:00:00Z\tApp_First_Install\n2026-12-24T08:30:00Z\tLevel_Won\n");
+    EXPECT_EQ(readAll(dir / "analytics.tsv"),
+              "2026-12-23T10:00:00Z\tApp_First_Install\n2026-12-24T08:30:00Z\tLevel_Won\n");
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].text, "Analytics event App_First_Install at 2026-12-23T10:00:00Z");
     EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
@@ -103,8 +104,8 @@ TEST(FileAnalytics, AnEventThatCannotBeWrittenWholeIsLoggedAsAFailureAndLeavesNo
 TEST(FileAnalytics, RefusesANameThatWouldBreakTheFile) {
     LogCapture log;
     FileAnalytics memory;
-    for (const char* bad : {"", "two words", "tab\tname", "line\nbreak", "9lives",
-                            "a_name_that_is_far_too_long_for_the_service_to_take"})
+    for (const char* bad :
+         {"", "two words", "tab\tname", "line\nbreak", "9lives", "a_name_that_is_far_too_long_for_the_service_to_take"})
         memory.logEvent(bad);
     EXPECT_TRUE(memory.events().empty());
     EXPECT_EQ(log.count(LogLevel::Error), 6);

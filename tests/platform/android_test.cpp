@@ -1,10 +1,10 @@
 // The desktop's Android: which apps the settings record names, and an activity nobody takes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <fcntl.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include <vector>
 

@@ -142,8 +142,7 @@ TEST(Animation, PlaysItsDefaultClipFromTheStartWheneverShown) {
     rig.obj->setActive(true);
     EXPECT_FLOAT_EQ(rig.animation->state("clip")->time, 0);
     rig.tw.runFor(2.1);
-    EXPECT_EQ(rig.log->events,
-              (std::vector<std::string>{"Start:go", "Middle", "Start:go", "Middle", "OnFinished"}));
+    EXPECT_EQ(rig.log->events, (std::vector<std::string>{"Start:go", "Middle", "Start:go", "Middle", "OnFinished"}));
 }
 
 TEST(Animation, EventsNobodyAnswersAreLogged) {

@@ -62,8 +62,8 @@ TEST(FrameOrder, CallsRunInEngineOrder) {
 
     lines.clear();
     tw.world.step(0.02);
-    EXPECT_EQ(lines, (std::vector<std::string>{"fixed", "routine fixed", "update", "routine frame", "late",
-                                               "end of frame"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"fixed", "routine fixed", "update", "routine frame", "late", "end of frame"}));
 
     lines.clear();
     tw.world.step(0.05);  // two fixed steps fit, the rest carries over

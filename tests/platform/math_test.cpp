@@ -11,9 +11,10 @@ namespace orv {
 namespace {
 
 TEST(RoundHalfAway, MatchesTheLibraryAtHalvesAndTheirNeighbours) {
-    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
-                           0.50000006f, 1e-30f, -1e-30f, 1.0f, -1.0f, 0.99999994f, 8388607.5f, -8388607.5f,
-                           8388608.0f, 16777215.0f, 1e9f, -1e9f, 1999.5f, -0.7071068f, 0.7071068f};
+    const float cases[] = {0.0f,  -0.0f,       0.5f,         -0.5f,       1.5f,       -1.5f,       2.5f,
+                           -2.5f, 0.49999997f, -0.49999997f, 0.50000006f, 1e-30f,     -1e-30f,     1.0f,
+                           -1.0f, 0.99999994f, 8388607.5f,   -8388607.5f, 8388608.0f, 16777215.0f, 1e9f,
+                           -1e9f, 1999.5f,     -0.7071068f,  0.7071068f};
     for (float v : cases) {
         EXPECT_EQ(mathf::roundHalfAway(v), std::lround(v)) << v;
         EXPECT_EQ(mathf::roundHalfAway(std::nextafter(v, 1e10f)), std::lround(std::nextafter(v, 1e10f))) << v;

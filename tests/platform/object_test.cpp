@@ -6,9 +6,9 @@
 #include <cctype>
 #include <functional>
 #include <set>
+#include <string>
 #include <thread>
 #include <type_traits>
-#include <string>
 #include <vector>
 
 #include "platform/animation.h"
@@ -143,54 +143,66 @@ TEST_P(KeptWorldValues, FollowEveryChangeAboveThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transforms, KeptWorldValues,
-    ::testing::Values(
-        TransformChange{"nothing", [](TransformRig&) {}, {12, 2, -0.2f}},
-        TransformChange{"the board moves and its pieces with it",
-                        [](TransformRig& r) { r.board.transform().setLocalPosition({0, -4, 0}); }, {2, -2, -0.2f}},
-        TransformChange{"the board grows",
-                        [](TransformRig& r) { r.board.transform().setLocalScale({3, 3, 1}); }, {13, 3, -0.2f}},
-        TransformChange{"the square turns",
-                        [](TransformRig& r) { r.square.transform().setLocalRotation(90); }, {12, 2, -0.2f}},
-        TransformChange{"only the piece is read between two moves of the board",
-                        [](TransformRig& r) {
-                            r.board.transform().setLocalPosition({1, 0, 0});
-                            (void)r.piece.transform().position();
-                            r.board.transform().setLocalPosition({2, 0, 0});
-                        },
-                        {4, 2, -0.2f}},
-        TransformChange{"the square moves to the other board where it stands",
-                        [](TransformRig& r) { r.square.setParent(&r.other, false); }, {-6, 4, -0.2f}},
-        TransformChange{"the square moves to the other board and stays where it was drawn",
-                        [](TransformRig& r) { r.square.setParent(&r.other, true); }, {12, 2, -0.2f}},
-        TransformChange{"the square leaves its board for the scene",
-                        [](TransformRig& r) { r.square.setParent(nullptr, false); }, {1, 1, -0.2f}},
-        TransformChange{"the square leaves its board, which is destroyed, then moves",
-                        [](TransformRig& r) {
-                            r.square.setParent(&r.other, false);
-                            destroy(&r.board);
-                            r.tw.frame();
-                            r.other.transform().setLocalPosition({0, 0, 0});
-                        },
-                        {-1, 1, -0.2f}},
-        TransformChange{"the piece is placed in the world",
-                        [](TransformRig& r) { r.piece.transform().setPosition({7, 7, 0}); }, {7, 7, 0}},
-        TransformChange{"a tween moves the square",
-                        [](TransformRig& r) {
-                            r.tw.world.tweens().moveLocal(r.owner, r.square.transform(), {2, 1, 0}, 0.1f);
-                            r.tw.runFor(0.2);
-                        },
-                        {14, 2, -0.2f}},
-        TransformChange{"an animation moves the square",
-                        [](TransformRig& r) {
-                            AnimationClip clip("slide", 0.1f);
-                            clip.key("square", AnimatedProperty::PositionY, 0, 1)
-                                .key("square", AnimatedProperty::PositionY, 0.1f, -1);
-                            auto& animation = r.board.addComponent<Animation>();
-                            animation.addClip(std::move(clip));
-                            animation.Play("slide");
-                            r.tw.runFor(0.3);
-                        },
-                        {12, -2, -0.2f}}),
+    ::testing::Values(TransformChange{"nothing", [](TransformRig&) {}, {12, 2, -0.2f}},
+                      TransformChange{"the board moves and its pieces with it",
+                                      [](TransformRig& r) {
+                                          r.board.transform().setLocalPosition({0, -4, 0});
+                                      },
+                                      {2, -2, -0.2f}},
+                      TransformChange{"the board grows",
+                                      [](TransformRig& r) {
+                                          r.board.transform().setLocalScale({3, 3, 1});
+                                      },
+                                      {13, 3, -0.2f}},
+                      TransformChange{"the square turns",
+                                      [](TransformRig& r) { r.square.transform().setLocalRotation(90); },
+                                      {12, 2, -0.2f}},
+                      TransformChange{"only the piece is read between two moves of the board",
+                                      [](TransformRig& r) {
+                                          r.board.transform().setLocalPosition({1, 0, 0});
+                                          (void)r.piece.transform().position();
+                                          r.board.transform().setLocalPosition({2, 0, 0});
+                                      },
+                                      {4, 2, -0.2f}},
+                      TransformChange{"the square moves to the other board where it stands",
+                                      [](TransformRig& r) { r.square.setParent(&r.other, false); },
+                                      {-6, 4, -0.2f}},
+                      TransformChange{"the square moves to the other board and stays where it was drawn",
+                                      [](TransformRig& r) { r.square.setParent(&r.other, true); },
+                                      {12, 2, -0.2f}},
+                      TransformChange{"the square leaves its board for the scene",
+                                      [](TransformRig& r) { r.square.setParent(nullptr, false); },
+                                      {1, 1, -0.2f}},
+                      TransformChange{"the square leaves its board, which is destroyed, then moves",
+                                      [](TransformRig& r) {
+                                          r.square.setParent(&r.other, false);
+                                          destroy(&r.board);
+                                          r.tw.frame();
+                                          r.other.transform().setLocalPosition({0, 0, 0});
+                                      },
+                                      {-1, 1, -0.2f}},
+                      TransformChange{"the piece is placed in the world",
+                                      [](TransformRig& r) {
+                                          r.piece.transform().setPosition({7, 7, 0});
+                                      },
+                                      {7, 7, 0}},
+                      TransformChange{"a tween moves the square",
+                                      [](TransformRig& r) {
+                                          r.tw.world.tweens().moveLocal(r.owner, r.square.transform(), {2, 1, 0}, 0.1f);
+                                          r.tw.runFor(0.2);
+                                      },
+                                      {14, 2, -0.2f}},
+                      TransformChange{"an animation moves the square",
+                                      [](TransformRig& r) {
+                                          AnimationClip clip("slide", 0.1f);
+                                          clip.key("square", AnimatedProperty::PositionY, 0, 1)
+                                              .key("square", AnimatedProperty::PositionY, 0.1f, -1);
+                                          auto& animation = r.board.addComponent<Animation>();
+                                          animation.addClip(std::move(clip));
+                                          animation.Play("slide");
+                                          r.tw.runFor(0.3);
+                                      },
+                                      {12, -2, -0.2f}}),
     [](const ::testing::TestParamInfo<TransformChange>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -292,7 +304,7 @@ TEST(Objects, ComponentsUnderAnObjectComeInTreeOrder) {
     auto visited = [&](bool inactive, auto kind) {
         std::vector<int> out;
         root.forEachComponentInChildren<typename decltype(kind)::type>([&](const Shape* s) { out.push_back(s->id); },
-                                                                        inactive);
+                                                                       inactive);
         return out;
     };
     EXPECT_EQ(ids(root.getComponentsInChildren<Round>()), (std::vector<int>{1, 4, 3, 8}));

@@ -2,18 +2,18 @@
 // that is not a database reported clearly and left untouched.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <functional>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <limits>
 
 #include "platform/prefs.h"
@@ -203,14 +203,20 @@ TEST(Preferences, AStoreItMustNotWriteIsRefusedBeforeAnythingChangesIt) {
     const char* ourTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
     const Case cases[] = {
         {"a prefs table of other columns",
-         [](const fs::path& f) { writeRaw(f, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', 'b');"); },
+         [](const fs::path& f) {
+             writeRaw(f, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', 'b');");
+         },
          "its prefs table has the columns name, data", false},
         {"a damaged list of free pages",
          [&](const fs::path& f) {
              writeRaw(f, ourTable);
              std::string rows = "BEGIN;";
-             for (int i = 0; i < 300; ++i) rows += "INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', 'string', hex(randomblob(500)));";
-             writeRaw(f, (rows + "COMMIT; DELETE FROM prefs WHERE key > 'k1'; INSERT INTO prefs VALUES ('scorecount', 'int', 7);").c_str());
+             for (int i = 0; i < 300; ++i)
+                 rows += "INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', 'string', hex(randomblob(500)));";
+             writeRaw(f,
+                      (rows +
+                       "COMMIT; DELETE FROM prefs WHERE key > 'k1'; INSERT INTO prefs VALUES ('scorecount', 'int', 7);")
+                          .c_str());
              // The header's count of free pages (bytes 36 to 39, big-endian) made one too many.
              std::string bytes = fileBytes(f);
              ASSERT_GT(bytes[39] | bytes[38], 0) << "the fixture has free pages";
@@ -219,7 +225,11 @@ TEST(Preferences, AStoreItMustNotWriteIsRefusedBeforeAnythingChangesIt) {
          },
          "damaged", false},
         {"a store of a newer game",
-         [&](const fs::path& f) { writeRaw(f, (std::string(ourTable) + "INSERT INTO prefs VALUES ('scorecount', 'int', 7); PRAGMA user_version=99;").c_str()); },
+         [&](const fs::path& f) {
+             writeRaw(f, (std::string(ourTable) +
+                          "INSERT INTO prefs VALUES ('scorecount', 'int', 7); PRAGMA user_version=99;")
+                             .c_str());
+         },
          "store version 99", true},
     };
     for (const Case& c : cases) {
@@ -254,8 +264,9 @@ TEST(Preferences, ANewStoreIsMarkedWithItsFormatAndAnUnmarkedOneIsStillOpened) {
     EXPECT_EQ(sqlite3_column_int64(version, 0), Preferences::kStoreVersion);
     sqlite3_finalize(version);
     sqlite3_close(db);
-    writeRaw(older, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                    "INSERT INTO prefs VALUES ('scorecount', 'int', 5);");
+    writeRaw(older,
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+             "INSERT INTO prefs VALUES ('scorecount', 'int', 5);");
     Preferences p(older);
     EXPECT_EQ(p.getInt("scorecount"), 5);
     p.setInt("scorecount", 6);

@@ -131,7 +131,7 @@ TEST(Input, PointerEventsQueuedTogetherShowInOrderOnFramesOfTheirOwn) {
                 }
             }
             tw.frame();
-            shown += in.getMouseButtonDown() && in.getMouseButton() ? 'p'
+            shown += in.getMouseButtonDown() && in.getMouseButton()  ? 'p'
                      : in.getMouseButtonUp() && !in.getMouseButton() ? 'r'
                      : in.getMouseButton()                           ? 'h'
                                                                      : '-';

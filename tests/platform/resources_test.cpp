@@ -34,8 +34,7 @@ TEST_F(ContentFolder, MissingAndMalformedFilesNameTheFile) {
 }
 
 TEST_F(ContentFolder, ReaderNamesTheFieldThatIsWrong) {
-    write("Levels/Level_1.json",
-          R"({"colorLimit": "five", "fields": [{"rows": ["ab"], "limit": 3}, {"rows": [1]}]})");
+    write("Levels/Level_1.json", R"({"colorLimit": "five", "fields": [{"rows": ["ab"], "limit": 3}, {"rows": [1]}]})");
     Resources r(root);
     ContentReader level(r.loadJson("Levels/Level_1"), "Levels/Level_1.json");
     auto message = [](auto fn) {

@@ -43,10 +43,14 @@ TEST(ScreenRect, ElementsArePlacedByTheNearestPlacementOnALandscapeScreen) {
     const Case cases[] = {
         {"a screen-wide canvas", &canvas, {{360, 640}, {720, 1280}, 1}, {{640, 360}, {1280, 720}, 1}},
         // 200 × 100 at 0.5625 is 112.5 × 56.25: the edges are put on whole pixels.
-        {"under no placement: the middle, fitted to the height", &loose, {{360, 1000}, {200, 100}, 1},
+        {"under no placement: the middle, fitted to the height",
+         &loose,
+         {{360, 1000}, {200, 100}, 1},
          {{640, 562.5f}, {112, 57}, 0.5625f}},
         {"the placed element", &group, {{100, 200}, {100, 40}, 1}, {{1000, 300}, {50, 20}, 0.5f}},
-        {"an element under it moves and scales with it", &inGroup, {{140, 220}, {41, 20}, 1},
+        {"an element under it moves and scales with it",
+         &inGroup,
+         {{140, 220}, {41, 20}, 1},
          {{1020, 310}, {20, 10}, 0.5f}},
         {"its own rectangle", &bar, {{360, 96}, {680, 150}, 1}, {{1190, 300}, {160, 560}, 1}},
         {"the nearest placement counts", &onBar, {{135, 96}, {112, 112}, 1}, {{1190 - 225, 300}, {112, 112}, 1}},

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -16,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/simulated_ads.h"
+#include "platform/ui_pointer.h"
 #include "support/test_world.h"
 
 namespace orv::testing {
@@ -43,7 +43,8 @@ struct NetworkFixture {
 
     std::shared_ptr<InterstitialAd> interstitial() {
         std::shared_ptr<InterstitialAd> out;
-        net.loadInterstitialAd("unit/i", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError>) { out = ad; });
+        net.loadInterstitialAd("unit/i", {},
+                               [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError>) { out = ad; });
         tw.runFor(1.1);
         return out;
     }
@@ -149,7 +150,9 @@ TEST(AdNetworkFullScreen, StaysUntilItsCloseControlAppearsThenClosesOnATap) {
     std::vector<std::string> events;
     ad->events.opened = [&] { events.push_back("opened"); };
     ad->events.impression = [&] { events.push_back("impression"); };
-    ad->events.paid = [&](const AdValue& v) { events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode); };
+    ad->events.paid = [&](const AdValue& v) {
+        events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
+    };
     ad->events.closed = [&] { events.push_back("closed"); };
     ad->show();
     f.tw.frame();

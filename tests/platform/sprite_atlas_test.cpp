@@ -37,22 +37,28 @@ TEST(SpriteAtlas, ABrokenAtlasIsRefusedNamingTheFieldAndTheSprite) {
     };
     const nlohmann::json fine = {{"name", "a"}, {"rect", {0, 0, 32, 32}}};
     const Case cases[] = {
-        {"a rectangle of three numbers", atlasWith({{"name", "a"}, {"rect", {0, 0, 32}}}), "sprites[0].rect: expected [x, y, width, height]"},
+        {"a rectangle of three numbers", atlasWith({{"name", "a"}, {"rect", {0, 0, 32}}}),
+         "sprites[0].rect: expected [x, y, width, height]"},
         {"a rectangle of no width", atlasWith({{"name", "a"}, {"rect", {0, 0, 0, 32}}}), "sprites[0].rect"},
         {"a rectangle far outside", atlasWith({{"name", "a"}, {"rect", {2147483000, 0, 2000, 32}}}), "sprites[0].rect"},
-        {"outside the 1x sheet", atlasWith({{"name", "a"}, {"rect", {40, 0, 32, 32}}}), "\"a\" lies outside its 1x sheet"},
+        {"outside the 1x sheet", atlasWith({{"name", "a"}, {"rect", {40, 0, 32, 32}}}),
+         "\"a\" lies outside its 1x sheet"},
         {"outside a 2x sheet that is too small", atlasWith(fine, 60), "\"a\" lies outside its 2x sheet s@2x.png"},
-        {"a page with no sheet", atlasWith({{"name", "a"}, {"page", 3}, {"rect", {0, 0, 8, 8}}}), "page 3 has no 1x sheet"},
-        {"borders wider than the sprite", atlasWith({{"name", "a"}, {"rect", {0, 0, 32, 32}}, {"border", {20, 0, 20, 0}}}),
-         "sprites[0].border"},
+        {"a page with no sheet", atlasWith({{"name", "a"}, {"page", 3}, {"rect", {0, 0, 8, 8}}}),
+         "page 3 has no 1x sheet"},
+        {"borders wider than the sprite",
+         atlasWith({{"name", "a"}, {"rect", {0, 0, 32, 32}}, {"border", {20, 0, 20, 0}}}), "sprites[0].border"},
         {"a sheet outside the folder",
-         {{"sheets", {{{"file", "../../etc/x.png"}, {"scale", 1}, {"width", 8}, {"height", 8}}}}, {"sprites", nlohmann::json::array()}},
+         {{"sheets", {{{"file", "../../etc/x.png"}, {"scale", 1}, {"width", 8}, {"height", 8}}}},
+          {"sprites", nlohmann::json::array()}},
          "is not a file beside the atlas"},
-        {"a sprite listed twice", [&] {
+        {"a sprite listed twice",
+         [&] {
              nlohmann::json d = atlasWith(fine);
              d["sprites"].push_back(fine);
              return d;
-         }(), "the sprite \"a\" is listed twice"},
+         }(),
+         "the sprite \"a\" is listed twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,9 +41,9 @@ TEST(PluralRule, GivesEachCountTheFormOfItsLanguage) {
 }
 
 TEST(PluralRule, RefusesAHeaderItCannotRead) {
-    for (const char* header : {"plural=(n != 1);", "nplurals=2;", "nplurals=0; plural=0;", "nplurals=2; plural=(n != 1;",
-                               "nplurals=2; plural=n ? 1;", "nplurals=2; plural=n !! 1;", "nplurals=2; plural=m;",
-                               "nplurals=2; plural=;"})
+    for (const char* header :
+         {"plural=(n != 1);", "nplurals=2;", "nplurals=0; plural=0;", "nplurals=2; plural=(n != 1;",
+          "nplurals=2; plural=n ? 1;", "nplurals=2; plural=n !! 1;", "nplurals=2; plural=m;", "nplurals=2; plural=;"})
         EXPECT_THROW((void)PluralRule::parse(header), CatalogError) << header;
 }
 
@@ -171,16 +171,11 @@ TEST_F(InLanguage, PluralsTakeEachLanguagesForm) {
         std::int64_t n;
         const char* text;
     } cases[] = {
-        {"en", 1, "Continue with 1 more move?"},
-        {"en", 0, "Continue with 0 more moves?"},
-        {"de", 1, "Mit 1 Zug mehr weiterspielen?"},
-        {"de", 5, "Mit 5 Zügen mehr weiterspielen?"},
-        {"es", 0, "¿Seguir con 0 movimientos más?"},
-        {"es", 1, "¿Seguir con 1 movimiento más?"},
-        {"pt_BR", 0, "Continuar com mais 0 movimento?"},
-        {"pt_BR", 1, "Continuar com mais 1 movimento?"},
-        {"pt_BR", 2, "Continuar com mais 2 movimentos?"},
-        {"pt_BR", -2, "Continuar com mais -2 movimentos?"},
+        {"en", 1, "Continue with 1 more move?"},          {"en", 0, "Continue with 0 more moves?"},
+        {"de", 1, "Mit 1 Zug mehr weiterspielen?"},       {"de", 5, "Mit 5 Zügen mehr weiterspielen?"},
+        {"es", 0, "¿Seguir con 0 movimientos más?"},      {"es", 1, "¿Seguir con 1 movimiento más?"},
+        {"pt_BR", 0, "Continuar com mais 0 movimento?"},  {"pt_BR", 1, "Continuar com mais 1 movimento?"},
+        {"pt_BR", 2, "Continuar com mais 2 movimentos?"}, {"pt_BR", -2, "Continuar com mais -2 movimentos?"},
     };
     for (const auto& c : cases) {
         texts::use(c.language);
@@ -220,14 +215,17 @@ TEST(Catalogs, EveryTextIsTranslatedInEveryLanguageWithItsPlaceholders) {
         for (const MessageCatalog::Entry& e : english.entries()) {
             if (e.msgidPlural.empty()) {
                 const std::string* s = catalog->find(e.msgid);
-                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid << "\"";
+                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid
+                                      << "\"";
                 EXPECT_EQ(placeholders(*s), placeholders(e.msgid)) << language.code << ": " << *s;
                 continue;
             }
             for (std::uint64_t n : {1u, 2u}) {
                 const std::string* s = catalog->findPlural(e.msgid, n);
-                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid << "\" for " << n;
-                EXPECT_EQ(placeholders(*s), placeholders(n == 1 ? e.msgid : e.msgidPlural)) << language.code << ": " << *s;
+                ASSERT_NE(s, nullptr) << "locale/" << language.code << ".po lacks a translation of \"" << e.msgid
+                                      << "\" for " << n;
+                EXPECT_EQ(placeholders(*s), placeholders(n == 1 ? e.msgid : e.msgidPlural))
+                    << language.code << ": " << *s;
             }
         }
     }

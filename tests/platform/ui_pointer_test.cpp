@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/ui_pointer.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/ui_pointer.h"
 #include "support/test_world.h"
 
 namespace orv {
@@ -74,10 +74,11 @@ TEST(UIPointer, HiddenDisabledAndCoveredButtonsAreNotClicked) {
     parent.setActive(false);
     ui.button("NotInteractable", {500, 100}).getComponent<UIButton>()->interactable = false;
     ui.button("Covered", {360, 700});
-    ui.image({360, 700}, {720, 300}, true, 10);     // a popup's backdrop over it
+    ui.image({360, 700}, {720, 300}, true, 10);  // a popup's backdrop over it
     ui.button("UnderDecoration", {360, 1000});
     ui.image({360, 1000}, {720, 300}, false, 10);  // a picture that lets taps through
-    for (Vec2 at : {Vec2{100, 100}, Vec2{300, 100}, Vec2{500, 100}, Vec2{360, 700}, Vec2{360, 1000}}) ui.pointer.tap(at);
+    for (Vec2 at : {Vec2{100, 100}, Vec2{300, 100}, Vec2{500, 100}, Vec2{360, 700}, Vec2{360, 1000}})
+        ui.pointer.tap(at);
     EXPECT_EQ(ui.clicks, "UnderDecoration;");
 }
 
@@ -90,7 +91,8 @@ TEST(UIPointer, PointerOverUiFollowsWhatIsUnderThePointer) {
         Vec2 at;
         bool over;
     };
-    for (Probe p : {Probe{{360, 400}, true}, Probe{{360, 800}, true}, Probe{{360, 1100}, false}, Probe{{50, 50}, false}}) {
+    for (Probe p :
+         {Probe{{360, 400}, true}, Probe{{360, 800}, true}, Probe{{360, 1100}, false}, Probe{{50, 50}, false}}) {
         ui.pointer.down(p.at);
         EXPECT_EQ(ui.tw.world.input().isPointerOverUI(), p.over) << p.at.x << "," << p.at.y;
         ui.pointer.up(p.at);

@@ -26,9 +26,11 @@ TEST(InputField, TypedTextWithBackspaceAndReturn) {
         {"0.5", "0.5", true},
         {"12\b3", "13", true},
         {"\b\b", "", true},
-        {"\xE2\x82\xAC" "1\b\b", "", true},  // backspace removes a whole UTF-8 character
-        {"7\n8", "7", false},                 // return ends editing; the rest is not typed
-        {"a\tb", "ab", true},                 // control characters are dropped
+        {"\xE2\x82\xAC"
+         "1\b\b",
+         "", true},            // backspace removes a whole UTF-8 character
+        {"7\n8", "7", false},  // return ends editing; the rest is not typed
+        {"a\tb", "ab", true},  // control characters are dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -94,12 +94,18 @@ TEST(WebRequests, AnAnswerLongerThanItsLimitIsStoppedThereAndFails) {
     const std::string kilobyte(1000, 'k');
     const Case cases[] = {
         {"at the limit", {.status = 200, .body = kilobyte, .delaySeconds = 0, .silent = false}, 1000, true},
-        {"a byte over, announced", {.status = 200, .body = kilobyte + "!", .delaySeconds = 0, .silent = false}, 1000,
+        {"a byte over, announced",
+         {.status = 200, .body = kilobyte + "!", .delaySeconds = 0, .silent = false},
+         1000,
          false},
-        {"endless, never announced", {.status = 200, .body = "spam", .delaySeconds = 0, .silent = false, .endless = true},
-         1000, false},
-        {"an endless error page", {.status = 500, .body = "oops", .delaySeconds = 0, .silent = false, .endless = true},
-         1000, false},
+        {"endless, never announced",
+         {.status = 200, .body = "spam", .delaySeconds = 0, .silent = false, .endless = true},
+         1000,
+         false},
+        {"an endless error page",
+         {.status = 500, .body = "oops", .delaySeconds = 0, .silent = false, .endless = true},
+         1000,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +145,8 @@ TEST(WebRequests, TheLocalStandInAnswersFromItsTableOnTheNextFrame) {
     EXPECT_TRUE(outcomes.empty());
     tw.frame();
     EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false, false})) << "the fourth answer is over its limit";
-    EXPECT_EQ(web.requested,
-              (std::vector<std::string>{"https://down.example/", "https://other.example/", "", "https://long.example/"}));
+    EXPECT_EQ(web.requested, (std::vector<std::string>{"https://down.example/", "https://other.example/", "",
+                                                       "https://long.example/"}));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(CoinIcons, ASelectionStoresTheIconAndItsSymbol) {
         const char* symbol;
     };
     const Case cases[] = {
-        {&LevelIconSelectionScript::icon1selected, 0, "BTC"},  {&LevelIconSelectionScript::icon2selected, 1, "BNB"},
-        {&LevelIconSelectionScript::icon3selected, 2, "ETH"},  {&LevelIconSelectionScript::icon4selected, 3, "SHIB"},
+        {&LevelIconSelectionScript::icon1selected, 0, "BTC"}, {&LevelIconSelectionScript::icon2selected, 1, "BNB"},
+        {&LevelIconSelectionScript::icon3selected, 2, "ETH"}, {&LevelIconSelectionScript::icon4selected, 3, "SHIB"},
         {&LevelIconSelectionScript::icon5selected, 4, "SOL"},
     };
     for (const Case& c : cases) {

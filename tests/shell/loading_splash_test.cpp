@@ -18,8 +18,8 @@ TEST(Splash, PercentText) {
         float fill;
         const char* text;
     };
-    const Case cases[] = {{0, "%"},       {0.0049f, "%"}, {0.006f, "1%"},   {0.125f, "13%"},
-                          {0.5f, "50%"},  {0.994f, "99%"}, {0.996f, "100%"}, {1, "100%"}};
+    const Case cases[] = {{0, "%"},      {0.0049f, "%"},  {0.006f, "1%"},   {0.125f, "13%"},
+                          {0.5f, "50%"}, {0.994f, "99%"}, {0.996f, "100%"}, {1, "100%"}};
     for (const Case& c : cases) EXPECT_EQ(percentText(c.fill), c.text) << c.fill;
 }
 

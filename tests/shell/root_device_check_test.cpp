@@ -2,9 +2,9 @@
 // made at build time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "gui/gui_events.h"
 #include "platform/android.h"
@@ -57,12 +57,9 @@ TEST(BackKey, OpensTheExitPanelOnlyOnTheStartScreenOfAPhone) {
         bool opens;
     };
     const Case cases[] = {
-        {"main", RuntimePlatform::Android, true},
-        {"main", RuntimePlatform::WindowsEditor, true},
-        {"game", RuntimePlatform::Android, false},
-        {"splash", RuntimePlatform::Android, false},
-        {"main", RuntimePlatform::Desktop, false},
-        {"main", RuntimePlatform::IPhone, false},
+        {"main", RuntimePlatform::Android, true},  {"main", RuntimePlatform::WindowsEditor, true},
+        {"game", RuntimePlatform::Android, false}, {"splash", RuntimePlatform::Android, false},
+        {"main", RuntimePlatform::Desktop, false}, {"main", RuntimePlatform::IPhone, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -115,9 +112,9 @@ TEST(StartUpCheck, TheGamesFilesMustMatchTheirChecksums) {
          "Scriptable/Menu.json: missing"},
         {"no manifest", [](const fs::path&, const fs::path& m) { fs::remove(m); }, "cannot be read"},
         {"empty manifest", [](const fs::path&, const fs::path& m) { write(m, ""); }, "lists no files"},
-        {"a path outside", [](const fs::path&, const fs::path& m) {
-             write(m, std::string(64, '0') + "  ../../etc/passwd\n");
-         }, "outside the game's folder"},
+        {"a path outside",
+         [](const fs::path&, const fs::path& m) { write(m, std::string(64, '0') + "  ../../etc/passwd\n"); },
+         "outside the game's folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,9 @@
 // to the longest one, and the answer limits are read per request.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 
 #include "platform/log.h"
 #include "shell/shell_settings.h"
@@ -39,8 +39,12 @@ TEST(ShellSettings, DurationsAreHeldWithinWhatTheyMayLast) {
         SCOPED_TRACE(c.name);
         std::ofstream(root / "Scriptable/ShellSettings.json")
             << "{\"ProbeUrl\": \"https://probe.example/\", \"TimeServiceMaxBytes\": 64, " << c.fields << "}";
-        testing::TestWorld tw({.tweenCapacity = 800, .preferencesFile = {}, .assetsDir = root.string(), .seed = 1,
-                               .screenWidth = 720, .screenHeight = 1280});
+        testing::TestWorld tw({.tweenCapacity = 800,
+                               .preferencesFile = {},
+                               .assetsDir = root.string(),
+                               .seed = 1,
+                               .screenWidth = 720,
+                               .screenHeight = 1280});
         LogCapture log;
         const ShellSettings s = ShellSettings::load();
         EXPECT_EQ(s.RequestTimeout, c.timeout);

@@ -16,9 +16,10 @@ TEST(Countdown, Text) {
         const char* text;
     };
     const Case cases[] = {
-        {120, "02:00"}, {120 - 1.f / 60, "01:59"}, {61.5f, "01:01"}, {60, "01:00"}, {59.99f, "00:59"},
-        {0.5f, "00:00"}, {0, "00:00"}, {-0.016f, "00:00"},  // the frame that crosses zero
-        {-61.5f, "00:00"},                                  // a long frame past the end
+        {120, "02:00"},    {120 - 1.f / 60, "01:59"}, {61.5f, "01:01"},
+        {60, "01:00"},     {59.99f, "00:59"},         {0.5f, "00:00"},
+        {0, "00:00"},      {-0.016f, "00:00"},  // the frame that crosses zero
+        {-61.5f, "00:00"},                      // a long frame past the end
         {600, "10:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(countdownText(c.seconds), c.text) << c.seconds;

@@ -6,7 +6,8 @@
 
 namespace orv::testing {
 
-BoardFixture::BoardFixture(std::vector<std::string> rows, std::vector<std::string> pieces, BoardFixtureOptions options) {
+BoardFixture::BoardFixture(std::vector<std::string> rows, std::vector<std::string> pieces,
+                           BoardFixtureOptions options) {
     nlohmann::json boardNode = options.board;
     boardNode["rows"] = rows;
     if (!pieces.empty()) boardNode["pieces"] = pieces;

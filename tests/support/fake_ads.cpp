@@ -53,11 +53,24 @@ public:
     void show(RewardHandler onReward) override { present(std::move(onReward)); }
 };
 
-template <class Base> struct FakeClass;
-template <> struct FakeClass<AppOpenAd> { using type = FakeAppOpen; };
-template <> struct FakeClass<InterstitialAd> { using type = FakeInterstitial; };
-template <> struct FakeClass<RewardedAd> { using type = FakeRewarded; };
-template <> struct FakeClass<RewardedInterstitialAd> { using type = FakeRewardedInterstitial; };
+template <class Base>
+struct FakeClass;
+template <>
+struct FakeClass<AppOpenAd> {
+    using type = FakeAppOpen;
+};
+template <>
+struct FakeClass<InterstitialAd> {
+    using type = FakeInterstitial;
+};
+template <>
+struct FakeClass<RewardedAd> {
+    using type = FakeRewarded;
+};
+template <>
+struct FakeClass<RewardedInterstitialAd> {
+    using type = FakeRewardedInterstitial;
+};
 
 class FakeBannerView final : public BannerView {
 public:
@@ -84,15 +97,25 @@ private:
 
 // ---- ads ----
 
-void FakeAd::opened() { raise(ad, [](FullScreenAd& a) { return a.events.opened; }); }
-void FakeAd::closed() { raise(ad, [](FullScreenAd& a) { return a.events.closed; }); }
-void FakeAd::failedToShow(const std::string& message) {
-    raise(ad, [](FullScreenAd& a) { return a.events.failedToShow; }, AdError{message});
+void FakeAd::opened() {
+    raise(ad, [](FullScreenAd& a) { return a.events.opened; });
 }
-void FakeAd::impression() { raise(ad, [](FullScreenAd& a) { return a.events.impression; }); }
-void FakeAd::clicked() { raise(ad, [](FullScreenAd& a) { return a.events.clicked; }); }
+void FakeAd::closed() {
+    raise(ad, [](FullScreenAd& a) { return a.events.closed; });
+}
+void FakeAd::failedToShow(const std::string& message) {
+    raise(
+        ad, [](FullScreenAd& a) { return a.events.failedToShow; }, AdError{message});
+}
+void FakeAd::impression() {
+    raise(ad, [](FullScreenAd& a) { return a.events.impression; });
+}
+void FakeAd::clicked() {
+    raise(ad, [](FullScreenAd& a) { return a.events.clicked; });
+}
 void FakeAd::paid(std::int64_t value, const std::string& currency) {
-    raise(ad, [](FullScreenAd& a) { return a.events.paid; }, AdValue{value, currency});
+    raise(
+        ad, [](FullScreenAd& a) { return a.events.paid; }, AdValue{value, currency});
 }
 void FakeAd::reward(double amount, const std::string& type) {
     if (onReward) onReward(Reward{type, amount});
@@ -104,14 +127,24 @@ void FakeBanner::loaded() {
     raise(view, [](BannerView& v) { return v.loaded; });
 }
 void FakeBanner::failedToLoad(const std::string& message) {
-    raise(view, [](BannerView& v) { return v.failedToLoad; }, AdError{message});
+    raise(
+        view, [](BannerView& v) { return v.failedToLoad; }, AdError{message});
 }
-void FakeBanner::impression() { raise(view, [](BannerView& v) { return v.events.impression; }); }
-void FakeBanner::clicked() { raise(view, [](BannerView& v) { return v.events.clicked; }); }
-void FakeBanner::opened() { raise(view, [](BannerView& v) { return v.events.opened; }); }
-void FakeBanner::closed() { raise(view, [](BannerView& v) { return v.events.closed; }); }
+void FakeBanner::impression() {
+    raise(view, [](BannerView& v) { return v.events.impression; });
+}
+void FakeBanner::clicked() {
+    raise(view, [](BannerView& v) { return v.events.clicked; });
+}
+void FakeBanner::opened() {
+    raise(view, [](BannerView& v) { return v.events.opened; });
+}
+void FakeBanner::closed() {
+    raise(view, [](BannerView& v) { return v.events.closed; });
+}
 void FakeBanner::paid(std::int64_t value, const std::string& currency) {
-    raise(view, [](BannerView& v) { return v.events.paid; }, AdValue{value, currency});
+    raise(
+        view, [](BannerView& v) { return v.events.paid; }, AdValue{value, currency});
 }
 
 // ---- the SDK ----
@@ -158,7 +191,8 @@ void FakeMobileAds::request(AdFormat format, const std::string& unitId, AdLoadCa
 void FakeMobileAds::loadAppOpenAd(const std::string& id, const AdRequest&, AdLoadCallback<AppOpenAd> onLoaded) {
     request<AppOpenAd>(AdFormat::AppOpen, id, std::move(onLoaded));
 }
-void FakeMobileAds::loadInterstitialAd(const std::string& id, const AdRequest&, AdLoadCallback<InterstitialAd> onLoaded) {
+void FakeMobileAds::loadInterstitialAd(const std::string& id, const AdRequest&,
+                                       AdLoadCallback<InterstitialAd> onLoaded) {
     request<InterstitialAd>(AdFormat::Interstitial, id, std::move(onLoaded));
 }
 void FakeMobileAds::loadRewardedAd(const std::string& id, const AdRequest&, AdLoadCallback<RewardedAd> onLoaded) {

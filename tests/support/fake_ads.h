@@ -60,7 +60,8 @@ public:
     void setRaiseAdEventsOnMainThread(bool value) override { mainThreadEvents = value; }
     void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
     void loadAppOpenAd(const std::string& adUnitId, const AdRequest&, AdLoadCallback<AppOpenAd> onLoaded) override;
-    void loadInterstitialAd(const std::string& adUnitId, const AdRequest&, AdLoadCallback<InterstitialAd> onLoaded) override;
+    void loadInterstitialAd(const std::string& adUnitId, const AdRequest&,
+                            AdLoadCallback<InterstitialAd> onLoaded) override;
     void loadRewardedAd(const std::string& adUnitId, const AdRequest&, AdLoadCallback<RewardedAd> onLoaded) override;
     void loadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest&,
                                     AdLoadCallback<RewardedInterstitialAd> onLoaded) override;
@@ -83,7 +84,7 @@ public:
     bool mainThreadEvents = false;
     int initializations = 0;
     int inspectorRequests = 0;
-    std::vector<std::shared_ptr<FakeAd>> ads;         // in the order they loaded
+    std::vector<std::shared_ptr<FakeAd>> ads;          // in the order they loaded
     std::vector<std::shared_ptr<FakeBanner>> banners;  // in the order they were created
 
 private:

@@ -1,8 +1,8 @@
 // A player who has only the keyboard: reads the screen and the board as a player's eyes would and
 // answers with the next key to press. From the map it tabs to level 1 and presses it, presses
-// Play on the start popup, buys moves when they run out, closes a full-screen ad, and on the board walks the cursor to a piece
-// that makes a match, picks it and moves it. The keys go wherever the caller sends them (a
-// headless world's input, a window's event queue).
+// Play on the start popup, buys moves when they run out, closes a full-screen ad, and on the board walks the cursor to
+// a piece that makes a match, picks it and moves it. The keys go wherever the caller sends them (a headless world's
+// input, a window's event queue).
 #pragma once
 
 #include <optional>

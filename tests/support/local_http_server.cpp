@@ -1,12 +1,12 @@
 #include "support/local_http_server.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -36,7 +36,9 @@ LocalHttpServer::~LocalHttpServer() {
     ::close(listener_);
 }
 
-std::string LocalHttpServer::url(const std::string& path) const { return fmt::format("http://127.0.0.1:{}{}", port_, path); }
+std::string LocalHttpServer::url(const std::string& path) const {
+    return fmt::format("http://127.0.0.1:{}{}", port_, path);
+}
 
 void LocalHttpServer::serve() {
     while (!stopping_) {
@@ -65,9 +67,12 @@ void LocalHttpServer::answer(int client) {
     if (auto first = request.find(' '); first != std::string::npos)
         path = request.substr(first + 1, request.find(' ', first + 1) - first - 1);
     auto it = routes_.find(path);
-    Route route = it != routes_.end() ? it->second : Route{.status = 404, .body = "not here", .delaySeconds = 0, .silent = false};
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(route.silent ? 1e6 : route.delaySeconds);
-    while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Route route =
+        it != routes_.end() ? it->second : Route{.status = 404, .body = "not here", .delaySeconds = 0, .silent = false};
+    auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(route.silent ? 1e6 : route.delaySeconds);
+    while (!stopping_ && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (!stopping_ && route.endless) {
         const std::string head = fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\n\r\n", route.status);
         ::send(client, head.data(), head.size(), MSG_NOSIGNAL);

@@ -15,7 +15,7 @@ struct Route {
     int status = 200;
     std::string body;
     double delaySeconds = 0;
-    bool silent = false;  // accepts the connection and never answers
+    bool silent = false;   // accepts the connection and never answers
     bool endless = false;  // answers `body` over and over, with no length, until the client leaves
 };
 

@@ -56,7 +56,8 @@ TEST(BalanceSim, PlayedManyAtOnceEachRunIsTheBotsSingleRun) {
     // The table row says what the single runs say.
     const LevelSummary& first = report.levels[0];
     std::string row = FormatTable(report);
-    EXPECT_NE(row.find(fmt::format("| 1 | {} moves | {:.0f} % |", first.limit, first.winRate() * 100)), std::string::npos)
+    EXPECT_NE(row.find(fmt::format("| 1 | {} moves | {:.0f} % |", first.limit, first.winRate() * 100)),
+              std::string::npos)
         << row;
 }
 
@@ -84,11 +85,32 @@ TEST(BalanceSim, ALevelIsSummedUpFromItsRuns) {
         std::size_t unfinished;
     } cases[] = {
         {"no run won", {run(L, 900), run(L, 800)}, 0, 0, 0, {0, 0, 0, 0}, 0, 0, 0},
-        {"wins and losses", {run(W, 1000, 1, 3), run(L, 5000), run(W, 3000, 3, 9), run(W, 2000, 0, 4)}, 3, 4.0 / 3, 2000,
-         {1, 1, 0, 1}, 4, 9, 0},
-        {"an even number of wins has the middle two's mean", {run(W, 10, 1, 2), run(W, 20, 1, 5)}, 2, 1, 20,
-         {0, 2, 0, 0}, 3.5, 5, 0},
-        {"a run that did not end is no win and is listed", {run(W, 10, 1, 2), run(U, 400)}, 1, 2, 10, {0, 1, 0, 0}, 2, 2,
+        {"wins and losses",
+         {run(W, 1000, 1, 3), run(L, 5000), run(W, 3000, 3, 9), run(W, 2000, 0, 4)},
+         3,
+         4.0 / 3,
+         2000,
+         {1, 1, 0, 1},
+         4,
+         9,
+         0},
+        {"an even number of wins has the middle two's mean",
+         {run(W, 10, 1, 2), run(W, 20, 1, 5)},
+         2,
+         1,
+         20,
+         {0, 2, 0, 0},
+         3.5,
+         5,
+         0},
+        {"a run that did not end is no win and is listed",
+         {run(W, 10, 1, 2), run(U, 400)},
+         1,
+         2,
+         10,
+         {0, 1, 0, 0},
+         2,
+         2,
          1},
     };
     for (const Case& c : cases) {
@@ -130,7 +152,8 @@ TEST(BalanceSim, MovesTheNoProgressCheckEndedAreCountedAndListed) {
     const std::string table = FormatTable(report);
     EXPECT_NE(table.find("| not ended | moves ended stuck |"), std::string::npos) << table;
     EXPECT_NE(table.find("| 0 | 3 |\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("`orvanta --headless --autoplay --level 7 --seed 41 --seconds 300`: 2 moves"), std::string::npos)
+    EXPECT_NE(table.find("`orvanta --headless --autoplay --level 7 --seed 41 --seconds 300`: 2 moves"),
+              std::string::npos)
         << table;
     EXPECT_NE(FormatCsv(report).find(",3,hint\n"), std::string::npos) << FormatCsv(report);
     EXPECT_NE(FormatJson(report).find("\"stuckMoves\": 3"), std::string::npos);
@@ -153,10 +176,18 @@ TEST(BalanceSim, TheBalanceRuleNamesEachFault) {
         {"won too seldom", 200, 58, {5, 20, 23, 10}, {"level 7: won in 29 % of 200 runs (30 to 95 % wanted)"}},
         {"won too often", 200, 192, {5, 80, 87, 20}, {"level 7: won in 96 % of 200 runs (30 to 95 % wanted)"}},
         {"every win has a star", 200, 120, {0, 40, 50, 30}, {"level 7: every win reaches 1 star"}},
-        {"every win has three stars", 200, 120, {0, 0, 0, 120},
-         {"level 7: every win reaches 1 star", "level 7: every win reaches 2 stars", "level 7: every win reaches 3 stars"}},
+        {"every win has three stars",
+         200,
+         120,
+         {0, 0, 0, 120},
+         {"level 7: every win reaches 1 star", "level 7: every win reaches 2 stars",
+          "level 7: every win reaches 3 stars"}},
         {"no third star", 200, 120, {10, 60, 50, 0}, {"level 7: no win reaches 3 stars"}},
-        {"no second star", 200, 120, {10, 110, 0, 0}, {"level 7: no win reaches 2 stars", "level 7: no win reaches 3 stars"}},
+        {"no second star",
+         200,
+         120,
+         {10, 110, 0, 0},
+         {"level 7: no win reaches 2 stars", "level 7: no win reaches 3 stars"}},
         {"never won", 200, 0, {0, 0, 0, 0}, {"level 7: won in 0 % of 200 runs (30 to 95 % wanted)"}},
         {"another profile's row", 200, 200, {0, 0, 0, 200}, {}, BotProfile::Greedy},
     };
@@ -181,14 +212,10 @@ TEST(BalanceSim, LevelListsReadAsNumbersAndRanges) {
         bool ok;
         std::vector<int> levels;
     } cases[] = {
-        {"3", true, {3}},
-        {"1-4,9", true, {1, 2, 3, 4, 9}},
-        {"2,2-3", true, {2, 2, 3}},
-        {"", false, {}},
-        {"0", false, {}},
-        {"5-2", false, {}},
-        {"1-", false, {}},
-        {"1x", false, {}},
+        {"3", true, {3}},           {"1-4,9", true, {1, 2, 3, 4, 9}},
+        {"2,2-3", true, {2, 2, 3}}, {"", false, {}},
+        {"0", false, {}},           {"5-2", false, {}},
+        {"1-", false, {}},          {"1x", false, {}},
         {"4,", false, {}},
     };
     for (const Case& c : cases) {

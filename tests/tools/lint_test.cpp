@@ -2,6 +2,7 @@
 // with a message that names the file and, on a board, the board, the row and the column.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "board/level_validator.h"
 
@@ -59,19 +59,19 @@ TEST(OrvantaLint, ShippedAssetsHaveNoProblem) {
 TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
     struct Case {
         const char* name;
-        const char* path;     // file written (or removed when text is null)
+        const char* path;  // file written (or removed when text is null)
         const char* text;
         const char* message;  // expected in the report
         std::size_t problems = 1;
     } cases[] = {
-        {"unknown cell code", "Levels/Level_2.json",
-         R"({"fields": [{"rows": [". . .", ". X .", ". . ."]}]})",
+        {"unknown cell code", "Levels/Level_2.json", R"({"fields": [{"rows": [". . .", ". X .", ". . ."]}]})",
          "Levels/Level_2.json: board 1, row 1, column 1: unknown cell code \"X\""},
         {"short row", "Levels/Level_2.json", R"({"fields": [{"rows": [". . .", ". .", ". . ."]}]})",
          "Levels/Level_2.json: board 1, row 1: has 2 cells; the first row has 3"},
         {"designer match on the second board", "Levels/Level_10.json",
          R"({"fields": [{"rows": [". . ."]}, {"rows": [". . .", ". . .", ". . ."], "pieces": [". . 4", ". . 4", ". . 4"]}]})",
-         "Levels/Level_10.json: board 2, row 0, column 2: designer pieces of colour 4 already line up at (2, 0) (2, 1) (2, 2)"},
+         "Levels/Level_10.json: board 2, row 0, column 2: designer pieces of colour 4 already line up at (2, 0) (2, 1) "
+         "(2, 2)"},
         {"piece colour beyond the level's colours", "Levels/Level_2.json",
          R"({"colorLimit": 4, "fields": [{"rows": [". . ."], "pieces": [". 6 ."]}]})",
          "board 1, row 0, column 1: piece colour 6 is not below the level's 4 colours"},
@@ -95,11 +95,13 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
         {"number too large for a double", "Levels/Level_2.json", R"({"limit": 1e400, "fields": [{"rows": ["."]}]})",
          "Levels/Level_2.json: not valid JSON"},
         {"integer wider than 64 bits", "Levels/Level_2.json",
-         R"({"limit": 18446744073709551615, "fields": [{"rows": ["."]}]})", "Levels/Level_2.json: limit: 18446744073709551615 is out of range"},
+         R"({"limit": 18446744073709551615, "fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: limit: 18446744073709551615 is out of range"},
         {"marmalade target far outside", "Levels/Level_2.json",
          R"({"fields": [{"rows": [". . ."], "cells": [{"at": [0, 0], "piece": {"kind": "MARMALADE", "marmaladeTargets": [[4294967297, 0]]}}]}]})",
          "Levels/Level_2.json: fields[0].cells[0].piece.marmaladeTargets: expected a list of [column, row]"},
-        {"target count too large", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Items", "count": 1e300}]})",
+        {"target count too large", "Levels/Targets/TargetLevel3.json",
+         R"({"targets": [{"type": "Items", "count": 1e300}]})",
          "Levels/Targets/TargetLevel3.json: targets[0].count: expected an integer"},
         {"level number beyond an integer", "Levels/Level_99999999999.json", "{}",
          "Levels/Level_99999999999.json: the level number 99999999999 in the file name is outside 1 to 99999"},
@@ -124,13 +126,15 @@ TEST(OrvantaLint, BrokenContentIsReportedWithItsPlace) {
         {"unknown target kind", "Levels/Targets/TargetLevel3.json", R"({"targets": [{"type": "Gold"}]})",
          "Levels/Targets/TargetLevel3.json: targets[0].type: unknown target kind \"Gold\""},
         {"written-in target without count", "Levels/Targets/TargetLevel3.json",
-         R"({"targets": [{"type": "Items", "count": 0}]})", "targets[0] (Items): count: a written-in target needs a count above 0"},
+         R"({"targets": [{"type": "Items", "count": 0}]})",
+         "targets[0] (Items): count: a written-in target needs a count above 0"},
         {"block target with no such block", "Levels/Targets/TargetLevel1.json", R"({"targets": [{"type": "Jelly"}]})",
          "Levels/Targets/TargetLevel1.json: targets[0] (Jelly): none of its blocks is on the level's boards"},
         {"missing target list", "Levels/Targets/TargetLevel5.json", nullptr,
          "Levels/Targets/TargetLevel5.json: missing: level 5 has no target list"},
         // The level's target list is left behind without its level: a second problem.
-        {"gap in the numbering", "Levels/Level_4.json", nullptr, "Levels/Level_4.json: missing: levels are numbered from 1", 2},
+        {"gap in the numbering", "Levels/Level_4.json", nullptr,
+         "Levels/Level_4.json: missing: levels are numbered from 1", 2},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -152,12 +156,13 @@ TEST(OrvantaLint, AWideGapInTheNumberingIsOneProblem) {
     while (fs::exists(assets.root / ("Levels/Level_" + std::to_string(shipped + 1) + ".json"))) ++shipped;
     const std::string next = std::to_string(shipped + 1);
     fs::copy_file(assets.root / "Levels/Level_1.json", assets.root / "Levels/Level_99999.json");
-    fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json", assets.root / "Levels/Targets/TargetLevel99999.json");
+    fs::copy_file(assets.root / "Levels/Targets/TargetLevel1.json",
+                  assets.root / "Levels/Targets/TargetLevel99999.json");
     LevelValidator::Report report = LevelValidator::CheckFolder(assets.root);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0].text(),
-              "Levels/Level_" + next + ".json: missing: levels are numbered from 1 without gaps; levels " + next +
-                  " to 99998 are missing, and level 99999 exists");
+    EXPECT_EQ(report.problems[0].text(), "Levels/Level_" + next +
+                                             ".json: missing: levels are numbered from 1 without gaps; levels " + next +
+                                             " to 99998 are missing, and level 99999 exists");
 }
 
 TEST(OrvantaLint, SettingsRecordsAndPatternsAreCheckedWithTheirFields) {
@@ -229,14 +234,14 @@ TEST(OrvantaLint, ALevelThatCannotBeFinishedAsWrittenIsReported) {
         {"jelly spreads over every board", R"({"fields": [{"rows": [". J . ."]}, {"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Jelly"}]})", nullptr},
         {"stars all equal", R"({"stars": [900, 900, 900], "fields": [{"rows": [". . . ."]}]})",
-         R"({"targets": [{"type": "Items", "count": 5}]})",
-         "Levels/Level_2.json: stars: all three thresholds are 900"},
+         R"({"targets": [{"type": "Items", "count": 5}]})", "Levels/Level_2.json: stars: all three thresholds are 900"},
         {"ingredient kind the boards never bring",
          R"({"fields": [{"rows": [". . .", ". . ."], "pieces": [". I0 .", ". . ."]}]})",
          R"({"targets": [{"type": "Ingredients", "count": 1, "sprites": ["item/ingredient/1"]}]})",
          "targets[0] (Ingredients): item/ingredient/1 needs 1 ingredient of kind 1, and the boards bring 0"},
         {"more ingredients than placed", R"({"fields": [{"rows": [". . .", ". . ."], "pieces": [". I0 .", ". . ."]}]})",
-         R"({"targets": [{"type": "Ingredients", "count": 2}]})", "needs 2 ingredients of kind 0, and the boards bring 1"},
+         R"({"targets": [{"type": "Ingredients", "count": 2}]})",
+         "needs 2 ingredients of kind 0, and the boards bring 1"},
         {"marmalade on a level without marmalade", R"({"fields": [{"rows": [". . . ."]}]})",
          R"({"targets": [{"type": "Items", "count": 3, "sprites": ["item/marmalade/1"]}]})",
          "item/marmalade/1: the level has no marmalade"},
@@ -279,14 +284,18 @@ TEST(OrvantaLint, ALevelThatCouldNeverEndIsReported) {
         const char* message;  // null: no problem
     };
     const Case cases[] = {
-        {"a board of one square", R"({"fields": [{"rows": ["."]}]})", "Levels/Level_2.json: board 1: no swap can ever make a match"},
-        {"a board of three in a row", R"({"fields": [{"rows": [". . ."]}]})", "board 1: no swap can ever make a match: 3 of its 3 x 1"},
+        {"a board of one square", R"({"fields": [{"rows": ["."]}]})",
+         "Levels/Level_2.json: board 1: no swap can ever make a match"},
+        {"a board of three in a row", R"({"fields": [{"rows": [". . ."]}]})",
+         "board 1: no swap can ever make a match: 3 of its 3 x 1"},
         {"four in a row can match", R"({"fields": [{"rows": [". . . ."]}]})", nullptr},
         {"a board of solid blocks", R"({"fields": [{"rows": ["B B B", "B B B", "B B B"]}]})",
          "board 1: no swap can ever make a match: 0 of its 3 x 3"},
-        {"three colours and designer pieces that box a square in", "{\"colorLimit\": 3, \"fields\": [{" + open5 + ", " + boxedIn + "}]}",
+        {"three colours and designer pieces that box a square in",
+         "{\"colorLimit\": 3, \"fields\": [{" + open5 + ", " + boxedIn + "}]}",
          "Levels/Level_2.json: board 1, row 2, column 2: each of the level's 3 colours would make a match"},
-        {"the same with a fourth colour", "{\"colorLimit\": 4, \"fields\": [{" + open5 + ", " + boxedIn + "}]}", nullptr},
+        {"the same with a fourth colour", "{\"colorLimit\": 4, \"fields\": [{" + open5 + ", " + boxedIn + "}]}",
+         nullptr},
         {"falls round a ring that nothing feeds", "{\"fields\": [{" + ring + "}]}",
          "board 1, row 0, column 0: the falls lead round in a circle that no other square falls into, (0, 0) → (1, 0)"},
         {"a circle that the squares above fill",
@@ -321,10 +330,12 @@ TEST(OrvantaLint, TheRecordsTheGameReadsLenientlyAreCheckedToo) {
     } cases[] = {
         {"Scriptable/ShellSettings.json", R"({"RequestTimeout": 1e30})",
          "Scriptable/ShellSettings.json: RequestTimeout: 1e+30 s is longer than a request may wait"},
-        {"Scriptable/ShellSettings.json", R"({"ProbeUrl": 7})", "Scriptable/ShellSettings.json: ProbeUrl: expected a string"},
+        {"Scriptable/ShellSettings.json", R"({"ProbeUrl": 7})",
+         "Scriptable/ShellSettings.json: ProbeUrl: expected a string"},
         {"Scriptable/AndroidApps.json", R"({"apps": {"com.x": {"handler": 5}}})",
          "Scriptable/AndroidApps.json: apps.com.x.handler: expected a string"},
-        {"Scriptable/MapSwitcher.json", R"({"staticMap": "yes"})", "Scriptable/MapSwitcher.json: staticMap: expected true or false"},
+        {"Scriptable/MapSwitcher.json", R"({"staticMap": "yes"})",
+         "Scriptable/MapSwitcher.json: staticMap: expected true or false"},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -385,7 +396,8 @@ TEST(OrvantaLint, ExitsNonZeroOnAProblemAndOnABadFolder) {
     assets.write("Levels/Level_3.json", R"({"fields": [{"rows": [". Q"]}]})");
     RunResult r = runLint(assets.root);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("Levels/Level_3.json: board 1, row 0, column 1: unknown cell code \"Q\""), std::string::npos)
+    EXPECT_NE(r.output.find("Levels/Level_3.json: board 1, row 0, column 1: unknown cell code \"Q\""),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(runLint(assets.root / "nowhere").exitCode, 2);
 }

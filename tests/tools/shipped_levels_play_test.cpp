@@ -32,7 +32,8 @@ Command runReplay(const std::string& replay) {
     const std::size_t at = replay.find(program);
     if (at == std::string::npos) return {};
     const std::string binary = (std::filesystem::path(ORVANTA_BINARY_DIR) / "app" / "orvanta").string();
-    const std::string command = replay.substr(0, at) + "'" + binary + "' " + replay.substr(at + program.size()) + " 2>&1";
+    const std::string command =
+        replay.substr(0, at) + "'" + binary + "' " + replay.substr(at + program.size()) + " 2>&1";
     Command c;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return c;
@@ -80,7 +81,8 @@ TEST(ShippedLevels, EveryRunEndsAndItsReplayCommandPlaysTheSameGame) {
     ASSERT_GE(options.levels.size(), 40u);
     // ORVANTA_SHIPPED_LEVEL_SEEDS plays fewer (CI's sanitizer build plays one seed a level).
     options.seeds = 3;
-    if (const char* seeds = std::getenv("ORVANTA_SHIPPED_LEVEL_SEEDS")) options.seeds = std::clamp(std::atoi(seeds), 1, 3);
+    if (const char* seeds = std::getenv("ORVANTA_SHIPPED_LEVEL_SEEDS"))
+        options.seeds = std::clamp(std::atoi(seeds), 1, 3);
     // The suite runs beside other tests: a few worlds at once are enough.
     options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     const SimReport report = Simulate(options);
@@ -103,7 +105,8 @@ TEST(ShippedLevels, TheGreedyBotAndThePlannerEndEveryRunAndReplayAlike) {
     ASSERT_EQ(report.runs.size(), options.levels.size() * 2);
     for (const SimRun& r : report.runs) {
         EXPECT_NE(r.bot, BotProfile::Hint);
-        EXPECT_NE(ReplayCommand(r, report).find(std::string(" --bot ") + std::string(botProfileName(r.bot))), std::string::npos);
+        EXPECT_NE(ReplayCommand(r, report).find(std::string(" --bot ") + std::string(botProfileName(r.bot))),
+                  std::string::npos);
         EXPECT_TRUE(r.status == AutoplayStatus::Won || r.status == AutoplayStatus::Lost) << ReplayCommand(r, report);
         expectSameRun(r, ReplayCommand(r, report));
     }

@@ -105,10 +105,8 @@ TEST_F(SimShards, TheMergedPartsGiveTheSingleRunsReport) {
             EXPECT_EQ(merged.exitCode, c.exitCode) << merged.errors;
             std::string a = readText(file(std::string("single-") + f.out));
             std::string b = readText(file(std::string("merged-") + f.out));
-            if (flags == "--json")
-                EXPECT_EQ(withoutTimings(a), withoutTimings(b));
-            else
-                EXPECT_EQ(a, b) << flags;
+            if (flags == "--json") EXPECT_EQ(withoutTimings(a), withoutTimings(b));
+            else EXPECT_EQ(a, b) << flags;
             if (c.exitCode == 1)  // each run that did not end is named with its replay
                 EXPECT_NE(merged.errors.find("orvanta --headless --autoplay --level 2 --seed 3"), std::string::npos)
                     << merged.errors;

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "tools/art/sprite_art.h"
 #include "gui/sprite_names.h"
+#include "tools/art/sprite_art.h"
 
 namespace orv {
 namespace {
@@ -13,20 +13,76 @@ namespace {
 constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
 TEST(SpriteArt, IdsTheGameUsesHavePictures) {
-    for (const char* id :
-         {"item/0", "item/5", "item/red", "item/striped_v/3", "item/striped_h/0", "item/package/1",
-          "item/marmalade/2", "item/timebomb/4", "item/ingredient/1", "item/multicolor", "item/spiral", "item/plus5",
-          "item/3/horizontal_striped", "item/3/VERTICAL_STRIPED", "item/ingredient", "square/0", "square/1",
-          "square/light", "block/jelly/3", "block/sugar/2", "block/wire/1", "block/solid/1", "block/chocolate/1",
-          "block/spiral/2", "block/undestroyable/1", "block/big/1", "block/marshmallow/3", "block/chocospread/2",
-          "square/jelly/1", "square/JellyBlock/2",
-          "square/sugar", "square/SolidBlock/3", "square/wire/1", "square/choco/1", "square/ChocoSpread/1",
-          "square/marshmello/1", "square/thriving/1", "square/UndestrBlock/1", "square/BigBlock/1", "ui/panel",
-          "ui/button", "ui/pause", "ui/gear", "ui/star", "ui/star/empty", "ui/sound", "ui/music", "ui/off", "ui/plus", "ui/pack",
-          "ui/check", "ui/uncheck", "ui/boost", "ui/boost/ExtraMoves", "ui/boost/Packages", "ui/boost/Stripes",
-          "ui/boost/ExtraTime", "ui/boost/Bomb", "ui/boost/MulticolorCandy", "ui/boost/FreeMove",
-          "ui/boost/ExplodeArea", "ui/boost/Marmalade", "ui/reward/gems", "ui/reward/lifes", "ui/failed/moves",
-          "ui/failed/time", "ui/failed/bomb", "shape/circle", "fx/particle", "map/level"}) {
+    for (const char* id : {"item/0",
+                           "item/5",
+                           "item/red",
+                           "item/striped_v/3",
+                           "item/striped_h/0",
+                           "item/package/1",
+                           "item/marmalade/2",
+                           "item/timebomb/4",
+                           "item/ingredient/1",
+                           "item/multicolor",
+                           "item/spiral",
+                           "item/plus5",
+                           "item/3/horizontal_striped",
+                           "item/3/VERTICAL_STRIPED",
+                           "item/ingredient",
+                           "square/0",
+                           "square/1",
+                           "square/light",
+                           "block/jelly/3",
+                           "block/sugar/2",
+                           "block/wire/1",
+                           "block/solid/1",
+                           "block/chocolate/1",
+                           "block/spiral/2",
+                           "block/undestroyable/1",
+                           "block/big/1",
+                           "block/marshmallow/3",
+                           "block/chocospread/2",
+                           "square/jelly/1",
+                           "square/JellyBlock/2",
+                           "square/sugar",
+                           "square/SolidBlock/3",
+                           "square/wire/1",
+                           "square/choco/1",
+                           "square/ChocoSpread/1",
+                           "square/marshmello/1",
+                           "square/thriving/1",
+                           "square/UndestrBlock/1",
+                           "square/BigBlock/1",
+                           "ui/panel",
+                           "ui/button",
+                           "ui/pause",
+                           "ui/gear",
+                           "ui/star",
+                           "ui/star/empty",
+                           "ui/sound",
+                           "ui/music",
+                           "ui/off",
+                           "ui/plus",
+                           "ui/pack",
+                           "ui/check",
+                           "ui/uncheck",
+                           "ui/boost",
+                           "ui/boost/ExtraMoves",
+                           "ui/boost/Packages",
+                           "ui/boost/Stripes",
+                           "ui/boost/ExtraTime",
+                           "ui/boost/Bomb",
+                           "ui/boost/MulticolorCandy",
+                           "ui/boost/FreeMove",
+                           "ui/boost/ExplodeArea",
+                           "ui/boost/Marmalade",
+                           "ui/reward/gems",
+                           "ui/reward/lifes",
+                           "ui/failed/moves",
+                           "ui/failed/time",
+                           "ui/failed/bomb",
+                           "shape/circle",
+                           "fx/particle",
+                           "map/level"}) {
         bool known = false;
         Picture p = SpriteArt::paint(id, 32, 32, &known);
         EXPECT_TRUE(known) << id;
@@ -78,7 +134,8 @@ TEST(SpriteArt, BlockerLayersAndSpecialKindsChangeThePicture) {
     EXPECT_NE(SpriteArt::paint("block/jelly/1", 48, 48).pixels, SpriteArt::paint("block/jelly/2", 48, 48).pixels);
     EXPECT_NE(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/2", 48, 48).pixels);
     EXPECT_NE(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/striped_h/2", 48, 48).pixels);
-    EXPECT_EQ(SpriteArt::paint("item/striped_v/2", 48, 48).pixels, SpriteArt::paint("item/2/vertical_striped", 48, 48).pixels);
+    EXPECT_EQ(SpriteArt::paint("item/striped_v/2", 48, 48).pixels,
+              SpriteArt::paint("item/2/vertical_striped", 48, 48).pixels);
 }
 
 }  // namespace

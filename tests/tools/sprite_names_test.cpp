@@ -23,14 +23,16 @@ TEST(SpriteNames, EveryIdInTheGamesSourcesIsInTheTable) {
     const std::regex literal(R"re("((?:item|square|block|ui|shape|fx|map|effect|target)/[A-Za-z0-9_/]*)")re");
     std::set<std::string> missing;
     int seen = 0;
-    for (const char* folder : {"app", "gui", "core", "match", "board", "shell", "wallet", "ads", "platform", "backends", "bot"}) {
+    for (const char* folder :
+         {"app", "gui", "core", "match", "board", "shell", "wallet", "ads", "platform", "backends", "bot"}) {
         if (!fs::is_directory(sources / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(sources / folder)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             std::ifstream in(entry.path());
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator();
+                 ++it) {
                 std::string id = (*it)[1];
                 ++seen;
                 if (!id.empty() && id.back() == '/') id.pop_back();

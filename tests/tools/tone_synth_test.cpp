@@ -1,11 +1,11 @@
 // The sound recipes and the files orvanta-bake makes from them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "gui/music_base.h"
 #include "gui/sound_base.h"
@@ -23,7 +23,8 @@ int peak(const SynthClip& c, std::size_t from, std::size_t to) {
 
 // Zero crossings a second between two moments: how high it sounds, roughly.
 double crossings(const SynthClip& c, double from, double to) {
-    const auto a = static_cast<std::size_t>(from * c.sampleRate), b = std::min(c.samples.size(), static_cast<std::size_t>(to * c.sampleRate));
+    const auto a = static_cast<std::size_t>(from * c.sampleRate),
+               b = std::min(c.samples.size(), static_cast<std::size_t>(to * c.sampleRate));
     int n = 0;
     for (std::size_t i = a + 1; i < b; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
     return n / (to - from);
@@ -99,7 +100,8 @@ TEST(ToneSynth, TheShippedSoundFilesAreWhatTheRecipesMake) {
 }
 
 TEST(WavFile, WhatIsWrittenReadsBack) {
-    const auto file = std::filesystem::temp_directory_path() / ("orvanta-wav-test-" + std::to_string(::getpid()) + ".wav");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvanta-wav-test-" + std::to_string(::getpid()) + ".wav");
     const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
     std::string why;
     ASSERT_TRUE(writeWav(file, samples, 22050, why)) << why;

@@ -3,10 +3,10 @@
 // wallet app is missing, the installed check asked twice, and the diagnostic of a SATS amount.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/android.h"
 #include "platform/log.h"
@@ -115,8 +115,8 @@ struct Panel {
 // A handler that writes each argument it gets on a line of its own.
 fs::path recordingHandler(const fs::path& dir) {
     fs::path script = dir / "wallet-handler";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir / "args").string()
-                          << "\"\n";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                          << (dir / "args").string() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
     return script;
 }

@@ -79,7 +79,8 @@ bool bakePictures(const fs::path& assets) {
     bool ok = true;
     for (const auto& [id, where] : names) {
         if (!SpriteArt::knows(id)) {
-            std::fprintf(stderr, "orvanta-bake: no recipe for the sprite \"%s\" (named by %s)\n", id.c_str(), where.c_str());
+            std::fprintf(stderr, "orvanta-bake: no recipe for the sprite \"%s\" (named by %s)\n", id.c_str(),
+                         where.c_str());
             ok = false;
             continue;
         }
@@ -100,8 +101,8 @@ bool bakePictures(const fs::path& assets) {
             int usedW = 0, usedH = 0;
             for (const Placed& s : sprites) {
                 if (s.page != page) continue;
-                const Picture picture = SpriteArt::paint(s.name, s.size.w * scale, s.size.h * scale, nullptr,
-                                                         static_cast<float>(scale));
+                const Picture picture =
+                    SpriteArt::paint(s.name, s.size.w * scale, s.size.h * scale, nullptr, static_cast<float>(scale));
                 paste(sheet, picture, s.x * scale, s.y * scale, kGap * scale);
                 usedW = std::max(usedW, (s.x + s.size.w + kGap) * scale);
                 usedH = std::max(usedH, (s.y + s.size.h + kGap) * scale);
@@ -208,8 +209,10 @@ bool bakeSounds(const fs::path& assets) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::fprintf(argc == 2 ? stdout : stderr, "usage: orvanta-bake ASSETS_DIR\n"
-                     "Paints the picture sheets and their atlas into ASSETS_DIR/pictures and makes the sounds in ASSETS_DIR/sounds.\n");
+        std::fprintf(argc == 2 ? stdout : stderr,
+                     "usage: orvanta-bake ASSETS_DIR\n"
+                     "Paints the picture sheets and their atlas into ASSETS_DIR/pictures and makes the sounds in "
+                     "ASSETS_DIR/sounds.\n");
         return argc == 2 ? 0 : 2;
     }
     const std::filesystem::path assets = argv[1];

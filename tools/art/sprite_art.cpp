@@ -276,7 +276,9 @@ void paintMulticolour(Canvas& c) {
     auto ball = [&](Vec2 p) { return circle(p, u * 0.82f); };
     c.fill(ball, {0.22f, 0.12f, 0.08f, 1});
     auto inner = [&](Vec2 p) { return circle(p, u * 0.74f); };
-    c.fillWith(inner, [&](Vec2 p) { return mix({0.45f, 0.28f, 0.18f, 1}, {0.28f, 0.16f, 0.1f, 1}, (p.y / u + 1) / 2); });
+    c.fillWith(inner, [&](Vec2 p) {
+        return mix({0.45f, 0.28f, 0.18f, 1}, {0.28f, 0.16f, 0.1f, 1}, (p.y / u + 1) / 2);
+    });
     for (int i = 0; i < 12; ++i) {
         float a = static_cast<float>(i) * 2 * kPi / 12 + 0.3f;
         float r = (i % 2 == 0 ? 0.5f : 0.25f) * u;
@@ -467,7 +469,9 @@ void paintBlocker(Canvas& c, const std::string& kind, int layers) {
         c.fill(full, {0.45f, 0.28f, 0.12f, 1});
         for (int i = -1; i <= 1; ++i) {
             float y = static_cast<float>(i) * u * 0.6f;
-            auto plank = [&, y](Vec2 p) { return roundedBox(p - Vec2{0, y}, c.halfW() - u * 0.1f, u * 0.24f, u * 0.06f); };
+            auto plank = [&, y](Vec2 p) {
+                return roundedBox(p - Vec2{0, y}, c.halfW() - u * 0.1f, u * 0.24f, u * 0.06f);
+            };
             c.fill(plank, shade({0.72f, 0.5f, 0.26f, 1}, 1 - depth * 0.5f));
         }
     } else if (kind == "marshmello") {
@@ -526,7 +530,9 @@ void paintBadge(Canvas& c, Rgba colour);
 
 bool paintUi(Canvas& c, const std::string& what) {
     float u = c.unit(), hw = c.halfW(), hh = c.halfH();
-    auto whole = [&](float radius) { return [&, radius](Vec2 p) { return roundedBox(p, hw - 0.5f, hh - 0.5f, radius); }; };
+    auto whole = [&](float radius) {
+        return [&, radius](Vec2 p) { return roundedBox(p, hw - 0.5f, hh - 0.5f, radius); };
+    };
     if (what == "panel") {
         float r = std::min(u * 0.5f, c.px(28));
         c.fill(whole(r), kGrey);
@@ -535,42 +541,60 @@ bool paintUi(Canvas& c, const std::string& what) {
     } else if (what == "button") {
         float r = std::min(u * 0.6f, c.px(30));
         c.fill(whole(r), {0.62f, 0.62f, 0.66f, 1});
-        auto face = [&, r](Vec2 p) { return roundedBox(p - Vec2{0, -u * 0.06f}, hw - c.px(3), hh - c.px(3) - u * 0.06f, r - c.px(2)); };
+        auto face = [&, r](Vec2 p) {
+            return roundedBox(p - Vec2{0, -u * 0.06f}, hw - c.px(3), hh - c.px(3) - u * 0.06f, r - c.px(2));
+        };
         c.fill(face, kWhite);
         auto shine = [&](Vec2 p) { return roundedBox(p - Vec2{0, -hh * 0.45f}, hw * 0.8f, hh * 0.18f, hh * 0.18f); };
         c.fill(shine, withAlpha(kWhite, 0.6f));
     } else if (what == "bar") {
         c.fill(whole(hh), kWhite);
     } else if (what == "frame") {
-        auto ring = [&](Vec2 p) { return std::fabs(roundedBox(p, hw - c.px(3), hh - c.px(3), std::min(u * 0.4f, c.px(20)))) - c.px(2.5f); };
+        auto ring = [&](Vec2 p) {
+            return std::fabs(roundedBox(p, hw - c.px(3), hh - c.px(3), std::min(u * 0.4f, c.px(20)))) - c.px(2.5f);
+        };
         c.fill(ring, kWhite);
     } else if (what == "circle") {
         c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
     } else if (what == "star") {
-        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; }, kWhite);
+        c.fill(
+            [&](Vec2 p) {
+                return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f;
+            },
+            kWhite);
     } else if (what == "heart") {
         auto heart = [&](Vec2 p) {
-            float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f), circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
+            float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f),
+                                   circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
             float tip = polygon(p, {{-u * 0.84f, -u * 0.16f}, {u * 0.84f, -u * 0.16f}, {0, u * 0.85f}});
             return std::min(lobes, tip);
         };
         c.fill(heart, kWhite);
     } else if (what == "gem") {
         auto gem = [&](Vec2 p) {
-            return polygon(p, {{-u * 0.5f, -u * 0.7f}, {u * 0.5f, -u * 0.7f}, {u * 0.9f, -u * 0.25f}, {0, u * 0.85f}, {-u * 0.9f, -u * 0.25f}});
+            return polygon(p, {{-u * 0.5f, -u * 0.7f},
+                               {u * 0.5f, -u * 0.7f},
+                               {u * 0.9f, -u * 0.25f},
+                               {0, u * 0.85f},
+                               {-u * 0.9f, -u * 0.25f}});
         };
         c.fill(gem, kWhite);
-        auto facet = [&](Vec2 p) { return polygon(p, {{-u * 0.45f, -u * 0.25f}, {u * 0.45f, -u * 0.25f}, {0, u * 0.75f}}); };
+        auto facet = [&](Vec2 p) {
+            return polygon(p, {{-u * 0.45f, -u * 0.25f}, {u * 0.45f, -u * 0.25f}, {0, u * 0.75f}});
+        };
         c.fill(facet, kGrey);
     } else if (what == "coin") {
         c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kGrey);
         c.fill([&](Vec2 p) { return circle(p, u * 0.82f); }, kWhite);
         c.fill([&](Vec2 p) { return roundedBox(p, u * 0.14f, u * 0.45f, u * 0.1f); }, kGrey);
     } else if (what == "lock") {
-        auto shackle = [&](Vec2 p) { return std::max(std::fabs(circle(p - Vec2{0, -u * 0.2f}, u * 0.4f)) - u * 0.1f, p.y + u * 0.2f); };
+        auto shackle = [&](Vec2 p) {
+            return std::max(std::fabs(circle(p - Vec2{0, -u * 0.2f}, u * 0.4f)) - u * 0.1f, p.y + u * 0.2f);
+        };
         c.fill(shackle, kGrey);
         auto legs = [&](Vec2 p) {
-            return std::min(roundedBox(p - Vec2{-u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0), roundedBox(p - Vec2{u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0));
+            return std::min(roundedBox(p - Vec2{-u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0),
+                            roundedBox(p - Vec2{u * 0.4f, -u * 0.05f}, u * 0.1f, u * 0.18f, 0));
         };
         c.fill(legs, kGrey);
         c.fill([&](Vec2 p) { return roundedBox(p - Vec2{0, u * 0.4f}, u * 0.7f, u * 0.5f, u * 0.12f); }, kWhite);
@@ -598,8 +622,11 @@ bool paintUi(Canvas& c, const std::string& what) {
         const Rgba outline{0.2f, 0.12f, 0.1f, 1};
         c.fill([&](Vec2 p) { return std::min(shape(p), cuff(p)) - c.px(3); }, outline);
         c.fill(shape, {1.0f, 0.86f, 0.72f, 1});
-        c.fill([&](Vec2 p) { return segment(p, {-u * 0.3f, -u * 0.72f}, {-u * 0.3f, -u * 0.6f}, u * 0.07f); },
-               {1.0f, 0.95f, 0.9f, 1});
+        c.fill(
+            [&](Vec2 p) {
+                return segment(p, {-u * 0.3f, -u * 0.72f}, {-u * 0.3f, -u * 0.6f}, u * 0.07f);
+            },
+            {1.0f, 0.95f, 0.9f, 1});
         c.fill(cuff, {0.3f, 0.55f, 0.95f, 1});
     } else if (what == "check") {
         auto tick = [&](Vec2 p) {
@@ -616,10 +643,12 @@ bool paintUi(Canvas& c, const std::string& what) {
     } else if (what == "play") {
         c.fill([&](Vec2 p) { return polygon(p, regular(3, u * 0.85f, 0)) - u * 0.05f; }, kWhite);
     } else if (what == "pause") {
-        c.fill([&](Vec2 p) {
-            return std::min(roundedBox(p - Vec2{-u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f),
-                            roundedBox(p - Vec2{u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f));
-        }, kWhite);
+        c.fill(
+            [&](Vec2 p) {
+                return std::min(roundedBox(p - Vec2{-u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f),
+                                roundedBox(p - Vec2{u * 0.32f, 0}, u * 0.17f, u * 0.62f, u * 0.06f));
+            },
+            kWhite);
     } else if (what == "gear") {
         auto gear = [&](Vec2 p) {
             float body = circle(p, u * 0.6f);
@@ -629,30 +658,47 @@ bool paintUi(Canvas& c, const std::string& what) {
         c.fill(gear, kWhite);
     } else if (what == "boost") {
         paintBadge(c, {0.95f, 0.7f, 0.15f, 1});
-        c.fill([&](Vec2 p) {
-            return polygon(p, {{u * 0.1f, -u * 0.65f}, {-u * 0.35f, u * 0.08f}, {-u * 0.02f, u * 0.08f}, {-u * 0.12f, u * 0.65f},
-                               {u * 0.35f, -u * 0.1f}, {u * 0.02f, -u * 0.1f}});
-        }, kWhite);
+        c.fill(
+            [&](Vec2 p) {
+                return polygon(p, {{u * 0.1f, -u * 0.65f},
+                                   {-u * 0.35f, u * 0.08f},
+                                   {-u * 0.02f, u * 0.08f},
+                                   {-u * 0.12f, u * 0.65f},
+                                   {u * 0.35f, -u * 0.1f},
+                                   {u * 0.02f, -u * 0.1f}});
+            },
+            kWhite);
     } else if (what == "uncheck") {
         c.fill([&](Vec2 p) { return std::fabs(roundedBox(p, u * 0.8f, u * 0.8f, u * 0.2f)) - u * 0.08f; }, kWhite);
     } else if (what == "plus") {
         c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, {0.15f, 0.6f, 0.2f, 1});
         c.fill([&](Vec2 p) { return circle(p, u * 0.86f); }, {0.3f, 0.82f, 0.35f, 1});
-        c.fill([&](Vec2 p) {
-            return std::min(roundedBox(p, u * 0.55f, u * 0.14f, u * 0.06f), roundedBox(p, u * 0.14f, u * 0.55f, u * 0.06f));
-        }, kWhite);
+        c.fill(
+            [&](Vec2 p) {
+                return std::min(roundedBox(p, u * 0.55f, u * 0.14f, u * 0.06f),
+                                roundedBox(p, u * 0.14f, u * 0.55f, u * 0.06f));
+            },
+            kWhite);
     } else if (what == "off") {  // a red slash over whatever it covers
         c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.8f)) - u * 0.1f; }, {0.9f, 0.15f, 0.15f, 1});
-        c.fill([&](Vec2 p) { return segment(p, {-u * 0.57f, -u * 0.57f}, {u * 0.57f, u * 0.57f}, u * 0.1f); },
-               {0.9f, 0.15f, 0.15f, 1});
+        c.fill(
+            [&](Vec2 p) {
+                return segment(p, {-u * 0.57f, -u * 0.57f}, {u * 0.57f, u * 0.57f}, u * 0.1f);
+            },
+            {0.9f, 0.15f, 0.15f, 1});
     } else if (what == "sound") {
         auto speaker = [&](Vec2 p) {
             return std::min(roundedBox(p - Vec2{-u * 0.5f, 0}, u * 0.18f, u * 0.25f, u * 0.04f),
-                            polygon(p, {{-u * 0.4f, -u * 0.25f}, {u * 0.05f, -u * 0.65f}, {u * 0.05f, u * 0.65f}, {-u * 0.4f, u * 0.25f}}));
+                            polygon(p, {{-u * 0.4f, -u * 0.25f},
+                                        {u * 0.05f, -u * 0.65f},
+                                        {u * 0.05f, u * 0.65f},
+                                        {-u * 0.4f, u * 0.25f}}));
         };
         c.fill(speaker, kWhite);
         for (float r : {0.35f, 0.62f}) {
-            auto wave = [&, r](Vec2 p) { return std::max(std::fabs(circle(p - Vec2{u * 0.05f, 0}, u * r)) - u * 0.06f, -(p.x - u * 0.15f)); };
+            auto wave = [&, r](Vec2 p) {
+                return std::max(std::fabs(circle(p - Vec2{u * 0.05f, 0}, u * r)) - u * 0.06f, -(p.x - u * 0.15f));
+            };
             c.fill(wave, kWhite);
         }
     } else if (what == "music") {
@@ -661,16 +707,23 @@ bool paintUi(Canvas& c, const std::string& what) {
                                    ellipse(p - Vec2{u * 0.38f, u * 0.35f}, u * 0.26f, u * 0.2f));
             float stems = std::min(roundedBox(p - Vec2{-u * 0.2f, -u * 0.1f}, u * 0.06f, u * 0.6f, 0),
                                    roundedBox(p - Vec2{u * 0.6f, -u * 0.25f}, u * 0.06f, u * 0.6f, 0));
-            float beam = polygon(p, {{-u * 0.26f, -u * 0.7f}, {u * 0.66f, -u * 0.85f}, {u * 0.66f, -u * 0.62f}, {-u * 0.26f, -u * 0.47f}});
+            float beam = polygon(
+                p,
+                {{-u * 0.26f, -u * 0.7f}, {u * 0.66f, -u * 0.85f}, {u * 0.66f, -u * 0.62f}, {-u * 0.26f, -u * 0.47f}});
             return std::min({heads, stems, beam});
         };
         c.fill(note, kWhite);
     } else if (what == "pack") {  // a heap of gems
-        for (auto [at, colour] : {std::pair{Vec2{-0.4f, 0.3f}, 3}, std::pair{Vec2{0.4f, 0.3f}, 4}, std::pair{Vec2{0, -0.25f}, 0}}) {
+        for (auto [at, colour] :
+             {std::pair{Vec2{-0.4f, 0.3f}, 3}, std::pair{Vec2{0.4f, 0.3f}, 4}, std::pair{Vec2{0, -0.25f}, 0}}) {
             const Vec2 centre = at;  // clang 14 captures no structured binding
-            auto gem = [&, centre](Vec2 p) { return polygon((p - centre * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f; };
+            auto gem = [&, centre](Vec2 p) {
+                return polygon((p - centre * u) * 1.9f, regular(4, u * 0.9f, -90)) / 1.9f;
+            };
             c.fill(gem, shade(kPieceRgba[static_cast<std::size_t>(colour)], 0.6f));
-            auto face = [&, centre](Vec2 p) { return polygon((p - centre * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f; };
+            auto face = [&, centre](Vec2 p) {
+                return polygon((p - centre * u) * 1.9f, regular(4, u * 0.75f, -90)) / 1.9f;
+            };
             c.fill(face, kPieceRgba[static_cast<std::size_t>(colour)]);
         }
     } else {
@@ -714,35 +767,61 @@ void paintClock(Canvas& c) {
     float u = c.unit();
     c.fill([&](Vec2 p) { return circle(p, u * 0.62f); }, kWhite);
     c.fill([&](Vec2 p) { return std::fabs(circle(p, u * 0.62f)) - u * 0.06f; }, {0.25f, 0.25f, 0.3f, 1});
-    c.fill([&](Vec2 p) {
-        return std::min(segment(p, {0, 0}, {0, -u * 0.42f}, u * 0.05f), segment(p, {0, 0}, {u * 0.3f, u * 0.1f}, u * 0.05f));
-    }, {0.25f, 0.25f, 0.3f, 1});
+    c.fill(
+        [&](Vec2 p) {
+            return std::min(segment(p, {0, 0}, {0, -u * 0.42f}, u * 0.05f),
+                            segment(p, {0, 0}, {u * 0.3f, u * 0.1f}, u * 0.05f));
+        },
+        {0.25f, 0.25f, 0.3f, 1});
 }
 
 void paintBomb(Canvas& c) {
     float u = c.unit();
     c.fill([&](Vec2 p) { return circle(p - Vec2{0, u * 0.1f}, u * 0.55f); }, {0.15f, 0.15f, 0.18f, 1});
-    c.fill([&](Vec2 p) { return ellipse(p - Vec2{-u * 0.2f, -u * 0.1f}, u * 0.15f, u * 0.08f); }, withAlpha(kWhite, 0.5f));
-    c.fill([&](Vec2 p) { return segment(p, {u * 0.3f, -u * 0.35f}, {u * 0.5f, -u * 0.6f}, u * 0.06f); }, {0.5f, 0.4f, 0.3f, 1});
-    c.fill([&](Vec2 p) { return polygon(p - Vec2{u * 0.55f, -u * 0.68f}, star(6, u * 0.18f, u * 0.07f)); }, {1, 0.8f, 0.2f, 1});
+    c.fill(
+        [&](Vec2 p) {
+            return ellipse(p - Vec2{-u * 0.2f, -u * 0.1f}, u * 0.15f, u * 0.08f);
+        },
+        withAlpha(kWhite, 0.5f));
+    c.fill(
+        [&](Vec2 p) {
+            return segment(p, {u * 0.3f, -u * 0.35f}, {u * 0.5f, -u * 0.6f}, u * 0.06f);
+        },
+        {0.5f, 0.4f, 0.3f, 1});
+    c.fill(
+        [&](Vec2 p) {
+            return polygon(p - Vec2{u * 0.55f, -u * 0.68f}, star(6, u * 0.18f, u * 0.07f));
+        },
+        {1, 0.8f, 0.2f, 1});
 }
 
 // "ui/boost/<BoostType>", "ui/star/empty", "ui/reward/<gems|lifes>", "ui/failed/<moves|time|bomb>".
 bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what) {
     float u = c.unit();
     if (group == "star" && what == "empty") {
-        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; },
-               {0.25f, 0.22f, 0.3f, 1});
-        c.fill([&](Vec2 p) { return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.75f, u * 0.33f)); }, {0.4f, 0.36f, 0.45f, 1});
+        c.fill(
+            [&](Vec2 p) {
+                return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f;
+            },
+            {0.25f, 0.22f, 0.3f, 1});
+        c.fill(
+            [&](Vec2 p) {
+                return polygon(p - Vec2{0, u * 0.08f}, star(5, u * 0.75f, u * 0.33f));
+            },
+            {0.4f, 0.36f, 0.45f, 1});
         return true;
     }
     if (group == "reward") {
         if (what == "gems") return paintUi(c, "gem");
         if (what == "lifes" || what == "lives") {
-            c.fill([&](Vec2 p) {
-                float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f), circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
-                return std::min(lobes, polygon(p, {{-u * 0.84f, -u * 0.16f}, {u * 0.84f, -u * 0.16f}, {0, u * 0.85f}}));
-            }, {0.92f, 0.2f, 0.3f, 1});
+            c.fill(
+                [&](Vec2 p) {
+                    float lobes = std::min(circle(p - Vec2{-u * 0.42f, -u * 0.3f}, u * 0.45f),
+                                           circle(p - Vec2{u * 0.42f, -u * 0.3f}, u * 0.45f));
+                    return std::min(lobes,
+                                    polygon(p, {{-u * 0.84f, -u * 0.16f}, {u * 0.84f, -u * 0.16f}, {0, u * 0.85f}}));
+                },
+                {0.92f, 0.2f, 0.3f, 1});
             return true;
         }
         return false;
@@ -753,10 +832,12 @@ bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what)
             paintClock(c);
         } else if (what == "moves") {
             paintBadge(c, {0.85f, 0.3f, 0.3f, 1});
-            c.fill([&](Vec2 p) {
-                return std::min(segment(p, {-u * 0.4f, -u * 0.4f}, {u * 0.4f, u * 0.4f}, u * 0.12f),
-                                segment(p, {-u * 0.4f, u * 0.4f}, {u * 0.4f, -u * 0.4f}, u * 0.12f));
-            }, kWhite);
+            c.fill(
+                [&](Vec2 p) {
+                    return std::min(segment(p, {-u * 0.4f, -u * 0.4f}, {u * 0.4f, u * 0.4f}, u * 0.12f),
+                                    segment(p, {-u * 0.4f, u * 0.4f}, {u * 0.4f, -u * 0.4f}, u * 0.12f));
+                },
+                kWhite);
         } else if (what == "bomb") {
             paintBadge(c, {0.85f, 0.3f, 0.3f, 1});
             paintBomb(c);
@@ -770,9 +851,12 @@ bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what)
     const std::string& b = what;
     if (b == "extramoves") {
         paintBadge(c, {0.25f, 0.55f, 0.95f, 1});
-        c.fill([&](Vec2 p) {
-            return std::min(roundedBox(p, u * 0.5f, u * 0.13f, u * 0.05f), roundedBox(p, u * 0.13f, u * 0.5f, u * 0.05f));
-        }, kWhite);
+        c.fill(
+            [&](Vec2 p) {
+                return std::min(roundedBox(p, u * 0.5f, u * 0.13f, u * 0.05f),
+                                roundedBox(p, u * 0.13f, u * 0.5f, u * 0.05f));
+            },
+            kWhite);
     } else if (b == "packages") {
         paintBadge(c, {0.95f, 0.55f, 0.15f, 1});
         inset(c, 0.62f, [](Canvas& in) { paintPiece(in, 5, "package"); });
@@ -791,10 +875,12 @@ bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what)
     } else if (b == "freemove") {
         paintBadge(c, {0.3f, 0.75f, 0.4f, 1});
         auto arrows = [&](Vec2 p) {
-            float top = std::min(roundedBox(p - Vec2{-u * 0.1f, -u * 0.22f}, u * 0.35f, u * 0.08f, 0),
-                                 polygon(p, {{u * 0.25f, -u * 0.42f}, {u * 0.55f, -u * 0.22f}, {u * 0.25f, -u * 0.02f}}));
-            float bottom = std::min(roundedBox(p - Vec2{u * 0.1f, u * 0.22f}, u * 0.35f, u * 0.08f, 0),
-                                    polygon(p, {{-u * 0.25f, u * 0.02f}, {-u * 0.55f, u * 0.22f}, {-u * 0.25f, u * 0.42f}}));
+            float top =
+                std::min(roundedBox(p - Vec2{-u * 0.1f, -u * 0.22f}, u * 0.35f, u * 0.08f, 0),
+                         polygon(p, {{u * 0.25f, -u * 0.42f}, {u * 0.55f, -u * 0.22f}, {u * 0.25f, -u * 0.02f}}));
+            float bottom =
+                std::min(roundedBox(p - Vec2{u * 0.1f, u * 0.22f}, u * 0.35f, u * 0.08f, 0),
+                         polygon(p, {{-u * 0.25f, u * 0.02f}, {-u * 0.55f, u * 0.22f}, {-u * 0.25f, u * 0.42f}}));
             return std::min(top, bottom);
         };
         c.fill(arrows, kWhite);
@@ -815,9 +901,11 @@ bool paintUiDetail(Canvas& c, const std::string& group, const std::string& what)
 
 bool paintShape(Canvas& c, const std::string& what) {
     float u = c.unit();
-    if (what == "rect") c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, kWhite);
+    if (what == "rect")
+        c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, kWhite);
     else if (what == "circle") c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
-    else if (what == "rounded") c.fill([&](Vec2 p) { return roundedBox(p, c.halfW() - 0.5f, c.halfH() - 0.5f, u * 0.3f); }, kWhite);
+    else if (what == "rounded")
+        c.fill([&](Vec2 p) { return roundedBox(p, c.halfW() - 0.5f, c.halfH() - 0.5f, u * 0.3f); }, kWhite);
     else return false;
     return true;
 }
@@ -825,7 +913,9 @@ bool paintShape(Canvas& c, const std::string& what) {
 bool paintFx(Canvas& c, const std::string& what) {
     float u = c.unit();
     auto soft = [&](float reach, float power) {
-        return [&, reach, power](Vec2 p) { return withAlpha(kWhite, std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), power)); };
+        return [&, reach, power](Vec2 p) {
+            return withAlpha(kWhite, std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), power));
+        };
     };
     auto disc = [&](Vec2 p) { return circle(p, u - 0.5f); };
     if (what == "particle") c.fillWith(disc, soft(1, 1.5f));
@@ -834,7 +924,8 @@ bool paintFx(Canvas& c, const std::string& what) {
     else if (what == "star") c.fill([&](Vec2 p) { return polygon(p, star(4, u * 0.95f, u * 0.25f)); }, kWhite);
     else if (what == "beam") {
         auto band = [&](Vec2 p) { return std::fabs(p.y) - c.halfH(); };
-        c.fillWith(band, [&](Vec2 p) { return withAlpha(kWhite, std::clamp(1 - std::fabs(p.y) / c.halfH(), 0.f, 1.f)); });
+        c.fillWith(band,
+                   [&](Vec2 p) { return withAlpha(kWhite, std::clamp(1 - std::fabs(p.y) / c.halfH(), 0.f, 1.f)); });
     } else return false;
     return true;
 }
@@ -846,12 +937,14 @@ bool paintEffect(Canvas& c, const std::string& what) {
     auto glow = [&](float reach, Rgba colour) {
         c.fillWith([&](Vec2 p) { return circle(p, u * reach); },
                    [&, reach, colour](Vec2 p) {
-                       return withAlpha(colour, colour.a * std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), 1.2f));
+                       return withAlpha(colour,
+                                        colour.a * std::pow(std::clamp(1 - len(p) / (u * reach), 0.f, 1.f), 1.2f));
                    });
     };
     auto burst = [&](float outer) {
         c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer, u * outer * 0.5f)); }, {1, 0.42f, 0.08f, 0.95f});
-        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer * 0.72f, u * outer * 0.38f)); }, {1, 0.72f, 0.16f, 1});
+        c.fill([&](Vec2 p) { return polygon(p, star(10, u * outer * 0.72f, u * outer * 0.38f)); },
+               {1, 0.72f, 0.16f, 1});
         c.fill([&](Vec2 p) { return polygon(p, star(8, u * outer * 0.42f, u * outer * 0.24f)); }, {1, 0.96f, 0.7f, 1});
         c.fill([&](Vec2 p) { return circle(p, u * outer * 0.16f); }, kWhite);
     };
@@ -888,7 +981,11 @@ bool paintMap(Canvas& c, const std::string& what) {
         c.fill([&](Vec2 p) { return circle(p, u - 0.5f); }, kWhite);
         c.fill([&](Vec2 p) { return circle(p, u * 0.85f); }, {0.3f, 0.6f, 0.95f, 1});
         c.fill([&](Vec2 p) { return circle(p - Vec2{0, -u * 0.2f}, u * 0.3f); }, {1, 0.85f, 0.7f, 1});
-        c.fill([&](Vec2 p) { return std::max(circle(p - Vec2{0, u * 0.65f}, u * 0.5f), -p.y + u * 0.2f); }, {1, 0.85f, 0.7f, 1});
+        c.fill(
+            [&](Vec2 p) {
+                return std::max(circle(p - Vec2{0, u * 0.65f}, u * 0.5f), -p.y + u * 0.2f);
+            },
+            {1, 0.85f, 0.7f, 1});
     } else {
         return false;
     }
@@ -897,7 +994,8 @@ bool paintMap(Canvas& c, const std::string& what) {
 
 void paintUnknown(Canvas& c) {
     c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, kBlack);
-    c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW() + 3, std::fabs(p.y) - c.halfH() + 3); }, {1, 0, 1, 1});
+    c.fill([&](Vec2 p) { return std::max(std::fabs(p.x) - c.halfW() + 3, std::fabs(p.y) - c.halfH() + 3); },
+           {1, 0, 1, 1});
 }
 
 bool paintById(Canvas& c, std::string_view id) {
@@ -914,9 +1012,16 @@ bool paintById(Canvas& c, std::string_view id) {
     if (head == "effect") return paintEffect(c, p[1]);
     if (head == "target" && p[1] == "star") {  // the score target's star, in gold
         const float u = c.unit();
-        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f; },
-               {0.85f, 0.55f, 0.1f, 1});
-        c.fill([&](Vec2 q) { return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.78f, u * 0.34f)); }, {1, 0.84f, 0.3f, 1});
+        c.fill(
+            [&](Vec2 q) {
+                return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.95f, u * 0.42f)) - u * 0.03f;
+            },
+            {0.85f, 0.55f, 0.1f, 1});
+        c.fill(
+            [&](Vec2 q) {
+                return polygon(q - Vec2{0, u * 0.08f}, star(5, u * 0.78f, u * 0.34f));
+            },
+            {1, 0.84f, 0.3f, 1});
         return true;
     }
     return false;

@@ -13,7 +13,7 @@ constexpr double kPi = 3.14159265358979;
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
 struct Voice {
-    double start = 0;    // seconds
+    double start = 0;     // seconds
     double length = 0.2;  // seconds, release included
     double hz = 440;      // pitch at the start ...
     double endHz = 0;     // ... and at the end (a glide when set)
@@ -398,7 +398,8 @@ SynthClip ToneSynth::clip(std::string_view name, int sampleRate) {
     const std::size_t fade = loops ? 0 : static_cast<std::size_t>(sampleRate / 500);  // 2 ms at each end
     for (std::size_t i = 0; i < mix.size(); ++i) {
         double s = mix[i] * gain;
-        if (fade > 0) s *= std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(mix.size() - 1 - i) / fade});
+        if (fade > 0)
+            s *= std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(mix.size() - 1 - i) / fade});
         out.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32000)));
     }
     return out;

@@ -24,7 +24,8 @@ std::uint16_t get16(const std::string& in, std::size_t at) {
 
 }  // namespace
 
-bool writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int sampleRate, std::string& why) {
+bool writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int sampleRate,
+              std::string& why) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string out = "RIFF";
     put32(out, 36 + dataBytes);
