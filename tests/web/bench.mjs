@@ -92,10 +92,7 @@ report.push(['download, gzip -9', `${(total / 1e6).toFixed(2)} MB`, sizes.join('
   await page.goto(`${server.url}?seed=${seed}`);
   const game = new Game(page);
   await waitForLine(lines, /scene "main"$/);
-  await game.tap('Play');
-  await game.tap('Level1');
-  await game.tap('MenuPlay/Image/Play');
-  await waitForLine(lines, /level 1: Playing$/);
+  await game.playLevelOne(lines);
   const swap = await game.scoringSwap();
   await new Promise((r) => setTimeout(r, 1000));
   const before = await page.evaluate(() => performance.now());

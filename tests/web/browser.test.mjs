@@ -58,11 +58,7 @@ test('the page speaks the browser\'s language', async () => {
 test('taps reach level 1, and a drag makes a swap that scores', async () => {
   const { context, page, lines, errors, game } = await fresh('?seed=1');
   await waitForLine(lines, startScreen);
-  await game.tap('Play');
-  await waitForLine(lines, /level 1: Map$/);
-  await game.tap('Level1');
-  await game.tap('MenuPlay/Image/Play');
-  await waitForLine(lines, /level 1: Playing$/);
+  await game.playLevelOne(lines);
 
   const swap = await game.scoringSwap();
   assert.ok(swap, 'the board offers a move');

@@ -124,6 +124,15 @@ export class Game {
     return at;
   }
 
+  // From the start screen to level 1 in play, as a player taps there (`lines`: the page's console).
+  async playLevelOne(lines) {
+    await this.tap('Play');
+    await waitForLine(lines, /level 1: Map$/);
+    await this.tap('Level1');
+    await this.tap('MenuPlay/Image/Play');
+    await waitForLine(lines, /level 1: Playing$/);
+  }
+
   // Taps the close control of a full-screen ad if one is up and can be closed.
   async closeAd() {
     const close = await this.where('FullScreenAd/Close');

@@ -21,10 +21,7 @@ try {
                                      { width: Number(arg('width', '390')), height: Number(arg('height', '844')) });
   const game = new Game(page);
   await waitForLine(lines, /scene "main"$/);
-  await game.tap('Play');
-  await game.tap('Level1');
-  await game.tap('MenuPlay/Image/Play');
-  await waitForLine(lines, /level 1: Playing$/);
+  await game.playLevelOne(lines);
   const swap = await game.scoringSwap();
   if (swap) {
     await page.touchscreen.touchStart(swap.from.x, swap.from.y);
